@@ -1,0 +1,27 @@
+# The two everyday commands: `make run` builds and starts the game, `make test` runs every test.
+JOBS ?= $(shell nproc)
+
+.PHONY: run test bench bootstrap release debug clean
+
+bootstrap:
+	@./scripts/bootstrap.sh
+
+release: bootstrap
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+
+debug: bootstrap
+	cmake --preset debug
+	cmake --build --preset debug -j $(JOBS)
+
+run: release
+	./build/release/zorvel $(ARGS)
+
+test: debug
+	ctest --preset debug -j $(JOBS)
+
+bench: release
+	cmake --build --preset release -j $(JOBS) --target bench
+
+clean:
+	rm -rf build

@@ -1,0 +1,6 @@
+# Code shared by the game and the content tool: pure C++, no SDL.
+add_library(zorvel_common STATIC src/common/atlasDescription.cpp)
+target_include_directories(zorvel_common PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_compile_options(zorvel_common PRIVATE -Wall -Wextra)
+target_link_libraries(zorvel_common PUBLIC nlohmann_json::nlohmann_json)
+set_property(GLOBAL APPEND PROPERTY ZORVEL_GAME_LIBS zorvel_common)

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the game, its content tool and its tests need, when any is missing.
+# Runs as root directly or through sudo; does nothing when everything is already there.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config git
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsqlite3-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libcairo2-dev libwebp-dev libjpeg-dev libpng-dev libmp3lame-dev
+  nodejs npm
+  fonts-crosextra-carlito fonts-open-sans fonts-dejavu-core
+)
+extra_list="$(dirname "$0")/packages.txt"
+if [[ -f "$extra_list" ]]; then
+  while read -r name _; do
+    [[ -n "$name" && "$name" != \#* ]] && packages+=("$name")
+  done <"$extra_list"
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing missing packages: ${missing[*]}"
+if [[ $(id -u) -eq 0 ]]; then
+  sudo_cmd=()
+elif command -v sudo >/dev/null; then
+  sudo_cmd=(sudo)
+else
+  echo "error: packages are missing (${missing[*]}) and neither root nor sudo is available" >&2
+  exit 1
+fi
+"${sudo_cmd[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
