@@ -1,0 +1,18 @@
+# The game itself: modules, components and scenes. Every .cpp under src/scripts and src/scenes
+# belongs to it, so a new component needs no build change.
+file(GLOB_RECURSE zorvel_game_sources CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/src/scripts/*.cpp
+    ${PROJECT_SOURCE_DIR}/src/scenes/*.cpp)
+add_library(zorvel_game STATIC ${zorvel_game_sources})
+zorvel_defaults(zorvel_game)
+target_link_libraries(zorvel_game PUBLIC zorvel_common nlohmann_json::nlohmann_json)
+if(TARGET zorvel_engine)
+    target_link_libraries(zorvel_game PUBLIC zorvel_engine)
+endif()
+if(TARGET zorvel_engine_core)
+    target_link_libraries(zorvel_game PUBLIC zorvel_engine_core)
+endif()
+set_property(GLOBAL APPEND PROPERTY ZORVEL_GAME_LIBS zorvel_game)
+if(TARGET zorvel_database)
+    target_link_libraries(zorvel_game PUBLIC zorvel_database)
+endif()

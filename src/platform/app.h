@@ -1,0 +1,117 @@
+#pragma once
+// The application: command line, window or headless run, the main loop on the app clock, system
+// events and keys, and the script driver that runs the game without a window.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/scenes.h"
+#include "platform/system.h"
+
+namespace engine {
+
+enum class SystemEvent { ApplicationStart, ApplicationSuspend, ApplicationResume, ApplicationExit };
+
+enum class KeyPhase { Down, Up };
+struct KeyEvent {
+    std::string keyName;  // "back" for Escape and the Android back key; others as SDL names them
+    KeyPhase phase = KeyPhase::Down;
+};
+
+// Parsed command line.
+struct AppOptions {
+    bool headless = false;
+    std::string script;       // --script FILE (headless driver)
+    int screenWidth = 0;      // --screen WxH in pixels; 0 = a default that fits the desktop
+    int screenHeight = 0;
+    std::string platform;     // --platform android|ios|<name>
+    std::string dataDir;      // --data-dir DIR (documents directory)
+    std::string resourceDir;  // --resources DIR (asset tree)
+    std::optional<std::uint64_t> seed;  // --seed N
+    SafeArea safeAreaPixels;  // --safe-area TOP,BOTTOM[,LEFT,RIGHT] (pixels)
+    std::string environment = "device";   // --environment device|simulator
+    std::optional<int> versionCode;       // --version-code N (what an Android build reports)
+    bool help = false;                    // --help
+    std::map<std::string, std::string> extra;  // other --key value (or --key=value) pairs, for game modules
+    std::string error;  // set when the command line is unusable
+};
+// Parses the arguments after the program name.
+AppOptions parseCommandLine(const std::vector<std::string>& args);
+// The options' help text.
+std::string commandLineHelp();
+
+// One command of the headless driver: words after the command name. Returns "" on success or a
+// message naming what went wrong; `output` may receive text (dumps) to print.
+using DriverCommand = std::function<std::string(const std::vector<std::string>& args, std::string& output)>;
+
+class App {
+public:
+    // Runs the game: sets up the platform from the options, calls `onStart` (which installs the
+    // game's handlers and scenes), delivers ApplicationStart, then loops until exit. Returns the
+    // process exit status (non-zero when the driver's script failed or the install is broken).
+    int run(const AppOptions& options, const std::function<void()>& onStart);
+
+    // Sets up a headless app for in-process tests without a loop: the same stage, scenes,
+    // timeline and driver commands.
+    void startHeadless(const AppOptions& options);
+    void shutdown();
+
+    Group& stage();
+    void onSystemEvent(std::function<void(SystemEvent)> handler);
+    // Key handlers return true when they consumed the key.
+    void onKey(std::function<bool(const KeyEvent&)> handler);
+    void deliverSystemEvent(SystemEvent e);
+    bool deliverKey(const KeyEvent& e);
+
+    // Driver: run one command line (e.g. "tap 160 240", "tapName playBtn", "advance 1000").
+    std::string runCommand(const std::string& line, std::string* output = nullptr);
+    // Runs a script file line by line; "" when every command succeeded.
+    std::string runScript(const std::string& file);
+    // Game modules add commands of their own (e.g. the simulated SDKs' answers).
+    void addDriverCommand(const std::string& name, DriverCommand command, const std::string& help);
+    std::string driverHelp() const;
+
+    // Headless: advances the clock in frame steps of 1000/60 ms.
+    void advance(double ms);
+    // Renders what a player would see into a PNG file (works headless); "" or an error message.
+    std::string screenshot(const std::string& file);
+    // The display tree and the scene names as JSON.
+    std::string dumpTree() const;
+
+    App();
+    ~App();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+App& app();
+
+// Write-protected global constants with ordinary globals beside them. Assigning a protected name
+// throws ProtectedConstantError with the text "attempting to overwrite constant <name> to <value>".
+class ProtectedConstantError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+class Globals {
+public:
+    void protect(const std::string& name, double value);
+    void set(const std::string& name, double value);  // throws for a protected name
+    std::optional<double> get(const std::string& name) const;  // ordinary first, then protected
+    bool isProtected(const std::string& name) const;
+    void clear();
+
+private:
+    std::map<std::string, double> ordinary_;
+    std::map<std::string, double> protected_;
+};
+Globals& globals();
+
+}  // namespace engine

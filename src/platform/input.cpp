@@ -1,0 +1,322 @@
+#include "platform/input.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/core_deferred.h"
+#include "platform/timeline.h"
+
+namespace engine {
+
+namespace {
+// The router whose dispatch is on the stack; scroll views hand touches over through it.
+TouchRouter* dispatching = nullptr;
+
+bool isUnder(const Node* n, const Group* root) {
+    for (const Node* p = n; p; p = p->parent())
+        if (p == root) return true;
+    return false;
+}
+}  // namespace
+
+struct TouchRouter::Impl {
+    struct Finger {
+        std::weak_ptr<Node> focus;
+        std::weak_ptr<Node> owner;  // took the began (or the focus last)
+        Point start;
+        Point last;
+    };
+    Group* root = nullptr;
+    std::map<int, Finger> fingers;
+};
+
+TouchRouter::TouchRouter(Group& root) : impl_(std::make_shared<Impl>()) { impl_->root = &root; }
+
+TouchRouter& touches() {
+    static TouchRouter r(stage());
+    return r;
+}
+
+namespace {
+bool deliver(const std::shared_ptr<Node>& n, TouchEvent e) {
+    if (!n || !n->onTouch) return false;
+    e.target = n.get();
+    auto handler = n->onTouch;  // the handler may replace itself
+    return handler(e);
+}
+
+ScrollView* scrollViewTakingOver(Node* receiver, Point start, Point pos) {
+    if (!receiver || receiver->kind() == NodeKind::ScrollView) return nullptr;
+    for (Group* p = receiver->parent(); p; p = p->parent()) {
+        if (p->kind() != NodeKind::ScrollView) continue;
+        auto* sv = static_cast<ScrollView*>(p);
+        const auto& o = sv->options();
+        if (o.handOverThreshold <= 0) continue;
+        if ((o.horizontal && std::abs(pos.x - start.x) > o.handOverThreshold) ||
+            (o.vertical && std::abs(pos.y - start.y) > o.handOverThreshold))
+            return sv;
+    }
+    return nullptr;
+}
+}  // namespace
+
+void TouchRouter::dispatch(TouchPhase phase, int id, Point pos, double time) {
+    DispatchGuard guard;
+    TouchRouter* outer = dispatching;
+    dispatching = this;
+    struct Restore {
+        TouchRouter* prev;
+        ~Restore() { dispatching = prev; }
+    } restore{outer};
+    auto keepImpl = impl_;
+    Impl& m = *keepImpl;
+
+    TouchEvent e;
+    e.phase = phase;
+    e.id = id;
+    e.pos = pos;
+    e.time = time;
+
+    if (phase == TouchPhase::Began) {
+        if (m.fingers.count(id)) cancelFinger(id, time);  // its end was lost
+        m.fingers[id] = Impl::Finger{{}, {}, pos, pos};
+        e.start = pos;
+        // Snapshot: handlers may change the tree while the touch travels down it.
+        std::vector<std::weak_ptr<Node>> hits;
+        for (Node* n : hitTest(*m.root, pos)) hits.push_back(n->weak_from_this());
+        for (auto& w : hits) {
+            auto n = w.lock();
+            if (!n || !n->touchEnabled || !isUnder(n.get(), m.root)) continue;
+            if (deliver(n, e)) {
+                auto it = m.fingers.find(id);
+                if (it != m.fingers.end() && it->second.owner.expired()) it->second.owner = n;
+                break;
+            }
+        }
+        return;
+    }
+
+    auto it = m.fingers.find(id);
+    if (it == m.fingers.end()) return;
+    it->second.last = pos;
+    e.start = it->second.start;
+
+    if (phase == TouchPhase::Moved) {
+        auto receiver = it->second.focus.lock();
+        if (!receiver) receiver = it->second.owner.lock();
+        if (ScrollView* sv = scrollViewTakingOver(receiver.get(), e.start, pos)) {
+            auto keep = sv->shared_from_this();
+            sv->takeFocus(e);
+        }
+    }
+
+    it = m.fingers.find(id);
+    if (it == m.fingers.end()) return;
+    auto focused = it->second.focus.lock();
+    if (focused && isUnder(focused.get(), m.root)) {
+        deliver(focused, e);
+    } else {
+        std::vector<std::weak_ptr<Node>> hits;
+        for (Node* n : hitTest(*m.root, pos)) hits.push_back(n->weak_from_this());
+        for (auto& w : hits) {
+            auto n = w.lock();
+            if (!n || !n->touchEnabled || !isUnder(n.get(), m.root)) continue;
+            if (deliver(n, e)) break;
+        }
+    }
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) m.fingers.erase(id);
+}
+
+void TouchRouter::cancelFinger(int id, double time) {
+    auto it = impl_->fingers.find(id);
+    if (it == impl_->fingers.end()) return;
+    auto target = it->second.focus.lock();
+    TouchEvent e;
+    e.phase = TouchPhase::Cancelled;
+    e.id = id;
+    e.pos = it->second.last;
+    e.start = it->second.start;
+    e.time = time;
+    impl_->fingers.erase(it);
+    if (target) deliver(target, e);
+}
+
+void TouchRouter::setFocus(Node* node, int id) {
+    DispatchGuard guard;
+    auto keepImpl = impl_;
+    auto it = keepImpl->fingers.find(id);
+    if (it == keepImpl->fingers.end()) return;
+    if (!node) {
+        it->second.focus.reset();
+        return;
+    }
+    auto old = it->second.focus.lock();
+    if (!old) old = it->second.owner.lock();
+    if (old && old.get() != node) {
+        TouchEvent e;
+        e.phase = TouchPhase::Cancelled;
+        e.id = id;
+        e.pos = it->second.last;
+        e.start = it->second.start;
+        e.time = timeline().now();
+        // Out of the way first, so the old node releasing its focus cannot undo the new one.
+        it->second.focus.reset();
+        it->second.owner.reset();
+        deliver(old, e);
+        it = keepImpl->fingers.find(id);
+        if (it == keepImpl->fingers.end()) return;
+    }
+    it->second.focus = node->weak_from_this();
+    it->second.owner = it->second.focus;
+}
+
+Node* TouchRouter::focus(int id) const {
+    auto it = impl_->fingers.find(id);
+    return it == impl_->fingers.end() ? nullptr : it->second.focus.lock().get();
+}
+
+void TouchRouter::cancelAll(double time) {
+    DispatchGuard guard;
+    std::vector<int> ids;
+    for (auto& [id, f] : impl_->fingers) ids.push_back(id);
+    for (int id : ids) cancelFinger(id, time);
+    impl_->fingers.clear();
+}
+
+void TouchRouter::reset() { impl_->fingers.clear(); }
+
+// ---- ScrollView ----
+
+struct ScrollView::State {
+    bool dragging = false;
+    int finger = 0;
+    Point fingerStart;
+    Point contentStart;
+    TweenId motion = 0;
+};
+
+ScrollView::ScrollView(const ScrollViewOptions& o)
+    : Group(NodeKind::ScrollView), options_(o), content_(newGroup()), state_(std::make_shared<State>()) {
+    width = o.width;
+    height = o.height;
+    clipChildren = true;
+    clipWidth = o.width;
+    clipHeight = o.height;
+    insert(content_);
+    // The handler lives in this node, so `this` outlives every call of it.
+    onTouch = [this](const TouchEvent& e) { return handleTouch(e); };
+}
+
+Point ScrollView::getContentPosition() const { return {content_->x, content_->y}; }
+
+Point ScrollView::minOffset() const {
+    Rect b = content_->contentBounds();
+    double w = options_.scrollWidth > 0 ? options_.scrollWidth : std::max(0.0, b.x + b.width);
+    double h = options_.scrollHeight > 0 ? options_.scrollHeight : std::max(0.0, b.y + b.height);
+    return {std::min(0.0, options_.width - w), std::min(0.0, options_.height - h)};
+}
+
+bool ScrollView::dragging() const { return state_->dragging; }
+
+void ScrollView::setScrollSize(double w, double h) {
+    options_.scrollWidth = w;
+    options_.scrollHeight = h;
+}
+
+void ScrollView::scrollToPosition(Point offset, double time, std::function<void()> onComplete) {
+    timeline().cancelTween(state_->motion);
+    state_->motion = 0;
+    if (time <= 0) {
+        content_->x = offset.x;
+        content_->y = offset.y;
+        if (onComplete) onComplete();
+        return;
+    }
+    TweenSpec t;
+    t.time = time;
+    t.x = offset.x;
+    t.y = offset.y;
+    t.easing = Easing::OutQuad;
+    t.onComplete = std::move(onComplete);
+    state_->motion = timeline().to(content_, std::move(t));
+}
+
+void ScrollView::beginDrag(const TouchEvent& e) {
+    timeline().cancelTween(state_->motion);
+    state_->motion = 0;
+    state_->dragging = true;
+    state_->finger = e.id;
+    state_->fingerStart = e.pos;
+    state_->contentStart = getContentPosition();
+}
+
+void ScrollView::takeFocus(const TouchEvent& event) {
+    TouchRouter& router = dispatching ? *dispatching : touches();
+    auto keep = shared_from_this();
+    router.setFocus(this, event.id);
+    beginDrag(event);
+    if (options_.listener) {
+        TouchEvent b = event;
+        b.phase = TouchPhase::Began;
+        b.target = this;
+        options_.listener(b);
+    }
+}
+
+namespace {
+// Past an end the content follows the finger at half speed when bouncing, not at all otherwise.
+double limitAxis(double raw, double lo, bool bounce) {
+    if (raw > 0) return bounce ? raw / 2 : 0;
+    if (raw < lo) return bounce ? lo + (raw - lo) / 2 : lo;
+    return raw;
+}
+}  // namespace
+
+bool ScrollView::handleTouch(const TouchEvent& e) {
+    State& s = *state_;
+    switch (e.phase) {
+        case TouchPhase::Began: {
+            TouchRouter& router = dispatching ? *dispatching : touches();
+            beginDrag(e);
+            router.setFocus(this, e.id);
+            break;
+        }
+        case TouchPhase::Moved: {
+            if (!s.dragging || e.id != s.finger) break;
+            Point lo = minOffset();
+            if (options_.horizontal)
+                content_->x = limitAxis(s.contentStart.x + e.pos.x - s.fingerStart.x, lo.x, options_.bounce);
+            if (options_.vertical)
+                content_->y = limitAxis(s.contentStart.y + e.pos.y - s.fingerStart.y, lo.y, options_.bounce);
+            break;
+        }
+        case TouchPhase::Ended:
+        case TouchPhase::Cancelled: {
+            if (!s.dragging || e.id != s.finger) break;
+            s.dragging = false;
+            TouchRouter& router = dispatching ? *dispatching : touches();
+            if (router.focus(e.id) == this) router.setFocus(nullptr, e.id);
+            settle();
+            break;
+        }
+    }
+    if (options_.listener) options_.listener(e);
+    return true;
+}
+
+// Brings content that was pulled past an end back to it.
+void ScrollView::settle() {
+    Point lo = minOffset();
+    Point target{std::clamp(content_->x, lo.x, 0.0), std::clamp(content_->y, lo.y, 0.0)};
+    if (target.x == content_->x && target.y == content_->y) return;
+    scrollToPosition(target, 300);
+}
+
+std::shared_ptr<ScrollView> newScrollView(Group* parent, const ScrollViewOptions& o) {
+    auto sv = std::make_shared<ScrollView>(o);
+    if (parent) parent->insert(sv);
+    return sv;
+}
+
+}  // namespace engine

@@ -1,0 +1,322 @@
+#include "platform/render.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+namespace engine {
+
+namespace {
+Uint8 channel(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); }
+
+SDL_Color vertexColor(const Color& c, const Color& tint, double alpha) {
+    return {channel(c.r * tint.r), channel(c.g * tint.g), channel(c.b * tint.b), channel(c.a * tint.a * alpha)};
+}
+
+Color multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+SDL_Vertex vertex(const Affine& t, double x, double y, SDL_Color c, float u = 0, float v = 0) {
+    Point p = t.apply({x, y});
+    return {{static_cast<float>(p.x), static_cast<float>(p.y)}, c, {u, v}};
+}
+
+// The outline of a rounded rectangle as `perCorner` points per corner, clockwise from the top
+// left; a radius of 0 repeats the corner point so that two outlines always pair up point by point.
+void roundedOutline(const Rect& r, double radius, int perCorner, std::vector<Point>& out) {
+    out.clear();
+    radius = std::clamp(radius, 0.0, std::min(r.width, r.height) * 0.5);
+    const double cx[4] = {r.x + radius, r.x + r.width - radius, r.x + r.width - radius, r.x + radius};
+    const double cy[4] = {r.y + radius, r.y + radius, r.y + r.height - radius, r.y + r.height - radius};
+    for (int corner = 0; corner < 4; ++corner) {
+        double a0 = M_PI + corner * M_PI / 2;  // top-left arc starts pointing left
+        for (int i = 0; i < perCorner; ++i) {
+            double a = a0 + (perCorner == 1 ? 0.5 : static_cast<double>(i) / (perCorner - 1)) * M_PI / 2;
+            out.push_back({cx[corner] + radius * std::cos(a), cy[corner] + radius * std::sin(a)});
+        }
+    }
+}
+
+Rect inset(const Rect& r, double d) { return {r.x + d, r.y + d, r.width - 2 * d, r.height - 2 * d}; }
+
+// The pixel rectangle that a transformed local rectangle covers (clip areas are never rotated in
+// practice; a rotated one clips to its bounding box).
+SDL_Rect pixelBox(const Affine& t, double w, double h) {
+    Point p[4] = {t.apply({0, 0}), t.apply({w, 0}), t.apply({0, h}), t.apply({w, h})};
+    double x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (const auto& q : p) {
+        x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+    }
+    int ix0 = static_cast<int>(std::lround(x0)), iy0 = static_cast<int>(std::lround(y0));
+    return {ix0, iy0, static_cast<int>(std::lround(x1)) - ix0, static_cast<int>(std::lround(y1)) - iy0};
+}
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* sdl, std::shared_ptr<TextEngine> text) : sdl_(sdl), text_(std::move(text)) {
+    vertices_.reserve(4096);
+}
+
+Renderer::~Renderer() {
+    for (auto& [file, tex] : images_) {
+        if (tex) SDL_DestroyTexture(tex);
+    }
+    for (auto& [key, entry] : textCache_) {
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    }
+}
+
+std::set<std::string> Renderer::missingFiles() const {
+    std::set<std::string> all = missingImages_;
+    all.insert(text_->missingFiles().begin(), text_->missingFiles().end());
+    return all;
+}
+
+SDL_Texture* Renderer::imageTexture(const std::string& file) {
+    if (auto it = images_.find(file); it != images_.end()) return it->second;
+    std::filesystem::path p(file);
+    std::string path = p.is_absolute() ? file : sys().resourcePath(file).string();
+    SDL_Texture* tex = IMG_LoadTexture(sdl_, path.c_str());
+    if (!tex) {
+        missingImages_.insert(path);
+        std::fprintf(stderr, "zorvel: cannot load image file %s: %s\n", path.c_str(), IMG_GetError());
+    } else {
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    }
+    images_[file] = tex;
+    return tex;
+}
+
+void Renderer::drawTriangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices) {
+    if (vertices.empty()) return;
+    SDL_RenderGeometry(sdl_, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+}
+
+void Renderer::drawFrame(Group& root) {
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_RenderClear(sdl_);
+    drawTree(root);
+}
+
+void Renderer::drawTree(Group& root) {
+    clipStack_.clear();
+    Affine toPixels{scale_, 0, 0, scale_, 0, 0};
+    Affine parent = root.parent() ? toPixels * root.parent()->contentTransform() : toPixels;
+    double alpha = root.parent() ? root.parent()->contentAlpha() : 1.0;
+    visit(root, parent, alpha, Color{});
+    SDL_RenderSetClipRect(sdl_, nullptr);
+}
+
+void Renderer::pushQuad(const Affine& t, const Rect& r, float u0, float v0, float u1, float v1, SDL_Color c) {
+    SDL_Vertex tl = vertex(t, r.x, r.y, c, u0, v0);
+    SDL_Vertex tr = vertex(t, r.x + r.width, r.y, c, u1, v0);
+    SDL_Vertex bl = vertex(t, r.x, r.y + r.height, c, u0, v1);
+    SDL_Vertex br = vertex(t, r.x + r.width, r.y + r.height, c, u1, v1);
+    vertices_.insert(vertices_.end(), {tl, tr, br, tl, br, bl});
+}
+
+void Renderer::visit(const Node& node, const Affine& parent, double alpha, const Color& tint) {
+    if (!node.visible || node.alpha <= 0) return;
+    alpha *= node.alpha;
+    Affine t = parent * node.localTransform();
+    Color nodeTint = multiply(tint, node.tint);
+    switch (node.kind()) {
+        case NodeKind::Group:
+        case NodeKind::ScrollView: {
+            const auto& g = static_cast<const Group&>(node);
+            bool clipped = g.clipChildren;
+            if (clipped) {
+                SDL_Rect box = pixelBox(t, g.clipWidth, g.clipHeight);
+                if (!clipStack_.empty()) {
+                    SDL_Rect both;
+                    if (!SDL_IntersectRect(&box, &clipStack_.back(), &both)) return;
+                    box = both;
+                }
+                if (box.w <= 0 || box.h <= 0) return;
+                clipStack_.push_back(box);
+                SDL_RenderSetClipRect(sdl_, &box);
+            }
+            for (const auto& child : g.children()) visit(*child, t, alpha, nodeTint);
+            if (clipped) {
+                clipStack_.pop_back();
+                SDL_RenderSetClipRect(sdl_, clipStack_.empty() ? nullptr : &clipStack_.back());
+            }
+            break;
+        }
+        case NodeKind::Image:
+            drawImage(static_cast<const Image&>(node), t, vertexColor(Color{}, nodeTint, alpha));
+            break;
+        case NodeKind::Rect:
+            drawRect(static_cast<const RectShape&>(node), t, alpha, nodeTint);
+            break;
+        case NodeKind::Text:
+            drawText(static_cast<const Text&>(node), t, alpha, nodeTint);
+            break;
+        case NodeKind::Line: {
+            const auto& l = static_cast<const Line&>(node);
+            drawLine(l, t, vertexColor(l.color, nodeTint, alpha));
+            break;
+        }
+    }
+}
+
+void Renderer::drawImage(const Image& image, const Affine& t, SDL_Color color) {
+    const std::string& file = image.sheet ? image.sheet->file() : image.file;
+    if (file.empty()) return;
+    SDL_Texture* tex = imageTexture(file);
+    if (!tex) return;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    if (image.sheet) {
+        const auto& sheet = image.sheet->description().sheet;
+        if (image.frame < 1 || image.frame > static_cast<int>(sheet.frames.size())) {
+            drawErrors_.insert("frame " + std::to_string(image.frame) + " is not in atlas " + file);
+            return;
+        }
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        double sw = sheet.sheetContentWidth > 0 ? sheet.sheetContentWidth : tw;
+        double sh = sheet.sheetContentHeight > 0 ? sheet.sheetContentHeight : th;
+        const auto& f = sheet.frames[image.frame - 1];
+        u0 = static_cast<float>(f.x / sw), v0 = static_cast<float>(f.y / sh);
+        u1 = static_cast<float>((f.x + f.width) / sw), v1 = static_cast<float>((f.y + f.height) / sh);
+    }
+    vertices_.clear();
+    pushQuad(t, image.localBounds(), u0, v0, u1, v1, color);
+    drawTriangles(tex, vertices_);
+}
+
+void Renderer::drawRect(const RectShape& rect, const Affine& t, double alpha, const Color& tint) {
+    Rect r = rect.localBounds();
+    double pixelsPerUnit = std::sqrt(std::abs(t.determinant()));
+    double radius = std::clamp(rect.cornerRadius, 0.0, std::min(r.width, r.height) * 0.5);
+    double half = rect.strokeWidth > 0 ? rect.strokeWidth * 0.5 : 0;
+    // Enough points per corner that the arc looks round at its size on screen.
+    int perCorner = std::clamp(static_cast<int>((radius + half) * pixelsPerUnit / 1.5), 2, 32);
+    if (radius <= 0) perCorner = 1;
+    static thread_local std::vector<Point> outer, inner;
+    if (rect.hasFill) {
+        SDL_Color c = vertexColor(rect.fill, tint, alpha);
+        vertices_.clear();
+        if (radius <= 0) {
+            pushQuad(t, r, 0, 0, 0, 0, c);
+        } else {
+            roundedOutline(r, radius, perCorner, outer);
+            SDL_Vertex centre = vertex(t, r.x + r.width / 2, r.y + r.height / 2, c);
+            for (size_t i = 0; i < outer.size(); ++i) {
+                const Point& a = outer[i];
+                const Point& b = outer[(i + 1) % outer.size()];
+                vertices_.push_back(centre);
+                vertices_.push_back(vertex(t, a.x, a.y, c));
+                vertices_.push_back(vertex(t, b.x, b.y, c));
+            }
+        }
+        drawTriangles(nullptr, vertices_);
+    }
+    if (half > 0) {
+        // The outline straddles the edge: half outside, half inside.
+        SDL_Color c = vertexColor(rect.stroke, tint, alpha);
+        roundedOutline(inset(r, -half), radius > 0 ? radius + half : 0, perCorner, outer);
+        Rect in = inset(r, half);
+        if (in.width <= 0 || in.height <= 0) in = {r.x + r.width / 2, r.y + r.height / 2, 0, 0};
+        roundedOutline(in, std::max(0.0, radius - half), perCorner, inner);
+        vertices_.clear();
+        for (size_t i = 0; i < outer.size(); ++i) {
+            size_t j = (i + 1) % outer.size();
+            SDL_Vertex o0 = vertex(t, outer[i].x, outer[i].y, c), o1 = vertex(t, outer[j].x, outer[j].y, c);
+            SDL_Vertex i0 = vertex(t, inner[i].x, inner[i].y, c), i1 = vertex(t, inner[j].x, inner[j].y, c);
+            vertices_.insert(vertices_.end(), {o0, o1, i1, o0, i1, i0});
+        }
+        drawTriangles(nullptr, vertices_);
+    }
+}
+
+SDL_Texture* Renderer::textTexture(const Text& text, int pixelSize) {
+    int basePx = fontPixelSize(text.fontSize(), scale_);
+    int wrapPx = text.wrapWidth() > 0 ? std::max(1, static_cast<int>(std::lround(text.wrapWidth() * scale_))) : 0;
+    TextKey key{text.text(), text.font(), pixelSize, wrapPx, basePx, text.align()};
+    if (auto it = textCache_.find(key); it != textCache_.end()) {
+        textLru_.splice(textLru_.begin(), textLru_, it->second.lru);
+        return it->second.texture;
+    }
+    SDL_Texture* tex = nullptr;
+    if (TTF_Font* base = text_->font(text.font(), basePx)) {
+        // Lines break as they were measured; only the glyphs get sharper.
+        TextLayout layout = text_->layout(text.text(), base, wrapPx);
+        TTF_Font* font = base;
+        if (pixelSize != basePx) {
+            font = text_->font(text.font(), pixelSize);
+            layout = text_->relayout(layout, font, static_cast<double>(pixelSize) / basePx);
+        }
+        if (SDL_Surface* s = text_->render(layout, font, text.align())) {
+            tex = SDL_CreateTextureFromSurface(sdl_, s);
+            SDL_FreeSurface(s);
+            if (tex) {
+                SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+            }
+        }
+    }
+    textLru_.push_front(key);
+    textCache_[key] = {tex, textLru_.begin()};
+    while (textCache_.size() > kTextCacheLimit) {
+        auto last = textCache_.find(textLru_.back());
+        if (last->second.texture) SDL_DestroyTexture(last->second.texture);
+        textCache_.erase(last);
+        textLru_.pop_back();
+    }
+    return tex;
+}
+
+void Renderer::drawText(const Text& text, const Affine& t, double alpha, const Color& tint) {
+    if (text.text().empty()) return;
+    // Glyphs are drawn at the pixel size they appear at; sizes step in half octaves upwards so
+    // that a scale tween reuses a few textures instead of making one per frame.
+    double ratio = std::sqrt(std::abs(t.determinant())) / scale_;
+    int pixelSize = fontPixelSize(text.fontSize(), scale_);
+    if (ratio > 1.001) pixelSize = fontPixelSize(text.fontSize(), scale_ * std::exp2(std::ceil(std::log2(ratio) * 2) / 2));
+    SDL_Texture* tex = textTexture(text, pixelSize);
+    if (!tex) return;
+    Rect box = text.localBounds();
+    if (box.width <= 0 || box.height <= 0) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        double w = tw * fontPixelSize(text.fontSize(), scale_) / static_cast<double>(pixelSize) / scale_;
+        double h = th * fontPixelSize(text.fontSize(), scale_) / static_cast<double>(pixelSize) / scale_;
+        box = {-text.anchorX * w, -text.anchorY * h, w, h};
+    }
+    auto quad = [&](double dx, double dy, const Color& c) {
+        vertices_.clear();
+        pushQuad(t, {box.x + dx, box.y + dy, box.width, box.height}, 0, 0, 1, 1, vertexColor(c, tint, alpha));
+        drawTriangles(tex, vertices_);
+    };
+    if (text.embossed) {
+        // One content unit up-left in the shadow colour, down-right in the highlight colour.
+        quad(-1, -1, text.shadow);
+        quad(1, 1, text.highlight);
+    }
+    quad(0, 0, text.color);
+}
+
+void Renderer::drawLine(const Line& line, const Affine& t, SDL_Color color) {
+    if (line.points.size() < 2 || line.strokeWidth <= 0) return;
+    vertices_.clear();
+    double half = line.strokeWidth * 0.5;
+    for (size_t i = 0; i + 1 < line.points.size(); ++i) {
+        Point a = line.points[i], b = line.points[i + 1];
+        double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+        if (len <= 0) continue;
+        // Extending each segment by half the width closes the gaps at the joints.
+        double ux = dx / len * half, uy = dy / len * half;
+        double nx = -uy, ny = ux;
+        a = {a.x - ux, a.y - uy}, b = {b.x + ux, b.y + uy};
+        SDL_Vertex p0 = vertex(t, a.x + nx, a.y + ny, color), p1 = vertex(t, b.x + nx, b.y + ny, color);
+        SDL_Vertex p2 = vertex(t, b.x - nx, b.y - ny, color), p3 = vertex(t, a.x - nx, a.y - ny, color);
+        vertices_.insert(vertices_.end(), {p0, p1, p2, p0, p2, p3});
+    }
+    drawTriangles(nullptr, vertices_);
+}
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#pragma once
+// Draws the display tree with an SDL_Renderer: exact affine quads through SDL_RenderGeometry,
+// cached image textures, text textures rendered at the pixel size they appear at, rounded
+// rectangles with outlines, lines, tint and composed alpha, clipping groups.
+
+#include <SDL.h>
+
+#include <list>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/system.h"
+#include "platform/text.h"
+
+namespace engine {
+
+class Renderer {
+public:
+    // `sdl` stays owned by the caller and must outlive the renderer.
+    Renderer(SDL_Renderer* sdl, std::shared_ptr<TextEngine> text);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Pixels per content unit; content (0, 0) is pixel (0, 0).
+    void setScale(double scale) { scale_ = scale; }
+    double scale() const { return scale_; }
+
+    // Clears to black and draws the tree under `root` (does not present).
+    void drawFrame(Group& root);
+    // Draws one subtree as if `root` hung under the stage, without clearing.
+    void drawTree(Group& root);
+
+    // The texture of an image file (resource-relative or absolute), loaded once; null when the
+    // file is missing or undecodable (it is then listed in missingFiles()).
+    SDL_Texture* imageTexture(const std::string& file);
+    // Files that could not be loaded, fonts included; the app reports them.
+    std::set<std::string> missingFiles() const;
+    // Problems met while drawing other than missing files (an atlas frame out of range...).
+    const std::set<std::string>& drawErrors() const { return drawErrors_; }
+
+    size_t cachedTextTextures() const { return textCache_.size(); }
+    static constexpr size_t kTextCacheLimit = 512;
+    SDL_Renderer* sdl() const { return sdl_; }
+
+    // Low-level: draws a textured (or, with a null texture, plain) triangle list.
+    void drawTriangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices);
+
+private:
+    struct Clip;
+    void visit(const Node& node, const Affine& parent, double alpha, const Color& tint);
+    void drawImage(const Image& image, const Affine& t, SDL_Color color);
+    void drawRect(const RectShape& rect, const Affine& t, double alpha, const Color& tint);
+    void drawText(const Text& text, const Affine& t, double alpha, const Color& tint);
+    void drawLine(const Line& line, const Affine& t, SDL_Color color);
+    void pushQuad(const Affine& t, const Rect& r, float u0, float v0, float u1, float v1, SDL_Color c);
+
+    struct TextKey {
+        std::string text, font;
+        int pixelSize, wrapPixels, basePixelSize;
+        TextAlign align;
+        bool operator<(const TextKey& o) const {
+            return std::tie(text, font, pixelSize, wrapPixels, basePixelSize, align) <
+                   std::tie(o.text, o.font, o.pixelSize, o.wrapPixels, o.basePixelSize, o.align);
+        }
+    };
+    struct TextEntry {
+        SDL_Texture* texture = nullptr;
+        std::list<TextKey>::iterator lru;
+    };
+    SDL_Texture* textTexture(const Text& text, int pixelSize);
+
+    SDL_Renderer* sdl_;
+    std::shared_ptr<TextEngine> text_;
+    double scale_ = 1;
+    std::unordered_map<std::string, SDL_Texture*> images_;
+    std::set<std::string> missingImages_;
+    std::set<std::string> drawErrors_;
+    std::map<TextKey, TextEntry> textCache_;
+    std::list<TextKey> textLru_;  // most recently used first
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<SDL_Rect> clipStack_;
+};
+
+}  // namespace engine

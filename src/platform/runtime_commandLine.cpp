@@ -1,0 +1,136 @@
+// The game's command line: window size, headless driver, platform posing, directories, seed.
+#include <charconv>
+#include <sstream>
+
+#include "platform/app.h"
+
+namespace engine {
+
+namespace {
+template <typename T>
+bool parseNumber(const std::string& s, T& out) {
+    if (s.empty()) return false;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+// Splits "a<sep>b<sep>c" into its parts, keeping empty ones so that "1,,2" is caught.
+std::vector<std::string> split(const std::string& s, char sep) {
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char c : s) {
+        if (c == sep) {
+            parts.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    parts.push_back(cur);
+    return parts;
+}
+
+bool parseScreen(const std::string& v, int& w, int& h) {
+    auto parts = split(v, 'x');
+    if (parts.size() != 2) return false;
+    return parseNumber(parts[0], w) && parseNumber(parts[1], h) && w > 0 && h > 0 && w <= 16384 && h <= 16384;
+}
+
+bool parseSafeArea(const std::string& v, SafeArea& a) {
+    auto parts = split(v, ',');
+    if (parts.size() != 2 && parts.size() != 4) return false;
+    double vals[4] = {0, 0, 0, 0};
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (!parseNumber(parts[i], vals[i]) || vals[i] < 0) return false;
+    }
+    a = {vals[0], vals[1], vals[2], vals[3]};
+    return true;
+}
+}  // namespace
+
+std::string commandLineHelp() {
+    return "usage: zorvel [options]\n"
+           "  --screen WxH           window size in pixels (default: a phone shape that fits the desktop)\n"
+           "  --safe-area T,B[,L,R]  simulated safe-area insets in pixels\n"
+           "  --platform NAME        pose as \"android\", \"ios\" or another platform\n"
+           "  --environment NAME     \"device\" (default) or \"simulator\"\n"
+           "  --version-code N       the Android version code to report\n"
+           "  --data-dir DIR         the player's data directory\n"
+           "  --resources DIR        the asset tree\n"
+           "  --seed N               seed of the random source\n"
+           "  --headless --script F  run the script F without a window and without sound\n"
+           "  --help                 this text\n";
+}
+
+AppOptions parseCommandLine(const std::vector<std::string>& args) {
+    AppOptions o;
+    auto fail = [&](const std::string& msg) {
+        if (o.error.empty()) o.error = msg;
+    };
+    for (size_t i = 0; i < args.size() && o.error.empty(); ++i) {
+        std::string arg = args[i];
+        if (arg.rfind("--", 0) != 0 || arg.size() == 2) {
+            fail("unexpected argument \"" + arg + "\"");
+            break;
+        }
+        std::string key = arg.substr(2);
+        std::optional<std::string> inlineValue;
+        if (auto eq = key.find('='); eq != std::string::npos) {
+            inlineValue = key.substr(eq + 1);
+            key = key.substr(0, eq);
+        }
+        if (key == "headless" || key == "help") {
+            if (inlineValue) {
+                fail("--" + key + " takes no value");
+                break;
+            }
+            (key == "headless" ? o.headless : o.help) = true;
+            continue;
+        }
+        // Every other option takes a value: the rest after "=" or the next argument.
+        std::string value;
+        if (inlineValue) {
+            value = *inlineValue;
+        } else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+            value = args[++i];
+        } else if (key == "screen" || key == "script" || key == "platform" || key == "data-dir" ||
+                   key == "resources" || key == "seed" || key == "safe-area" || key == "environment" ||
+                   key == "version-code") {
+            fail("--" + key + " needs a value");
+            break;
+        }
+        if (key == "screen") {
+            if (!parseScreen(value, o.screenWidth, o.screenHeight))
+                fail("--screen wants WIDTHxHEIGHT in pixels, e.g. 1080x1920, not \"" + value + "\"");
+        } else if (key == "script") {
+            o.script = value;
+        } else if (key == "platform") {
+            o.platform = value;
+        } else if (key == "data-dir") {
+            o.dataDir = value;
+        } else if (key == "resources") {
+            o.resourceDir = value;
+        } else if (key == "seed") {
+            std::uint64_t s = 0;
+            if (!parseNumber(value, s)) fail("--seed wants a whole number, not \"" + value + "\"");
+            o.seed = s;
+        } else if (key == "safe-area") {
+            if (!parseSafeArea(value, o.safeAreaPixels))
+                fail("--safe-area wants TOP,BOTTOM or TOP,BOTTOM,LEFT,RIGHT in pixels, not \"" + value + "\"");
+        } else if (key == "environment") {
+            o.environment = value;
+        } else if (key == "version-code") {
+            int code = 0;
+            if (!parseNumber(value, code) || code < 0)
+                fail("--version-code wants a whole number, not \"" + value + "\"");
+            o.versionCode = code;
+        } else {
+            o.extra[key] = value;
+        }
+    }
+    if (o.error.empty() && !o.script.empty() && !o.headless) o.error = "--script runs only with --headless";
+    if (o.error.empty() && o.headless && o.script.empty()) o.error = "--headless needs --script FILE";
+    return o;
+}
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#pragma once
+// Scenes and overlays, registered by their scene names. One scene is current; at most one overlay
+// is shown above it. Parameters travel with each move as a JSON record.
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/display.h"
+#include "platform/timeline.h"
+
+namespace engine {
+
+using Params = nlohmann::json;
+
+enum class Phase { Will, Did };
+
+// What every scene and overlay answers. The manager owns the scene object and its view group.
+class Scene {
+public:
+    virtual ~Scene() = default;
+    // Builds the scene's display objects into `view` (already on the stage, hidden until shown).
+    virtual void create(Group& view, const Params& params) { (void)view, (void)params; }
+    virtual void show(Phase phase, const Params& params) { (void)phase, (void)params; }
+    virtual void hide(Phase phase) { (void)phase; }
+    virtual void destroy() {}
+    // The back key's action; return false when the scene has none (the key then does nothing).
+    virtual bool backBtnFunc() { return false; }
+
+    Group& view() { return *view_; }
+    const std::string& sceneName() const { return name_; }
+    // Timers and tweens a scene starts outside its nodes bind here; they end with the scene.
+    Lifetime& lifetime() { return lifetime_; }
+    // For an overlay: the scene it is shown over.
+    Scene* parentScene() const { return parent_; }
+
+private:
+    friend class SceneManager;
+    GroupPtr view_;
+    std::string name_;
+    Lifetime lifetime_;
+    Scene* parent_ = nullptr;
+};
+
+using SceneFactory = std::function<std::unique_ptr<Scene>()>;
+
+struct GotoOptions {
+    Params params = Params::object();
+    std::string effect;  // "" (instant) or "fade" (out, then in; touches are held off meanwhile)
+    double time = 0;     // ms
+};
+
+struct OverlayOptions {
+    Params params = Params::object();
+    bool isModal = true;  // a modal overlay takes every touch, none reach the scene below
+    std::string effect;   // "" (instant), "fromBottom" (slides in from below the screen) or "fade"
+    double time = 0;      // ms
+};
+
+class SceneManager {
+public:
+    void registerScene(const std::string& name, SceneFactory factory);
+    bool hasScene(const std::string& name) const;
+
+    // Leaves the current scene for `name` (created first if it does not exist). Order:
+    // create (if new), old hide Will, new show Will, [transition], old hide Did, new show Did.
+    // An overlay that is shown is hidden first. "current" names the new scene and "previous" the
+    // old one from the start (so the new scene may remove the previous one while it is created or
+    // in its show Will). Going to the current scene changes nothing. An unregistered name throws
+    // std::out_of_range.
+    //
+    // Scene changes and overlay moves run one at a time: one asked for while another is under
+    // way (from a lifecycle callback, or during a timed transition) waits and runs right after it.
+    void gotoScene(const std::string& name, GotoOptions options = {});
+    // Shows an overlay over the current scene (replacing one that is shown): create, show Will,
+    // [slide], show Did.
+    void showOverlay(const std::string& name, OverlayOptions options = {});
+    // Hides the overlay (hide Will, [slide out], hide Did) and destroys it. Effects: "" (instant),
+    // "slideDown" (back below the screen) or "fade".
+    void hideOverlay(const std::string& effect = "", double time = 0);
+    // Destroys a scene that is not current (the current one and unknown names are left alone). A
+    // scene still on screen, such as the one being left, first gets the hide phases it has not had
+    // yet. The object itself is released once the engine call on the stack returns.
+    void removeScene(const std::string& name);
+
+    // "current", "previous" or "overlay": the name, or "" when there is none.
+    std::string getSceneName(std::string_view which) const;
+    Scene* currentScene() const;
+    Scene* overlayScene() const;
+    Scene* findScene(const std::string& name) const;  // a created scene, current or not
+
+    // The hardware back key: the overlay's back action if one is shown, else the current
+    // scene's. Always consumed.
+    void handleBackKey();
+
+    // The layers on the stage: scenes below, the overlay above them. The app's singleton attaches
+    // itself to engine::stage() on first use.
+    void attach(Group& stage);
+    // The visible screen in content units (W x H); slides start and end just outside it.
+    void setScreenSize(double width, double height);
+    // Forgets every scene, overlay and pending change without calling any scene code.
+    void resetForTests();
+
+    SceneManager();
+    ~SceneManager();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+SceneManager& scenes();
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+// Every sound of the game: the effects and the three music tracks, loaded once, played only when
+// the player's sound or music flag allows it, the music on channel 1 in a random rotation.
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/audio.h"
+
+namespace zorvel {
+
+// A loaded effect or track, named by its id.
+struct Sound {
+    std::string id;
+    std::string file;  // resource-relative
+    engine::SoundHandle handle;
+};
+
+// The sound module.
+class DAudio {
+public:
+    static constexpr int kMusicChannel = 1;
+    static constexpr double kMusicVolume = 0.2;
+    static constexpr double kEffectsVolume = 0.6;
+
+    // Loads every effect and track and sets the channel volumes; a missing file stops the start
+    // with engine::MissingAssetError naming it.
+    DAudio();
+    ~DAudio();
+    DAudio(const DAudio&) = delete;
+    DAudio& operator=(const DAudio&) = delete;
+
+    Sound tap, cell, correctWord, breakWord, hint, long_fly, wheel_of_fortune_tick, fly, fly_card, point,
+        sniff, steel, gameWin, woosh, level_end_tick, level_end_tick1, applause, open_star, alarmClock;
+    // Tracks 1 to 3 are gameMusic[0] to gameMusic[2].
+    std::array<Sound, 3> gameMusic;
+
+    // The current track, 1 to 3, or 0 when none is chosen.
+    int selectedIndexForGameMusic = 0;
+
+    // Plays a track only when `playMusic` is 1 and any other sound only when `playSound` is 1.
+    // Channel 0 means the first free one from 2 upwards; loops counts the repeats.
+    void play(const Sound& sound, int channel = 0, int loops = 0, double fadeIn = 0);
+    // Picks a track when none is current (never `exceptTrack`), then plays the current track once
+    // on channel 1.
+    void playRandomGameMusic(std::optional<int> exceptTrack = std::nullopt);
+    void pauseGameMusic();
+    void resumeGameMusic();
+    void stop(int channel);
+    void stopAllSounds();
+    bool checkSoundIsMusic(const Sound& sound) const;
+
+    // The sound of an id ("tap", "correctWord", "gameMusic2"), or null.
+    const Sound* find(const std::string& id) const;
+
+private:
+    int trackNumber(const Sound& sound) const;  // 1..3, or 0 for an effect
+    void onTrackFinished(int track, bool completed);
+
+    int trackOnMusicChannel_ = 0;
+    // Completion handlers of the audio backend may outlive a module that tests replaced.
+    std::shared_ptr<DAudio*> self_;
+};
+
+// The shared module, loaded on first use.
+DAudio& daudio();
+// Drops the module so that the next use loads it afresh from the current audio backend (tests).
+void resetDaudio();
+
+}  // namespace zorvel

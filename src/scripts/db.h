@@ -1,0 +1,163 @@
+#pragma once
+// The game database module: the one connection to the working copy of "zorvel.db" and one
+// operation per question the game asks. Lists are in stored order; element i of a list of packs,
+// levels or achievements is number i + 1.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Database;
+}
+
+namespace zorvel {
+
+struct PackRow {
+    int id = 0;
+    std::string name;
+    int open = 0;
+    int completed = 0;
+};
+
+struct LevelRow {
+    int id = 0;
+    int pack = 0;  // filled by readLevelAllString
+    int level = 0;
+    int open = 0;
+    std::optional<std::string> loadData;  // nothing when the column holds no value
+    int completed = 0;
+    std::string name;
+};
+
+struct ThemeRow {
+    int id = 0;
+    std::string name;
+    int used = 0;
+    std::string description;
+};
+
+// The words of a level: for a pack level four lists of equal length; for the daily puzzle only
+// `words`.
+struct LevelWords {
+    std::vector<std::string> words;
+    std::vector<double> imgX;
+    std::vector<double> imgY;
+    std::vector<std::string> slogs;
+};
+
+// A drawn daily-puzzle theme; id 0 when the database has no themes at all.
+struct ThemeDraw {
+    int id = 0;
+    std::string name;
+    std::string description;
+};
+
+using Settings = std::map<std::string, std::int64_t>;
+
+// Tile count of a daily-puzzle word: its letters (bytes / G_LNG_MULT) cut into tiles of at most
+// G_MAX_SLOG_LENGTH, rounded up.
+int dailyWordTiles(const std::string& word);
+// The daily-puzzle cut: keeps drawn words in order until the running tile count would exceed
+// G_MAX_SLOGS_AT_FIELD, and drops that word and every later one.
+std::vector<std::string> fitDailyWords(const std::vector<std::string>& drawn);
+
+class Db {
+public:
+    Db();
+    ~Db();
+    Db(Db&&) noexcept;
+    Db& operator=(Db&&) noexcept;
+
+    // Start and end.
+    void openAllDB();
+    void closeAllDB();
+    bool isOpen() const { return conn_ != nullptr; }
+
+    // Settings.
+    std::int64_t readOneValueFromSettingsTbl(const std::string& name);
+    void writeOneValueToSettingsTbl(const std::string& name, std::int64_t value);
+    Settings readAllValueFromSettingsTable();
+
+    // Packs.
+    void openPack(int pack);
+    void completedPack(int pack);
+    void cheatOpenPacks();
+    std::vector<PackRow> readPackAllString();
+
+    // Levels.
+    void openLevel(int pack, int level);
+    void completeLevel(int pack, int level);
+    void cheatOpenLevels();
+    int countCompletedLevels();
+    // Element p - 1 is the number of levels of pack p.
+    std::vector<int> readLevelsAtPack();
+    std::vector<LevelRow> readLevelAllStringWherePack(int pack);
+    std::optional<std::string> getLoadData(int pack, int level);
+    void setLoadData(int pack, int level, const std::string& data);
+
+    // Words: gameType "standart" reads the level's words; "dailyPuzzle" draws words of `themeId`.
+    LevelWords readWordsForLevel(int pack, int level, const std::string& gameType, int themeId);
+
+    // Themes.
+    ThemeDraw readRandomThemeId();
+    std::map<int, std::string> readThemesWithId();
+
+    // Achievements: element i is the `open` flag of achievement i + 1.
+    std::vector<int> readAllValueFromAchTable();
+    void writeOneValueToAchTbl(int id, int value);
+
+    // Phrases.
+    std::string readRandomPhrase();
+
+    // Transactions.
+    void beginTransaction();
+    void commit();
+
+    // Used by the upgrade.
+    static std::int64_t readDBVersion(engine::Database& connection);
+    bool checkTableExists(const std::string& name);
+    std::vector<LevelRow> readLevelAllString();
+    std::vector<ThemeRow> readAllValueFromThemesTable();
+    void writeAllValueFromArrayToSettings(const Settings& values);
+    void writeAllValueFromArrayToAch(const std::vector<int>& flags);
+    void writeAllValueFromArrayToPack(const std::vector<PackRow>& packs);
+    void writeAllValueFromArrayToLevel(const std::vector<LevelRow>& levels);
+    void writeAllValueFromArrToThemes(const std::vector<ThemeRow>& themes);
+
+    // Where the files live: the shipped copy among the resources, the working copy among the
+    // documents. Both follow the system's directories unless a test pins them.
+    std::filesystem::path shippedPath() const;
+    std::filesystem::path workingPath() const;
+    void setPaths(std::filesystem::path shipped, std::filesystem::path working);
+
+    // The open connection, for tests and benchmarks that look beneath the operations.
+    engine::Database* connection() { return conn_.get(); }
+
+private:
+    // Where an upgrade or a first copy is assembled before it is renamed into place.
+    static std::filesystem::path stagingPath(const std::filesystem::path& working);
+    void copyDB();
+    bool installFreshCopy();
+    bool openWorking();
+    bool isGameDatabase(engine::Database& candidate, engine::Database& shipped);
+    void upgradeIfNeeded(engine::Database& shipped);
+    bool upgrade(std::int64_t oldVersion, std::int64_t newVersion);
+    void carryAndRepair(std::int64_t oldVersion, const Settings& settings, const std::vector<int>& achievements,
+                        const std::vector<PackRow>& packs, const std::vector<LevelRow>& levels,
+                        const std::optional<std::vector<ThemeRow>>& themes);
+
+    std::unique_ptr<engine::Database> conn_;
+    std::optional<std::filesystem::path> shippedOverride_, workingOverride_;
+};
+
+// The shared module, created on first use.
+Db& db();
+// Closes and forgets the module (tests start each case from nothing).
+void resetDb();
+
+}  // namespace zorvel
