@@ -7,7 +7,9 @@ set(zorvel_engine_sources
     src/platform/runtime_commandLine.cpp
     src/platform/text.cpp
     src/platform/render.cpp
-    src/platform/audio.cpp)
+    src/platform/audio.cpp
+    src/platform/driver.cpp
+    src/platform/app.cpp)
 add_library(zorvel_engine STATIC ${zorvel_engine_sources})
 zorvel_defaults(zorvel_engine)
 target_link_libraries(zorvel_engine PUBLIC zorvel_common PkgConfig::SDL2 PkgConfig::ZORVEL_AUDIO_DECODERS
@@ -17,3 +19,22 @@ if(TARGET zorvel_engine_core)
     target_link_libraries(zorvel_engine PUBLIC zorvel_engine_core)
 endif()
 set_property(GLOBAL APPEND PROPERTY ZORVEL_GAME_LIBS zorvel_engine)
+
+# The game. Its other libraries are linked by the root CMakeLists from ZORVEL_GAME_LIBS.
+add_executable(zorvel src/main.cpp)
+zorvel_defaults(zorvel)
+
+# Runtime tests: they make their own small pictures, sounds and fonts' texts.
+pkg_check_modules(ZORVEL_TEST_ENCODERS REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
+find_library(ZORVEL_LAME_LIBRARY mp3lame REQUIRED)
+zorvel_test(zorvel_runtime_tests
+    SOURCES tests/platform/runtime/fixtures.cpp
+            tests/platform/runtime/system_test.cpp
+            tests/platform/runtime/commandLine_test.cpp
+            tests/platform/runtime/audio_test.cpp
+            tests/platform/runtime/text_test.cpp
+            tests/platform/runtime/render_test.cpp
+            tests/platform/runtime/driver_test.cpp
+    LIBS zorvel_engine zorvel_engine_core PkgConfig::ZORVEL_TEST_ENCODERS ${ZORVEL_LAME_LIBRARY})
+target_compile_definitions(zorvel_runtime_tests PRIVATE ZORVEL_GAME_BINARY="$<TARGET_FILE:zorvel>")
+add_dependencies(zorvel_runtime_tests zorvel)

@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/globals.h"
 #include "platform/scenes.h"
 #include "platform/system.h"
+
+union SDL_Event;
 
 namespace engine {
 
@@ -68,6 +71,12 @@ public:
     void onKey(std::function<bool(const KeyEvent&)> handler);
     void deliverSystemEvent(SystemEvent e);
     bool deliverKey(const KeyEvent& e);
+    // Installs the key handler that sends the back key's "down" phase to the scene manager and
+    // consumes it (its "up" phase and other keys pass).
+    void routeBackKeyToScenes();
+    // One SDL event as the window's loop handles it: system events, keys, mouse and fingers.
+    // Returns false for the events that end the app.
+    bool handleSdlEvent(const SDL_Event& event);
 
     // Driver: run one command line (e.g. "tap 160 240", "tapName playBtn", "advance 1000").
     std::string runCommand(const std::string& line, std::string* output = nullptr);
@@ -79,6 +88,8 @@ public:
 
     // Headless: advances the clock in frame steps of 1000/60 ms.
     void advance(double ms);
+    // The options the app was started with.
+    const AppOptions& options() const;
     // Renders what a player would see into a PNG file (works headless); "" or an error message.
     std::string screenshot(const std::string& file);
     // The display tree and the scene names as JSON.
@@ -94,24 +105,6 @@ private:
 
 App& app();
 
-// Write-protected global constants with ordinary globals beside them. Assigning a protected name
-// throws ProtectedConstantError with the text "attempting to overwrite constant <name> to <value>".
-class ProtectedConstantError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-class Globals {
-public:
-    void protect(const std::string& name, double value);
-    void set(const std::string& name, double value);  // throws for a protected name
-    std::optional<double> get(const std::string& name) const;  // ordinary first, then protected
-    bool isProtected(const std::string& name) const;
-    void clear();
-
-private:
-    std::map<std::string, double> ordinary_;
-    std::map<std::string, double> protected_;
-};
-Globals& globals();
+// Globals and ProtectedConstantError live in platform/globals.h (included above).
 
 }  // namespace engine

@@ -12,7 +12,9 @@ std::vector<std::shared_ptr<void>>& graveyard() {
 }
 }  // namespace
 
-DispatchGuard::DispatchGuard() { ++depth; }
+DispatchGuard::DispatchGuard() {
+    ++depth;
+}
 
 DispatchGuard::~DispatchGuard() {
     if (depth > 1) {

@@ -121,7 +121,8 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& file, Mode
         std::string uri = fileUri(std::filesystem::absolute(file)) + "?mode=ro&immutable=1";
         rc = sqlite3_open_v2(uri.c_str(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     } else {
-        rc = sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+        int flags = SQLITE_OPEN_READWRITE | (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0);
+        rc = sqlite3_open_v2(file.c_str(), &handle, flags, nullptr);
     }
     if (rc != SQLITE_OK) {
         sqlite3_close(handle);

@@ -67,6 +67,7 @@ public:
     enum class Mode {
         ReadOnly,   // never writes, never creates side files: safe on a read-only resource tree
         ReadWrite,  // the file must exist
+        Create,     // read and write, creating an empty database when the file is missing
     };
     // Nothing when the file cannot be opened in that mode.
     static std::unique_ptr<Database> open(const std::filesystem::path& file, Mode mode);

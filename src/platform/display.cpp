@@ -17,7 +17,8 @@ Node::~Node() = default;
 void Node::removeSelf() {
     if (parent_) {
         auto& siblings = parent_->children_;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [&](const NodePtr& c) { return c.get() == this; });
+        auto it =
+            std::find_if(siblings.begin(), siblings.end(), [&](const NodePtr& c) { return c.get() == this; });
         if (it != siblings.end()) {
             NodePtr keep = *it;  // the parent may have held the last reference
             siblings.erase(it);
@@ -32,7 +33,9 @@ void Node::removeSelf() {
     onRemoved();
 }
 
-void Node::onRemoved() { lifetime_.end(); }
+void Node::onRemoved() {
+    lifetime_.end();
+}
 
 void Node::toFront() {
     if (!parent_) return;
@@ -61,9 +64,13 @@ Affine Node::contentTransform() const {
     return t;
 }
 
-Point Node::localToContent(Point local) const { return contentTransform().apply(local); }
+Point Node::localToContent(Point local) const {
+    return contentTransform().apply(local);
+}
 
-Point Node::contentToLocal(Point content) const { return contentTransform().inverse().apply(content); }
+Point Node::contentToLocal(Point content) const {
+    return contentTransform().inverse().apply(content);
+}
 
 double Node::contentAlpha() const {
     double a = alpha;
@@ -77,7 +84,9 @@ bool Node::shownOnScreen() const {
     return root() != nullptr;
 }
 
-Rect Node::localBounds() const { return {-anchorX * width, -anchorY * height, width, height}; }
+Rect Node::localBounds() const {
+    return {-anchorX * width, -anchorY * height, width, height};
+}
 
 bool Node::containsContentPoint(Point content) const {
     Affine t = contentTransform();
@@ -100,7 +109,9 @@ Group::~Group() {
     }
 }
 
-void Group::insert(const NodePtr& child) { insert(children_.size() + 1, child); }
+void Group::insert(const NodePtr& child) {
+    insert(children_.size() + 1, child);
+}
 
 void Group::insert(size_t index, const NodePtr& child) {
     if (!child || child.get() == this) return;
@@ -178,7 +189,9 @@ void Text::setWrapWidth(double w) {
     measure();
 }
 
-void Text::setAlign(TextAlign a) { align_ = a; }
+void Text::setAlign(TextAlign a) {
+    align_ = a;
+}
 
 void Text::measure() {
     TextSize s = textMeasurer().measure(text_, font_, fontSize_, wrapWidth_);
@@ -253,7 +266,9 @@ void setTextMeasurer(std::shared_ptr<TextMeasurer> m) {
     measurerSlot() = m ? std::move(m) : std::make_shared<FixedAdvanceMeasurer>();
 }
 
-TextMeasurer& textMeasurer() { return *measurerSlot(); }
+TextMeasurer& textMeasurer() {
+    return *measurerSlot();
+}
 
 // ---- Stage and factories ----
 
@@ -262,7 +277,9 @@ GroupPtr stagePtr() {
     return s;
 }
 
-Group& stage() { return *stagePtr(); }
+Group& stage() {
+    return *stagePtr();
+}
 
 namespace {
 template <class T>
@@ -272,7 +289,9 @@ std::shared_ptr<T> attach(Group* parent, std::shared_ptr<T> n) {
 }
 }  // namespace
 
-GroupPtr newGroup(Group* parent) { return attach(parent, std::make_shared<Group>()); }
+GroupPtr newGroup(Group* parent) {
+    return attach(parent, std::make_shared<Group>());
+}
 
 std::shared_ptr<Image> newImage(Group* parent, const std::string& file, double width, double height) {
     auto img = std::make_shared<Image>();
@@ -340,7 +359,9 @@ std::shared_ptr<Line> newLine(Group* parent, std::vector<Point> points, double s
 
 namespace {
 
-bool takesTouches(const Node& n) { return n.onTouch && n.touchEnabled; }
+bool takesTouches(const Node& n) {
+    return n.onTouch && n.touchEnabled;
+}
 
 // Collects hit nodes under `n` topmost first; returns whether the point lands on a shown part of
 // `n` (which is what makes a group with a handler count as touched).

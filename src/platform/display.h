@@ -31,11 +31,11 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 // One touch as a handler sees it; positions are content coordinates.
 struct TouchEvent {
     TouchPhase phase = TouchPhase::Began;
-    int id = 0;           // finger (the mouse is finger 0)
-    Point pos;            // where the finger is now
-    Point start;          // where it went down
+    int id = 0;              // finger (the mouse is finger 0)
+    Point pos;               // where the finger is now
+    Point start;             // where it went down
     Node* target = nullptr;  // the node whose handler is being called
-    double time = 0;      // app clock, milliseconds
+    double time = 0;         // app clock, milliseconds
 };
 
 // Returns true when the handler consumed the touch; it then goes no further down the tree.
@@ -43,7 +43,7 @@ using TouchHandler = std::function<bool(const TouchEvent&)>;
 
 // Base of every displayed object.
 class Node : public std::enable_shared_from_this<Node> {
-public:
+  public:
     explicit Node(NodeKind kind) : kind_(kind) {}
     virtual ~Node();
     Node(const Node&) = delete;
@@ -101,11 +101,11 @@ public:
     // The stage root this node hangs under, or null when detached.
     const Group* root() const;
 
-protected:
+  protected:
     friend class Group;
     virtual void onRemoved();  // ends lifetimes, recursively for groups
 
-private:
+  private:
     NodeKind kind_;
     Group* parent_ = nullptr;
     Lifetime lifetime_;
@@ -113,7 +113,7 @@ private:
 
 // A node that holds children, drawn in order (the last on top).
 class Group : public Node {
-public:
+  public:
     Group() : Node(NodeKind::Group) {}
     explicit Group(NodeKind kind) : Node(kind) {}
     ~Group() override;
@@ -139,10 +139,10 @@ public:
     double clipWidth = 0;
     double clipHeight = 0;
 
-protected:
+  protected:
     void onRemoved() override;
 
-private:
+  private:
     friend class Node;
     std::vector<NodePtr> children_;
 };
@@ -150,30 +150,30 @@ private:
 // A picture: a whole image file or one frame of an atlas, drawn into width x height.
 class ImageSheet;
 class Image : public Node {
-public:
+  public:
     Image() : Node(NodeKind::Image) {}
-    std::string file;                          // resource-relative path, for a whole file
-    std::shared_ptr<const ImageSheet> sheet;   // for an atlas frame
-    int frame = 0;                             // 1-based frame number in `sheet`
+    std::string file;                         // resource-relative path, for a whole file
+    std::shared_ptr<const ImageSheet> sheet;  // for an atlas frame
+    int frame = 0;                            // 1-based frame number in `sheet`
 };
 
 // An atlas image file and its description, as loaded by the platform.
 class ImageSheet {
-public:
+  public:
     ImageSheet(std::string file, atlas::Description description)
         : file_(std::move(file)), description_(std::move(description)) {}
     const std::string& file() const { return file_; }  // resource-relative path of the PNG
     const atlas::Description& description() const { return description_; }
     int frameCount() const { return static_cast<int>(description_.sheet.frames.size()); }
 
-private:
+  private:
     std::string file_;
     atlas::Description description_;
 };
 
 // A plain or rounded rectangle with an optional outline.
 class RectShape : public Node {
-public:
+  public:
     RectShape() : Node(NodeKind::Rect) {}
     Color fill{1, 1, 1, 1};
     bool hasFill = true;
@@ -188,7 +188,7 @@ enum class TextAlign { Left, Center, Right };
 // `wrapWidth` when that is above zero; the box is then exactly wrapWidth wide and the lines are
 // aligned inside it). Measuring works without a window.
 class Text : public Node {
-public:
+  public:
     Text() : Node(NodeKind::Text) {}
 
     void setText(const std::string& t);
@@ -209,7 +209,7 @@ public:
     // Re-measures width and height from the current text, font, size and wrapping.
     void measure();
 
-private:
+  private:
     std::string text_;
     std::string font_;
     double fontSize_ = 12;
@@ -219,7 +219,7 @@ private:
 
 // A polyline in local coordinates; like a group it has no anchor: (x, y) is its origin.
 class Line : public Node {
-public:
+  public:
     Line() : Node(NodeKind::Line) {}
     std::vector<Point> points;
     Color color{1, 1, 1, 1};
@@ -234,7 +234,7 @@ struct TextSize {
     double height = 0;
 };
 class TextMeasurer {
-public:
+  public:
     virtual ~TextMeasurer() = default;
     virtual TextSize measure(const std::string& text, const std::string& font, double fontSize,
                              double wrapWidth) = 0;
@@ -251,13 +251,13 @@ std::vector<std::string> wrapLines(const std::string& text, double wrapWidth,
 // The headless fallback: every character (UTF-8 code point) advances by `advance` x fontSize and
 // a line is `lineHeight` x fontSize high. Deterministic, so layout tests do not depend on fonts.
 class FixedAdvanceMeasurer : public TextMeasurer {
-public:
+  public:
     explicit FixedAdvanceMeasurer(double advance = 0.5, double lineHeight = 1.2)
         : advance_(advance), lineHeight_(lineHeight) {}
     TextSize measure(const std::string& text, const std::string& font, double fontSize,
                      double wrapWidth) override;
 
-private:
+  private:
     double advance_;
     double lineHeight_;
 };
@@ -277,11 +277,11 @@ std::shared_ptr<RectShape> newRect(Group* parent, double x, double y, double wid
 std::shared_ptr<RectShape> newRoundedRect(Group* parent, double x, double y, double width, double height,
                                           double radius);
 struct TextOptions {
-    std::string text;
+    std::string text{};
     double x = 0;
     double y = 0;
     double width = 0;  // wrap width; 0 = no wrapping
-    std::string font;
+    std::string font{};
     double fontSize = 12;
     TextAlign align = TextAlign::Left;
     Color color{1, 1, 1, 1};

@@ -31,7 +31,9 @@ struct TouchRouter::Impl {
     std::map<int, Finger> fingers;
 };
 
-TouchRouter::TouchRouter(Group& root) : impl_(std::make_shared<Impl>()) { impl_->root = &root; }
+TouchRouter::TouchRouter(Group& root) : impl_(std::make_shared<Impl>()) {
+    impl_->root = &root;
+}
 
 TouchRouter& touches() {
     static TouchRouter r(stage());
@@ -184,7 +186,9 @@ void TouchRouter::cancelAll(double time) {
     impl_->fingers.clear();
 }
 
-void TouchRouter::reset() { impl_->fingers.clear(); }
+void TouchRouter::reset() {
+    impl_->fingers.clear();
+}
 
 // ---- ScrollView ----
 
@@ -208,7 +212,9 @@ ScrollView::ScrollView(const ScrollViewOptions& o)
     onTouch = [this](const TouchEvent& e) { return handleTouch(e); };
 }
 
-Point ScrollView::getContentPosition() const { return {content_->x, content_->y}; }
+Point ScrollView::getContentPosition() const {
+    return {content_->x, content_->y};
+}
 
 Point ScrollView::minOffset() const {
     Rect b = content_->contentBounds();
@@ -217,7 +223,9 @@ Point ScrollView::minOffset() const {
     return {std::min(0.0, options_.width - w), std::min(0.0, options_.height - h)};
 }
 
-bool ScrollView::dragging() const { return state_->dragging; }
+bool ScrollView::dragging() const {
+    return state_->dragging;
+}
 
 void ScrollView::setScrollSize(double w, double h) {
     options_.scrollWidth = w;

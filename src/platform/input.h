@@ -16,7 +16,7 @@ namespace engine {
 // by a node inside a scroll view is handed over to the view once it moves beyond the view's
 // threshold. Nodes must be owned by shared pointers (the factories do that).
 class TouchRouter {
-public:
+  public:
     explicit TouchRouter(Group& root);
     // A raw touch in content coordinates (phase, finger id, position, app time).
     void dispatch(TouchPhase phase, int id, Point pos, double time);
@@ -31,7 +31,7 @@ public:
     // Forgets every finger without telling anyone.
     void reset();
 
-private:
+  private:
     void cancelFinger(int id, double time);  // "cancelled" to its focus, then forgotten
 
     struct Impl;
@@ -49,14 +49,14 @@ struct ScrollViewOptions {
     bool horizontal = true;
     bool vertical = true;
     bool bounce = true;
-    double scrollWidth = 0;   // size of the scrolled content; 0 = from the content's bounds
+    double scrollWidth = 0;  // size of the scrolled content; 0 = from the content's bounds
     double scrollHeight = 0;
-    double handOverThreshold = 10;  // 0 or below: children hand over only by takeFocus
-    std::function<void(const TouchEvent&)> listener;  // sees the touches it handles
+    double handOverThreshold = 10;                      // 0 or below: children hand over only by takeFocus
+    std::function<void(const TouchEvent&)> listener{};  // sees the touches it handles
 };
 
 class ScrollView : public Group {
-public:
+  public:
     explicit ScrollView(const ScrollViewOptions& o);
     Group& content() { return *content_; }
     GroupPtr contentPtr() const { return content_; }
@@ -74,7 +74,7 @@ public:
     Point minOffset() const;
     bool dragging() const;
 
-private:
+  private:
     bool handleTouch(const TouchEvent& e);
     void beginDrag(const TouchEvent& e);
     void settle();

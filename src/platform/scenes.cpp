@@ -307,7 +307,12 @@ SceneManager::SceneManager() : impl_(std::make_unique<Impl>()) {}
 SceneManager::~SceneManager() = default;
 
 SceneManager& scenes() {
-    static SceneManager m;
+    // Attached at once, so the app's own stage layers can go above the scenes and overlays.
+    static SceneManager& m = []() -> SceneManager& {
+        static SceneManager manager;
+        manager.attach(stage());
+        return manager;
+    }();
     return m;
 }
 
@@ -315,7 +320,9 @@ void SceneManager::registerScene(const std::string& name, SceneFactory factory) 
     impl_->factories[name] = std::move(factory);
 }
 
-bool SceneManager::hasScene(const std::string& name) const { return impl_->factories.count(name) > 0; }
+bool SceneManager::hasScene(const std::string& name) const {
+    return impl_->factories.count(name) > 0;
+}
 
 void SceneManager::gotoScene(const std::string& name, GotoOptions options) {
     DispatchGuard guard;
@@ -354,7 +361,9 @@ Scene* SceneManager::currentScene() const {
     return e ? e->scene.get() : nullptr;
 }
 
-Scene* SceneManager::overlayScene() const { return impl_->overlay.scene.get(); }
+Scene* SceneManager::overlayScene() const {
+    return impl_->overlay.scene.get();
+}
 
 Scene* SceneManager::findScene(const std::string& name) const {
     if (auto* e = impl_->find(name)) return e->scene.get();
@@ -371,7 +380,9 @@ void SceneManager::handleBackKey() {
     }
 }
 
-void SceneManager::attach(Group& stage) { impl_->attachTo(stage); }
+void SceneManager::attach(Group& stage) {
+    impl_->attachTo(stage);
+}
 
 void SceneManager::setScreenSize(double width, double height) {
     impl_->screenWidth = width;

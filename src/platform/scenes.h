@@ -20,7 +20,7 @@ enum class Phase { Will, Did };
 
 // What every scene and overlay answers. The manager owns the scene object and its view group.
 class Scene {
-public:
+  public:
     virtual ~Scene() = default;
     // Builds the scene's display objects into `view` (already on the stage, hidden until shown).
     virtual void create(Group& view, const Params& params) { (void)view, (void)params; }
@@ -37,7 +37,7 @@ public:
     // For an overlay: the scene it is shown over.
     Scene* parentScene() const { return parent_; }
 
-private:
+  private:
     friend class SceneManager;
     GroupPtr view_;
     std::string name_;
@@ -49,19 +49,19 @@ using SceneFactory = std::function<std::unique_ptr<Scene>()>;
 
 struct GotoOptions {
     Params params = Params::object();
-    std::string effect;  // "" (instant) or "fade" (out, then in; touches are held off meanwhile)
-    double time = 0;     // ms
+    std::string effect{};  // "" (instant) or "fade" (out, then in; touches are held off meanwhile)
+    double time = 0;       // ms
 };
 
 struct OverlayOptions {
     Params params = Params::object();
-    bool isModal = true;  // a modal overlay takes every touch, none reach the scene below
-    std::string effect;   // "" (instant), "fromBottom" (slides in from below the screen) or "fade"
-    double time = 0;      // ms
+    bool isModal = true;   // a modal overlay takes every touch, none reach the scene below
+    std::string effect{};  // "" (instant), "fromBottom" (slides in from below the screen) or "fade"
+    double time = 0;       // ms
 };
 
 class SceneManager {
-public:
+  public:
     void registerScene(const std::string& name, SceneFactory factory);
     bool hasScene(const std::string& name) const;
 
@@ -97,7 +97,7 @@ public:
     void handleBackKey();
 
     // The layers on the stage: scenes below, the overlay above them. The app's singleton attaches
-    // itself to engine::stage() on first use.
+    // itself to engine::stage() when first used; a free-standing manager on its first scene.
     void attach(Group& stage);
     // The visible screen in content units (W x H); slides start and end just outside it.
     void setScreenSize(double width, double height);
@@ -107,7 +107,7 @@ public:
     SceneManager();
     ~SceneManager();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -14,7 +14,9 @@ namespace engine {
 
 Lifetime::Lifetime() : token_(std::make_shared<int>(0)) {}
 Lifetime::~Lifetime() = default;
-void Lifetime::end() { token_ = std::make_shared<int>(0); }
+void Lifetime::end() {
+    token_ = std::make_shared<int>(0);
+}
 
 double ease(Easing e, double t) {
     t = std::clamp(t, 0.0, 1.0);
@@ -26,7 +28,8 @@ double ease(Easing e, double t) {
             if (t >= 1) return 1;
             // Amplitude 1, period 0.3 of the duration: the usual elastic settle.
             const double period = 0.3;
-            return std::pow(2.0, -10.0 * t) * std::sin((t - period / 4) * (2 * std::numbers::pi) / period) + 1;
+            return std::pow(2.0, -10.0 * t) * std::sin((t - period / 4) * (2 * std::numbers::pi) / period) +
+                   1;
         }
         case Easing::ContinuousLoop:
             return t < 0.5 ? 2 * t : 2 - 2 * t;
@@ -37,6 +40,8 @@ double ease(Easing e, double t) {
         case Easing::InOutQuad:
             return t < 0.5 ? 2 * t * t : -1 + (4 - 2 * t) * t;
         case Easing::OutBack: {
+            if (t <= 0) return 0;  // the polynomial misses the ends by a rounding error
+            if (t >= 1) return 1;
             const double s = 1.70158;
             double u = t - 1;
             return u * u * ((s + 1) * u + s) + 1;
@@ -51,30 +56,48 @@ namespace {
 constexpr int kFieldCount = 8;
 double* fieldOf(Node& n, int i) {
     switch (i) {
-        case 0: return &n.x;
-        case 1: return &n.y;
-        case 2: return &n.xScale;
-        case 3: return &n.yScale;
-        case 4: return &n.rotation;
-        case 5: return &n.alpha;
-        case 6: return &n.width;
-        default: return &n.height;
+        case 0:
+            return &n.x;
+        case 1:
+            return &n.y;
+        case 2:
+            return &n.xScale;
+        case 3:
+            return &n.yScale;
+        case 4:
+            return &n.rotation;
+        case 5:
+            return &n.alpha;
+        case 6:
+            return &n.width;
+        default:
+            return &n.height;
     }
 }
 std::optional<double>& specField(TweenSpec& s, int i) {
     switch (i) {
-        case 0: return s.x;
-        case 1: return s.y;
-        case 2: return s.xScale;
-        case 3: return s.yScale;
-        case 4: return s.rotation;
-        case 5: return s.alpha;
-        case 6: return s.width;
-        default: return s.height;
+        case 0:
+            return s.x;
+        case 1:
+            return s.y;
+        case 2:
+            return s.xScale;
+        case 3:
+            return s.yScale;
+        case 4:
+            return s.rotation;
+        case 5:
+            return s.alpha;
+        case 6:
+            return s.width;
+        default:
+            return s.height;
     }
 }
 
-bool tokenAlive(const std::weak_ptr<void>& w, bool bound) { return !bound || !w.expired(); }
+bool tokenAlive(const std::weak_ptr<void>& w, bool bound) {
+    return !bound || !w.expired();
+}
 
 }  // namespace
 
@@ -126,9 +149,9 @@ struct Timeline::Impl {
     bool eligible(std::uint64_t serial) const { return serial < advanceSerial; }
 
     double tweenNextEvent(const Tween& t) const {
-        if (!t.started) return t.zeroLength && !eligible(t.zeroWaitSerial)
-                                   ? std::numeric_limits<double>::infinity()
-                                   : t.startTime;
+        if (!t.started)
+            return t.zeroLength && !eligible(t.zeroWaitSerial) ? std::numeric_limits<double>::infinity()
+                                                               : t.startTime;
         return t.startTime + std::max(t.spec.time, 0.0) * (t.iterationsDone + 1);
     }
     double timerNextEvent(const Timer& t) const {
@@ -215,7 +238,8 @@ void Timeline::advance(double ms) {
                 // An iteration ends: land exactly on its final values.
                 double finalK = ease(t.spec.easing, 1);
                 for (int i = 0; i < kFieldCount; ++i)
-                    if (specField(t.spec, i)) *fieldOf(*node, i) = t.begin[i] + (t.end[i] - t.begin[i]) * finalK;
+                    if (specField(t.spec, i))
+                        *fieldOf(*node, i) = t.begin[i] + (t.end[i] - t.begin[i]) * finalK;
                 ++t.iterationsDone;
                 bool forever = t.spec.iterations <= 0 && t.spec.time > 0;
                 if (forever || t.iterationsDone < std::max(t.spec.iterations, 1)) continue;

@@ -17,7 +17,7 @@ class Node;
 // cancelled without calling their callbacks. Every node and scene has one; components keep one
 // as a member so nothing they started can call back into a deleted object.
 class Lifetime {
-public:
+  public:
     Lifetime();
     ~Lifetime();
     Lifetime(const Lifetime&) = delete;
@@ -26,7 +26,7 @@ public:
     void end();  // cancels everything bound so far; the token can be bound to again afterwards
     std::weak_ptr<void> token() const { return token_; }
 
-private:
+  private:
     std::shared_ptr<int> token_;
 };
 
@@ -51,25 +51,25 @@ using TimerId = std::uint64_t;
 struct TweenSpec {
     double time = 500;  // ms
     double delay = 0;   // ms
-    std::optional<double> x, y, xScale, yScale, rotation, alpha, width, height;
+    std::optional<double> x{}, y{}, xScale{}, yScale{}, rotation{}, alpha{}, width{}, height{};
     Easing easing = Easing::Linear;
     int iterations = 1;  // 0 or below: forever
-    std::string tag;
-    std::function<void()> onStart;
-    std::function<void()> onComplete;
+    std::string tag{};
+    std::function<void()> onStart{};
+    std::function<void()> onComplete{};
     const Lifetime* owner = nullptr;  // besides the target node's own lifetime
 };
 
 struct TimerSpec {
-    double delay = 0;  // ms between firings
-    int count = 1;     // 0 or below: forever
-    std::function<void(int firing)> onFire;  // firing counts from 1
+    double delay = 0;                          // ms between firings
+    int count = 1;                             // 0 or below: forever
+    std::function<void(int firing)> onFire{};  // firing counts from 1
     const Lifetime* owner = nullptr;
-    std::string tag;
+    std::string tag{};
 };
 
 class Timeline {
-public:
+  public:
     double now() const { return now_; }  // ms since the app started
     // Moves the clock forward, firing timers and stepping tweens in time order.
     void advance(double ms);
@@ -101,7 +101,7 @@ public:
     // Back to time 0 with nothing scheduled.
     void resetForTests();
 
-private:
+  private:
     struct Impl;
     TweenId addTween(const std::shared_ptr<Node>& target, TweenSpec spec, bool fromMode);
     std::unique_ptr<Impl> impl_;

@@ -64,9 +64,19 @@ std::optional<int> getFrameIndex(const atlas::Description& description, const st
 }
 
 std::shared_ptr<engine::Image> newSprite(engine::Group* parent, const std::shared_ptr<const engine::ImageSheet>& sheet,
-                                         const std::string& frameName, double width, double height) {
-    int frame = sheet ? getFrameIndex(sheet->description(), frameName).value_or(0) : 0;
-    return engine::newImage(parent, sheet, frame, width, height);
+                                         const std::string& frameName, double width, double height,
+                                         const atlas::Description* info) {
+    if (!info && sheet) info = &sheet->description();
+    int frame = info ? getFrameIndex(*info, frameName).value_or(0) : 0;
+    if (sheet && frame >= 1 && frame <= sheet->frameCount())
+        return engine::newImage(parent, sheet, frame, width, height);
+    // The engine's factory refuses an unknown frame; a frameless image keeps the layout intact.
+    auto image = std::make_shared<engine::Image>();
+    image->sheet = sheet;
+    image->width = width;
+    image->height = height;
+    if (parent) parent->insert(image);
+    return image;
 }
 
 }  // namespace zorvel

@@ -34,8 +34,10 @@ const atlas::Sheet& getSheet(const atlas::Description& description);
 std::optional<int> getFrameIndex(const atlas::Description& description, const std::string& name);
 
 // A picture of the named frame sized width x height in content units, on top of `parent` when
-// one is given. A name the atlas lacks gives an image of no frame, which draws nothing.
+// one is given. The frame is looked up in `info`, or in the sheet's own description when that is
+// null. A name the atlas lacks (or no sheet) gives an image of no frame, which draws nothing.
 std::shared_ptr<engine::Image> newSprite(engine::Group* parent, const std::shared_ptr<const engine::ImageSheet>& sheet,
-                                         const std::string& frameName, double width, double height);
+                                         const std::string& frameName, double width, double height,
+                                         const atlas::Description* info = nullptr);
 
 }  // namespace zorvel

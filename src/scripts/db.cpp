@@ -87,7 +87,9 @@ void Db::openAllDB() {
     engine::removeDatabaseFile(stagingPath(working));
 
     copyDB();
-    if (!openWorking() || !isGameDatabase(*conn_, *shipped)) {
+    // Checked before anything is written, so a file that is moved aside stays as it was found.
+    conn_ = engine::Database::open(working, engine::Database::Mode::ReadWrite);
+    if (!conn_ || !isGameDatabase(*conn_, *shipped) || !conn_->useWriteAheadLog()) {
         // Unreadable progress is kept for whoever wants to rescue it, and the game starts afresh.
         conn_.reset();
         if (!engine::moveDatabaseAside(working)) return;
@@ -265,7 +267,7 @@ void Db::setLoadData(int pack, int level, const std::string& data) {
 LevelWords Db::readWordsForLevel(int pack, int level, const std::string& gameType, int themeId) {
     LevelWords out;
     if (!conn_) return out;
-    if (gameType == gv().dailyPuzzleName) {
+    if (gameType == kDailyPuzzleName) {
         std::vector<std::string> all;
         engine::DbStatement* s = conn_->prepare("SELECT word FROM themesWords WHERE themeId = ? ORDER BY rowid");
         if (!s) return out;

@@ -2,8 +2,12 @@
 
 #include <memory>
 
+#include "platform/app.h"
+#include "platform/sdk/desktopSdks.h"
+#include "platform/system.h"
 #include "scripts/gCenter.h"
 #include "scripts/gpgs.h"
+#include "scripts/translations.h"
 
 namespace zorvel {
 
@@ -28,6 +32,19 @@ GameNetwork* gameNetworkFor(const std::string& platform) {
     }
     if (!gCenterInstance()) gCenterInstance() = std::make_unique<GCenter>();
     return gCenterInstance().get();
+}
+
+void installDesktopServices() {
+    engine::sdk::DesktopSdkSetup setup;
+    setup.adsEnabled = engine::sdk::adsEnabledBy(engine::app().options());
+    setup.texts = [](const std::string& key) { return translations().get(key); };
+    // The desktop account stands in for the service of the platform the game poses as.
+    const bool android = engine::sys().platform() == "android";
+    setup.leaderboardId = android ? Gpgs::leaderboardId : GCenter::leaderboardId;
+    for (size_t i = 0; i < 5; ++i)
+        setup.achievements.push_back({android ? Gpgs::achievementIds[i] : GCenter::achievementIds[i],
+                                      "GameServicesAchievement" + std::to_string(i + 1)});
+    engine::sdk::installDesktopSdks(setup);
 }
 
 void resetGameNetworks() {

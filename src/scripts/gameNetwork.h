@@ -25,6 +25,11 @@ public:
 
 // The wrapper for a platform name: `gpgs` for "android", `gCenter` for everything else.
 GameNetwork* gameNetworkFor(const std::string& platform);
+// Puts the desktop's working SDKs behind the service seams, with the game's identifiers and its
+// text table, honouring "--ads off" of the command line. The app's start-up handler calls it
+// before the first system event.
+void installDesktopServices();
+
 // Starts both wrappers afresh (tests); pointers handed out before are gone, so ask again.
 void resetGameNetworks();
 

@@ -20,6 +20,11 @@ inline constexpr int G_LNG_MULT = 2;  // bytes per letter of the content's words
 inline constexpr int G_MAX_SLOG_LENGTH = 3;
 inline constexpr int G_MAX_SLOGS_AT_FIELD = 25;
 
+// The two game types; modules that must not build the whole record (the database) compare
+// with these.
+inline const std::string kStandartName = "standart";
+inline const std::string kDailyPuzzleName = "dailyPuzzle";
+
 struct ResolutionBucket {
     std::string name;  // "480_800", "720_1280" or "1536_2048"
     int mult = 1;
@@ -48,8 +53,8 @@ struct GameValues {
     int CPanelColsCnt = 5;
     int hintPrice = 25;
     int dailyPuzzleDeltaTime = 86400;
-    std::string standartName = "standart";
-    std::string dailyPuzzleName = "dailyPuzzle";
+    std::string standartName = kStandartName;
+    std::string dailyPuzzleName = kDailyPuzzleName;
     int dailyPuzzleCompleteAddCoins = 10;
     int completedLevelsToOpenDailyPuzzle = 3;
     int promoCellsCount = 4;

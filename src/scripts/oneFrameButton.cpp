@@ -107,9 +107,7 @@ oneFrameButton::oneFrameButton(Options o) : state_(std::make_shared<State>()) {
 
     if (o.frame) {
         const Frame& fr = *o.frame;
-        const atlas::Description* info = fr.info ? fr.info : (fr.ss ? &fr.ss->description() : nullptr);
-        int index = info ? getFrameIndex(*info, fr.name).value_or(0) : 0;
-        auto image = engine::newImage(s.group.get(), fr.ss, index, fr.width, fr.height);
+        auto image = newSprite(s.group.get(), fr.ss, fr.name, fr.width, fr.height, fr.info);
         image->x = fr.x;
         image->y = fr.y;
         image->rotation = fr.rotation;

@@ -13,7 +13,8 @@ TextLookup& lookup() {
 }  // namespace
 
 Group& sdkLayer() {
-    static GroupPtr layer;
+    static auto* holder = new GroupPtr;  // kept to the very end, like the stage
+    GroupPtr& layer = *holder;
     if (!layer) {
         layer = newGroup();
         layer->name = "sdkLayer";

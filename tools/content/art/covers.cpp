@@ -1,4 +1,5 @@
 // The pack covers: a drawn backdrop per pack theme with the theme's things from the emoji set.
+#include <array>
 #include <cmath>
 #include <vector>
 

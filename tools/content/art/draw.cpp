@@ -110,6 +110,7 @@ void softShadow(cairo_t* cr, const std::function<void()>& shape, double dx, doub
     cairo_restore(cr);
     cairo_append_path(m, path);
     cairo_path_destroy(path);
+    cairo_set_fill_rule(m, cairo_get_fill_rule(cr));
     cairo_set_source_rgba(m, 0, 0, 0, 1);
     cairo_fill(m);
     cairo_destroy(m);

@@ -293,41 +293,35 @@ Draw trunkEnd(double lift) {
     };
 }
 
-// The trunk's tip curling round its prize: step 1 reaches, 2 touches, 3 wraps, 4 holds.
+// The trunk's tip curling round its prize: step 1 reaches it, 2 hooks over it, 3 wraps it, 4 lifts it.
 Draw grab(std::string prize, int step, bool drawnClock) {
     return [prize, step, drawnClock](const FrameCanvas& c) {
         cairo_t* cr = c.cr;
-        const double thick = c.h * 0.55, cy = c.h * 0.52;
-        const double px = c.w * (0.72 - 0.06 * (step - 1)), py = cy - c.h * 0.02 * (step - 1);
-        const double ps = c.h * (0.78 - 0.06 * step);
-        trunkBand(cr, -2, c.w * 0.3, cy, thick);
-        // The curl: an arc from the band over and around the prize.
+        const double thick = c.h * 0.5, cy = c.h * 0.5;
+        const double ps = c.h * 0.62;
+        const double px = c.w * 0.66, py = c.h * 0.6 - c.h * 0.07 * (step - 1);
+        if (!drawnClock) emoji(cr, prize, px, py, ps, -0.15 * (step - 1));
+        trunkBand(cr, -2, c.w * 0.25, cy, thick);
+        // From the band up and over the prize, then down around its far side as the grip closes.
+        const double r = ps * 0.48, start = M_PI * 1.05, sweep = 0.9 + 0.7 * step;
         cairo_new_path(cr);
-        const double sweep = 0.6 + 0.55 * step;
-        cairo_arc(cr, px - ps * 0.05, py, ps * 0.5, M_PI, M_PI + sweep);
-        cairo_line_to(cr, px, py);
-        cairo_new_path(cr);
-        if (!drawnClock) emoji(cr, prize, px, py, ps, -0.2 + 0.1 * step);
-        cairo_new_path(cr);
-        cairo_move_to(cr, c.w * 0.29, cy);
-        cairo_curve_to(cr, c.w * 0.42, cy, px - ps * 0.55, py + ps * 0.1, px - ps * 0.5, py - ps * 0.2);
-        cairo_arc(cr, px, py - ps * 0.05, ps * 0.5, M_PI + 0.4, M_PI + 0.4 + sweep);
+        cairo_move_to(cr, c.w * 0.24, cy);
+        cairo_curve_to(cr, c.w * 0.36, cy, px + r * cos(start) - r * 0.2, py + r * sin(start), px + r * cos(start), py + r * sin(start));
+        cairo_arc(cr, px, py, r, start, start + sweep);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         setColor(cr, pal::elephantDeep);
-        cairo_set_line_width(cr, thick * 0.72);
+        cairo_set_line_width(cr, thick * 0.7);
         cairo_stroke_preserve(cr);
         setColor(cr, lighter(pal::elephant, 0.2));
-        cairo_set_line_width(cr, thick * 0.58);
+        cairo_set_line_width(cr, thick * 0.56);
         cairo_stroke_preserve(cr);
         setColor(cr, pal::white, 0.25);
-        cairo_set_line_width(cr, thick * 0.15);
+        cairo_set_line_width(cr, thick * 0.14);
         cairo_stroke(cr);
-        // Nostrils at the curl's end.
-        double ex = px + ps * 0.5 * cos(M_PI + 0.4 + sweep), ey = py - ps * 0.05 + ps * 0.5 * sin(M_PI + 0.4 + sweep);
-        cairo_arc(cr, ex, ey, thick * 0.16, 0, 2 * M_PI);
+        const double end = start + sweep;
+        cairo_arc(cr, px + r * cos(end), py + r * sin(end), thick * 0.13, 0, 2 * M_PI);
         setColor(cr, pal::elephantDeep);
         cairo_fill(cr);
-        if (step >= 3 && !drawnClock) emoji(cr, prize, px, py + ps * 0.05, ps * 0.8, 0.3);
     };
 }
 
@@ -434,7 +428,12 @@ std::vector<FrameSpec> gameFrames() {
             cairo_t* cr = c.cr;
             const double m = 14, r = 80, t = 54;
             const Look l = current ? Look{rgb(255, 236, 120), rgb(255, 170, 30), rgb(170, 80, 0)} : Look{rgb(140, 226, 214), rgb(40, 150, 150), rgb(0, 79, 98)};
-            softShadow(cr, [&] { roundedRect(cr, m, m, c.w - 2 * m, c.h - 2 * m, r); }, 0, 8, 12, 0.35);
+            // Only the ring casts a shadow: the thumbnail shows through the middle.
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            softShadow(cr, [&] {
+                roundedRect(cr, m, m, c.w - 2 * m, c.h - 2 * m, r);
+                roundedRect(cr, m + t, m + t, c.w - 2 * (m + t), c.h - 2 * (m + t), r - t * 0.6);
+            }, 0, 8, 12, 0.35);
             roundedRect(cr, m, m, c.w - 2 * m, c.h - 2 * m, r);
             roundedRect(cr, m + t, m + t, c.w - 2 * (m + t), c.h - 2 * (m + t), r - t * 0.6);
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
@@ -800,8 +799,8 @@ std::vector<FrameSpec> dialogFrames() {
             cairo_restore(c.cr);
         }, 0, 0, 30, 0.5);
     });
-    add("banan_big", 300, 290, sticker("1f34c", 0.95, -0.3));
-    add("divider", 600, 14, [](const FrameCanvas& c) {
+    add("banan_big", 200, 190, sticker("1f34c", 0.95, -0.3));
+    add("divider", 400, 10, [](const FrameCanvas& c) {
         cairo_rectangle(c.cr, 0, 3, c.w, c.h - 6);
         cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, c.w, 0);
         cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 0.8, 0);
@@ -811,7 +810,7 @@ std::vector<FrameSpec> dialogFrames() {
         cairo_fill(c.cr);
         cairo_pattern_destroy(p);
     });
-    add("level_finish_ray", 120, 600, [](const FrameCanvas& c) {
+    add("level_finish_ray", 60, 400, [](const FrameCanvas& c) {
         cairo_move_to(c.cr, c.w / 2, c.h);
         cairo_line_to(c.cr, 0, 0);
         cairo_line_to(c.cr, c.w, 0);
@@ -819,11 +818,11 @@ std::vector<FrameSpec> dialogFrames() {
         fillVertical(c.cr, 0, c.h, pal::white, pal::banana, 0.6);
         cairo_new_path(c.cr);
     });
-    add("no_add_pic", 300, 240, [](const FrameCanvas& c) {
+    add("no_add_pic", 200, 160, [](const FrameCanvas& c) {
         dialogPicture(c, rgb(200, 230, 255), pal::green, {{"1f4fa", 0.5, 0.45, 0.55}, {"1f6ab", 0.5, 0.45, 0.6}}, false);
     });
     for (bool p : {false, true}) {
-        add(p ? "video_press" : "video_idle", 200, 160, [p](const FrameCanvas& c) {
+        add(p ? "video_press" : "video_idle", 120, 96, [p](const FrameCanvas& c) {
             button(c, kGreen, p, 0.3);
             playTriangle(c.cr, c.w / 2, c.h * 0.45, c.h * 0.45, pal::cream);
         });
@@ -1133,17 +1132,16 @@ std::vector<FrameSpec> animationFrames() {
     for (int i = 1; i <= 4; ++i) {
         add("banana_grab_" + std::to_string(i), i == 1 ? 144 : 147, 100, grab("1f34c", i, false));
         add("clock_grab_" + std::to_string(i), i == 1 ? 144 : 147, 100, [i](const FrameCanvas& c) {
-            grab("", i, true)(c);
-            const double ps = c.h * (0.78 - 0.06 * i);
-            const double px = c.w * (0.72 - 0.06 * (i - 1)), py = c.h * 0.52 - c.h * 0.02 * (i - 1);
+            const double ps = c.h * 0.62, px = c.w * 0.66, py = c.h * 0.6 - c.h * 0.07 * (i - 1);
             cairo_save(c.cr);
             cairo_translate(c.cr, px - ps * 0.35, py - ps * 0.5);
             cairo_scale(c.cr, ps * 0.7 / 348, ps / 503);
             drawClock(c.cr, 348, 503);
             cairo_restore(c.cr);
+            grab("", i, true)(c);
         });
     }
-    for (int i = 1; i <= 5; ++i) add("flower_grab_" + std::to_string(i), 160, 105, grab("1f337", std::min(4, i), false));
+    for (int i = 1; i <= 5; ++i) add("flower_grab_" + std::to_string(i), 160, 105, grab("1f337", std::max(1, i - 1), false));
     return f;
 }
 
@@ -1154,7 +1152,7 @@ std::vector<FrameSpec> tutorialFrames() {
     add("tutorial_box_2", 25, 91, [](const FrameCanvas& c) { ninePartEdge(c, pal::bubble, pal::tealDeep, pal::white); });
     add("tutorial_box_shadow_1", 91, 91, [](const FrameCanvas& c) { ninePartCorner(c, pal::ink, pal::ink, pal::ink); cairo_set_operator(c.cr, CAIRO_OPERATOR_DEST_IN); setColor(c.cr, pal::ink, 0.3); cairo_paint(c.cr); });
     add("tutorial_box_shadow_2", 25, 91, [](const FrameCanvas& c) { ninePartEdge(c, pal::ink, pal::ink, pal::ink); cairo_set_operator(c.cr, CAIRO_OPERATOR_DEST_IN); setColor(c.cr, pal::ink, 0.3); cairo_paint(c.cr); });
-    add("tutorial_fill", 25, 25, [](const FrameCanvas& c) { cairo_rectangle(c.cr, 0, 0, c.w, c.h); setColor(c.cr, pal::bubble); cairo_fill(c.cr); });
+    add("tutorial_fill", 25, 12, [](const FrameCanvas& c) { cairo_rectangle(c.cr, 0, 0, c.w, c.h); setColor(c.cr, pal::bubble); cairo_fill(c.cr); });
     auto arrowPath = [](const FrameCanvas& c) {
         cairo_new_path(c.cr);
         cairo_move_to(c.cr, c.w * 0.08, c.h * 0.08);

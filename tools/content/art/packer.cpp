@@ -1,9 +1,11 @@
 #include "content/art/packer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <numeric>
+#include <random>
 
 namespace art {
 
@@ -116,25 +118,37 @@ std::optional<std::vector<atlas::FrameRect>> tryPack(const std::vector<Size>& si
         [&](int a, int b) { return sizes[a].width * 100000L + sizes[a].height > sizes[b].width * 100000L + sizes[b].height; },
         [&](int a, int b) { return sizes[a].width + sizes[a].height > sizes[b].width + sizes[b].height; },
     };
-    for (auto rule : {MaxRects::Rule::BestShortSide, MaxRects::Rule::ContactPoint, MaxRects::Rule::BottomLeft,
-                      MaxRects::Rule::BestArea}) {
-        for (const auto& order : orders) {
-            std::vector<int> idx(n);
-            std::iota(idx.begin(), idx.end(), 0);
-            std::stable_sort(idx.begin(), idx.end(), order);
-            MaxRects bin(innerW + kFrameSpacing, innerH + kFrameSpacing, rule);
-            std::vector<atlas::FrameRect> out(n);
-            bool ok = true;
-            for (int i : idx) {
-                auto r = bin.insert(sizes[i].width + kFrameSpacing, sizes[i].height + kFrameSpacing);
-                if (!r) {
-                    ok = false;
-                    break;
-                }
-                out[i] = {r->x, r->y, sizes[i].width, sizes[i].height};
-            }
-            if (ok) return out;
+    auto attempt = [&](const std::vector<int>& idx, MaxRects::Rule rule) -> std::optional<std::vector<atlas::FrameRect>> {
+        MaxRects bin(innerW + kFrameSpacing, innerH + kFrameSpacing, rule);
+        std::vector<atlas::FrameRect> out(n);
+        for (int i : idx) {
+            auto r = bin.insert(sizes[i].width + kFrameSpacing, sizes[i].height + kFrameSpacing);
+            if (!r) return std::nullopt;
+            out[i] = {r->x, r->y, sizes[i].width, sizes[i].height};
         }
+        return out;
+    };
+    const MaxRects::Rule rules[] = {MaxRects::Rule::BestShortSide, MaxRects::Rule::ContactPoint,
+                                    MaxRects::Rule::BottomLeft, MaxRects::Rule::BestArea};
+    std::vector<std::vector<int>> bases;
+    for (const auto& order : orders) {
+        std::vector<int> idx(n);
+        std::iota(idx.begin(), idx.end(), 0);
+        std::stable_sort(idx.begin(), idx.end(), order);
+        for (auto rule : rules)
+            if (auto out = attempt(idx, rule)) return out;
+        bases.push_back(idx);
+    }
+    // Tight sheets: perturb the sorted orders a little (a fixed seed keeps the result reproducible).
+    std::mt19937 rng(12345);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<int> idx = bases[round % bases.size()];
+        const int swaps = 1 + round % 6;
+        for (int k = 0; k < swaps && n > 1; ++k) {
+            int a = static_cast<int>(rng() % n), b = std::clamp(a + static_cast<int>(rng() % 7) - 3, 0, n - 1);
+            std::swap(idx[a], idx[b]);
+        }
+        if (auto out = attempt(idx, rules[round % 4])) return out;
     }
     return std::nullopt;
 }

@@ -155,7 +155,7 @@ std::optional<fs::path> emojiAssetsDir(const ToolPaths& paths, std::string* erro
     // interrupted install never looks like a cached one.
     std::error_code ec;
     fs::create_directories(paths.cacheDir, ec);
-    fs::path staging = temporarySibling(*dir);
+    fs::path staging = fs::absolute(temporarySibling(*dir));
     fs::remove_all(staging, ec);
     fs::create_directories(staging, ec);
     fs::path third = paths.sourceDir / "tools/content/third_party";
@@ -200,15 +200,25 @@ std::optional<fs::path> emojiAssetsDir(const ToolPaths& paths, std::string* erro
     return assets;
 }
 
+namespace {
+// The set names some pictures with the emoji-presentation selector ("2708-fe0f"); accept either.
+fs::path emojiFile(const fs::path& dir, const std::string& codepoint) {
+    fs::path plain = dir / (codepoint + ".webp");
+    if (fs::exists(plain)) return plain;
+    fs::path selected = dir / (codepoint + "-fe0f.webp");
+    return fs::exists(selected) ? selected : plain;
+}
+}  // namespace
+
 bool emojiExists(const ToolPaths& paths, const std::string& codepoint) {
     auto dir = emojiAssetsDir(paths, nullptr);
-    return dir && fs::exists(*dir / (codepoint + ".webp"));
+    return dir && fs::exists(emojiFile(*dir, codepoint));
 }
 
 cairo_surface_t* loadEmoji(const ToolPaths& paths, const std::string& codepoint, std::string* error) {
     auto dir = emojiAssetsDir(paths, error);
     if (!dir) return nullptr;
-    fs::path file = *dir / (codepoint + ".webp");
+    fs::path file = emojiFile(*dir, codepoint);
     auto bytes = readFile(file);
     if (!bytes) {
         setError(error, "the emoji package has no picture " + file.filename().string());

@@ -1,0 +1,13 @@
+# The SDK seams (adverts, analytics, game services, local notifications) and the desktop's working
+# implementations behind them: house adverts, an analytics file, a local game-services account
+# with its screens, and a stored reminder schedule.
+file(GLOB zorvel_sdk_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/sdk/*.cpp)
+add_library(zorvel_sdk STATIC ${zorvel_sdk_sources})
+zorvel_defaults(zorvel_sdk)
+target_link_libraries(zorvel_sdk PUBLIC zorvel_common nlohmann_json::nlohmann_json)
+foreach(engine_lib zorvel_engine zorvel_engine_core)
+    if(TARGET ${engine_lib})
+        target_link_libraries(zorvel_sdk PUBLIC ${engine_lib})
+    endif()
+endforeach()
+set_property(GLOBAL APPEND PROPERTY ZORVEL_GAME_LIBS zorvel_sdk)

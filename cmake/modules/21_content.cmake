@@ -1,0 +1,40 @@
+# The content half of the content tool: `zorvel-content` checks content/ and builds zorvel.db, the
+# level pictures and thumbnails, texts.json and the shipped pages into the asset tree.
+add_library(zorvel_content_db STATIC
+    tools/content/db/syllables.cpp tools/content/db/contentSources.cpp tools/content/db/contentCheck.cpp
+    tools/content/db/levelLayout.cpp tools/content/db/databaseBuilder.cpp tools/content/db/textTable.cpp
+    tools/content/db/backdrop.cpp tools/content/db/levelPictures.cpp tools/content/db/contentBuild.cpp
+    tools/content/db/contactSheets.cpp)
+zorvel_tool_defaults(zorvel_content_db)
+target_link_libraries(zorvel_content_db PUBLIC zorvel_content_common SQLite::SQLite3 nlohmann_json::nlohmann_json
+                                               Threads::Threads)
+
+add_executable(zorvel-content tools/content/db/main.cpp)
+zorvel_tool_defaults(zorvel-content)
+target_link_libraries(zorvel-content PRIVATE zorvel_content_db)
+
+set(ZORVEL_CONTENT_CACHE "${PROJECT_SOURCE_DIR}/.cache/content")
+file(GLOB_RECURSE zorvel_content_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*)
+
+# The check runs first inside `build`; any content problem fails the build with file:line messages.
+add_custom_command(
+    OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/zorvel_content.stamp
+    COMMAND zorvel-content build --source ${PROJECT_SOURCE_DIR} --cache ${ZORVEL_CONTENT_CACHE}
+            --out ${ZORVEL_ASSETS_DIR}
+    COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_CURRENT_BINARY_DIR}/zorvel_content.stamp
+    DEPENDS zorvel-content ${zorvel_content_sources} ${PROJECT_SOURCE_DIR}/tools/content/third_party/package-lock.json
+    COMMENT "Checking content and building zorvel.db, level pictures and texts"
+    VERBATIM)
+add_custom_target(zorvel_content_assets DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/zorvel_content.stamp)
+
+# `content_check` for authors: every problem with its file and line, nothing built.
+add_custom_target(content_check
+    COMMAND zorvel-content check --source ${PROJECT_SOURCE_DIR} --cache ${ZORVEL_CONTENT_CACHE}
+    USES_TERMINAL VERBATIM)
+
+# `content_sheets`: one review sheet per pack in <build>/content-sheets.
+add_custom_target(content_sheets
+    COMMAND zorvel-content sheets --source ${PROJECT_SOURCE_DIR} --cache ${ZORVEL_CONTENT_CACHE}
+            --out ${ZORVEL_ASSETS_DIR} --sheets ${CMAKE_BINARY_DIR}/content-sheets
+    COMMAND ${CMAKE_COMMAND} -E echo "Contact sheets: ${CMAKE_BINARY_DIR}/content-sheets"
+    USES_TERMINAL VERBATIM)

@@ -1,0 +1,11 @@
+# Tests of the services: the advertising layer, analytics events, game services and reminders over
+# controllable SDKs, and the desktop's own SDKs on a headless app.
+if(TARGET zorvel_sdk AND TARGET zorvel_engine)
+    add_library(zorvel_services_fixture STATIC tests/services/servicesFixture.cpp)
+    zorvel_defaults(zorvel_services_fixture)
+    target_link_libraries(zorvel_services_fixture PUBLIC zorvel_game GTest::gtest)
+
+    zorvel_test(services_tests
+        SOURCES tests/services/adsTest.cpp tests/services/analyticsTest.cpp tests/services/gameServicesTest.cpp tests/services/remindersTest.cpp
+        LIBS zorvel_services_fixture zorvel_game)
+endif()

@@ -1,0 +1,13 @@
+# The syllable grid, word panel, word checker and saved level state: tests and the close-up
+# benchmark. The display-free core is compiled straight into its tests, so they run without the
+# engine.
+set(zorvel_grid_core
+    ${PROJECT_SOURCE_DIR}/src/scripts/game/slogCutter.cpp
+    ${PROJECT_SOURCE_DIR}/src/scripts/game/gridLayout.cpp
+    ${PROJECT_SOURCE_DIR}/src/scripts/game/levelState.cpp
+    ${PROJECT_SOURCE_DIR}/src/scripts/game/wordChecker.cpp)
+
+zorvel_test(grid_core_tests
+    SOURCES ${PROJECT_SOURCE_DIR}/tests/grid/slogCutterTest.cpp ${PROJECT_SOURCE_DIR}/tests/grid/gridLayoutTest.cpp ${PROJECT_SOURCE_DIR}/tests/grid/wordCheckerTest.cpp
+            ${PROJECT_SOURCE_DIR}/tests/grid/levelStateTest.cpp ${PROJECT_SOURCE_DIR}/tests/grid/playPropertyTest.cpp ${zorvel_grid_core}
+    LIBS nlohmann_json::nlohmann_json)

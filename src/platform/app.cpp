@@ -1,0 +1,494 @@
+#include "platform/app.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <sys/utsname.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "config.h"
+#include "platform/audio.h"
+#include "platform/driver.h"
+#include "platform/input.h"
+#include "platform/render.h"
+#include "platform/text.h"
+#include "platform/timeline.h"
+
+#ifndef ZORVEL_DEFAULT_RESOURCES
+#define ZORVEL_DEFAULT_RESOURCES "assets"
+#endif
+
+namespace engine {
+
+namespace {
+constexpr double kFrameMs = 1000.0 / zorvel::config::fps;
+
+std::filesystem::path defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute())
+        return std::filesystem::path(xdg) / "zorvel";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "zorvel";
+    return std::filesystem::temp_directory_path() / "zorvel";
+}
+
+// Headless runs keep their data apart from the player's unless told otherwise.
+std::filesystem::path freshTemporaryDir() {
+    std::random_device rd;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        auto dir = std::filesystem::temp_directory_path() / ("zorvel-headless-" + std::to_string(rd()));
+        std::error_code ec;
+        if (std::filesystem::create_directory(dir, ec)) return dir;
+    }
+    return std::filesystem::temp_directory_path() / "zorvel-headless";
+}
+
+std::string lowerCase(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+}  // namespace
+
+struct App::Impl {
+    AppOptions options;
+    bool started = false;
+    bool headless = true;
+    bool sdlVideo = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdlRenderer = nullptr;
+    SDL_Surface* surface = nullptr;  // the headless frame buffer
+    std::shared_ptr<TextEngine> text;
+    std::shared_ptr<SdlTextMeasurer> measurer;
+    std::unique_ptr<Renderer> renderer;
+    double windowToPixels = 1;  // renderer pixels per window coordinate (high-dpi screens)
+
+    std::vector<std::function<void(SystemEvent)>> systemHandlers;
+    std::vector<std::function<bool(const KeyEvent&)>> keyHandlers;
+    struct Command {
+        DriverCommand run;
+        std::string help;
+    };
+    std::map<std::string, Command> commands;
+
+    bool suspended = false;
+    bool mouseDown = false;
+    std::map<SDL_FingerID, int> fingers;
+    int nextFinger = 1;
+
+    std::string setup(App& app, const AppOptions& o, bool forceHeadless);
+    void teardown();
+    Point toContent(double windowX, double windowY) const {
+        double s = sys().screen().scale;
+        return {windowX * windowToPixels / s, windowY * windowToPixels / s};
+    }
+};
+
+App::App() : impl_(std::make_unique<Impl>()) {}
+App::~App() { shutdown(); }
+
+App& app() {
+    static App instance;
+    return instance;
+}
+
+const AppOptions& App::options() const { return impl_->options; }
+
+std::string App::Impl::setup(App& app, const AppOptions& o, bool forceHeadless) {
+    options = o;
+    headless = forceHeadless || o.headless;
+    int width = o.screenWidth, height = o.screenHeight;
+    if (!headless) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+            return std::string("cannot start SDL: ") + SDL_GetError();
+        sdlVideo = true;
+        // The dummy driver (tests, CI) has no screen: draw offscreen like the headless driver.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && std::string(driver) == "dummy") headless = true;
+    }
+    if (width <= 0 || height <= 0) {
+        width = 540, height = 960;
+        SDL_DisplayMode mode;
+        if (!headless && SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.h > 0) {
+            // A phone's 9:16 at most 85% of the desktop's height.
+            height = std::max(480, static_cast<int>(mode.h * 0.85));
+            width = height * 9 / 16;
+        }
+    }
+    if (!headless) {
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        window = SDL_CreateWindow(std::string(zorvel::config::displayName).c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window) return std::string("cannot open a window: ") + SDL_GetError();
+        sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (!sdlRenderer) return std::string("cannot create a renderer: ") + SDL_GetError();
+        int pw = width, ph = height;
+        SDL_GetRendererOutputSize(sdlRenderer, &pw, &ph);
+        windowToPixels = static_cast<double>(pw) / width;
+        width = pw, height = ph;
+    } else {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface) return std::string("cannot create the offscreen frame: ") + SDL_GetError();
+        sdlRenderer = SDL_CreateSoftwareRenderer(surface);
+        if (!sdlRenderer) return std::string("cannot create the software renderer: ") + SDL_GetError();
+    }
+    SDL_SetRenderDrawBlendMode(sdlRenderer, SDL_BLENDMODE_BLEND);
+
+    System::Config c;
+    c.platform = o.platform.empty() ? lowerCase(SDL_GetPlatform()) : o.platform;
+    utsname u{};
+    if (uname(&u) == 0) {
+        c.model = std::string("desktop ") + u.machine;
+        c.platformVersion = u.release;
+    }
+    c.appVersion = std::string(zorvel::config::version);
+    c.versionCode = o.versionCode;
+    c.environment = o.environment;
+    c.pixelWidth = width;
+    c.pixelHeight = height;
+    c.safeAreaPixels = o.safeAreaPixels;
+    float ddpi = 0;
+    c.dpi = (!headless && SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+                ? ddpi
+                : 160.0 * std::min(width / 320.0, height / 480.0);
+    c.resourceDir = o.resourceDir.empty() ? std::filesystem::path(ZORVEL_DEFAULT_RESOURCES) : std::filesystem::path(o.resourceDir);
+    c.documentsDir = !o.dataDir.empty() ? std::filesystem::path(o.dataDir)
+                     : headless         ? freshTemporaryDir()
+                                        : defaultDataDir();
+    c.headless = headless;
+    sys().configure(c);
+    sys().setWallClock(std::nullopt);
+    if (o.seed) {
+        sys().random().seed(*o.seed);
+    } else if (!headless) {
+        sys().random().seed((static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}());
+    } else {
+        sys().random().seed(1);
+    }
+
+    const ScreenMetrics& m = sys().screen();
+    scenes().setScreenSize(m.contentWidth, m.contentHeight);
+    text = std::make_shared<TextEngine>();
+    measurer = std::make_shared<SdlTextMeasurer>(text, m.scale);
+    setTextMeasurer(measurer);
+    renderer = std::make_unique<Renderer>(sdlRenderer, text);
+    renderer->setScale(m.scale);
+    setAudio(headless ? makeSilentAudio() : makeMixerAudio());
+
+    commands.clear();
+    installBuiltinDriverCommands(app);
+    started = true;
+    return "";
+}
+
+void App::Impl::teardown() {
+    if (!started) return;
+    started = false;
+    setAudio(makeSilentAudio());
+    renderer.reset();
+    if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
+    sdlRenderer = nullptr;
+    if (surface) SDL_FreeSurface(surface);
+    surface = nullptr;
+    if (window) SDL_DestroyWindow(window);
+    window = nullptr;
+    if (sdlVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    sdlVideo = false;
+    measurer.reset();
+    text.reset();
+    systemHandlers.clear();
+    keyHandlers.clear();
+    commands.clear();
+    fingers.clear();
+    suspended = false;
+    mouseDown = false;
+}
+
+void App::startHeadless(const AppOptions& options) {
+    shutdown();
+    if (auto e = impl_->setup(*this, options, true); !e.empty()) throw std::runtime_error(e);
+}
+
+void App::shutdown() {
+    if (impl_) impl_->teardown();
+}
+
+Group& App::stage() { return engine::stage(); }
+
+void App::onSystemEvent(std::function<void(SystemEvent)> handler) {
+    impl_->systemHandlers.push_back(std::move(handler));
+}
+
+void App::onKey(std::function<bool(const KeyEvent&)> handler) { impl_->keyHandlers.push_back(std::move(handler)); }
+
+void App::deliverSystemEvent(SystemEvent e) {
+    if (e == SystemEvent::ApplicationSuspend) touches().cancelAll(timeline().now());
+    // A copy: a handler may add further handlers.
+    auto handlers = impl_->systemHandlers;
+    for (auto& h : handlers) h(e);
+}
+
+bool App::deliverKey(const KeyEvent& e) {
+    auto handlers = impl_->keyHandlers;
+    for (auto& h : handlers) {
+        if (h(e)) return true;
+    }
+    return false;
+}
+
+void App::routeBackKeyToScenes() {
+    onKey([](const KeyEvent& e) {
+        if (e.keyName != "back" || e.phase != KeyPhase::Down) return false;
+        scenes().handleBackKey();
+        return true;
+    });
+}
+
+void App::advance(double ms) {
+    while (ms > 1e-9) {
+        double step = std::min(ms, kFrameMs);
+        timeline().advance(step);
+        audio().update();
+        ms -= step;
+    }
+}
+
+void App::addDriverCommand(const std::string& name, DriverCommand command, const std::string& help) {
+    impl_->commands[name] = {std::move(command), help};
+}
+
+std::string App::driverHelp() const {
+    std::string out;
+    for (const auto& [name, c] : impl_->commands) out += "  " + c.help + "\n";
+    return out;
+}
+
+std::string App::runCommand(const std::string& line, std::string* output) {
+    auto words = splitCommandLine(line);
+    if (words.empty() || words[0].rfind('#', 0) == 0) return "";
+    auto it = impl_->commands.find(words[0]);
+    if (it == impl_->commands.end()) return "unknown command \"" + words[0] + "\" (try \"help\")";
+    std::string sink;
+    std::vector<std::string> args(words.begin() + 1, words.end());
+    return it->second.run(args, output ? *output : sink);
+}
+
+std::string App::runScript(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) return "cannot open script " + file;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        std::string out;
+        std::string err = runCommand(line, &out);
+        if (!out.empty()) std::fwrite(out.data(), 1, out.size(), stdout);
+        if (!err.empty()) return file + ":" + std::to_string(number) + ": " + err;
+        if (sys().exitRequested()) break;
+    }
+    std::fflush(stdout);
+    return "";
+}
+
+std::string App::dumpTree() const {
+    nlohmann::json j;
+    j["scenes"] = {{"current", scenes().getSceneName("current")},
+                   {"previous", scenes().getSceneName("previous")},
+                   {"overlay", scenes().getSceneName("overlay")}};
+    j["tree"] = nlohmann::json::parse(treeJson(engine::stage()));
+    return j.dump(1);
+}
+
+std::string App::screenshot(const std::string& file) {
+    if (!impl_->started) return "the app is not running";
+    const ScreenMetrics& m = sys().screen();
+    SDL_Surface* target = impl_->surface;
+    SDL_Surface* own = nullptr;
+    std::unique_ptr<Renderer> offscreen;
+    SDL_Renderer* soft = nullptr;
+    Renderer* r = impl_->renderer.get();
+    if (!target) {
+        // In a window: the same frame drawn once more by a software renderer.
+        own = SDL_CreateRGBSurfaceWithFormat(0, m.pixelWidth, m.pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        soft = own ? SDL_CreateSoftwareRenderer(own) : nullptr;
+        if (!soft) {
+            if (own) SDL_FreeSurface(own);
+            return std::string("cannot draw offscreen: ") + SDL_GetError();
+        }
+        SDL_SetRenderDrawBlendMode(soft, SDL_BLENDMODE_BLEND);
+        offscreen = std::make_unique<Renderer>(soft, impl_->text);
+        offscreen->setScale(m.scale);
+        r = offscreen.get();
+        target = own;
+    }
+    r->drawFrame(engine::stage());
+    SDL_RenderFlush(r->sdl());
+    std::string error;
+    auto missing = r->missingFiles();
+    if (!missing.empty()) {
+        error = "missing files:";
+        for (const auto& f : missing) error += " " + f;
+    } else if (IMG_SavePNG(target, file.c_str()) != 0) {
+        error = "cannot write " + file + ": " + IMG_GetError();
+    }
+    offscreen.reset();
+    if (soft) SDL_DestroyRenderer(soft);
+    if (own) SDL_FreeSurface(own);
+    return error;
+}
+
+bool App::handleSdlEvent(const SDL_Event& ev) {
+        double now = timeline().now();
+        switch (ev.type) {
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING:
+                return false;
+            case SDL_APP_WILLENTERBACKGROUND:
+                if (!impl_->suspended) {
+                    impl_->suspended = true;
+                    deliverSystemEvent(SystemEvent::ApplicationSuspend);
+                }
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                if (impl_->suspended) {
+                    impl_->suspended = false;
+                    deliverSystemEvent(SystemEvent::ApplicationResume);
+                }
+                break;
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !impl_->suspended) {
+                    impl_->suspended = true;
+                    deliverSystemEvent(SystemEvent::ApplicationSuspend);
+                } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && impl_->suspended) {
+                    impl_->suspended = false;
+                    deliverSystemEvent(SystemEvent::ApplicationResume);
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (ev.key.repeat) break;
+                SDL_Keycode k = ev.key.keysym.sym;
+                std::string name = (k == SDLK_ESCAPE || k == SDLK_AC_BACK) ? "back" : SDL_GetKeyName(k);
+                deliverKey({name, ev.type == SDL_KEYDOWN ? KeyPhase::Down : KeyPhase::Up});
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+                impl_->mouseDown = true;
+                touches().dispatch(TouchPhase::Began, 0, impl_->toContent(ev.button.x, ev.button.y), now);
+                break;
+            case SDL_MOUSEMOTION:
+                if (ev.motion.which == SDL_TOUCH_MOUSEID || !impl_->mouseDown) break;
+                touches().dispatch(TouchPhase::Moved, 0, impl_->toContent(ev.motion.x, ev.motion.y), now);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT ||
+                    !impl_->mouseDown)
+                    break;
+                impl_->mouseDown = false;
+                touches().dispatch(TouchPhase::Ended, 0, impl_->toContent(ev.button.x, ev.button.y), now);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // Finger positions are fractions of the window.
+                const ScreenMetrics& m = sys().screen();
+                Point p{ev.tfinger.x * m.pixelWidth / m.scale, ev.tfinger.y * m.pixelHeight / m.scale};
+                auto it = impl_->fingers.find(ev.tfinger.fingerId);
+                if (ev.type == SDL_FINGERDOWN) {
+                    int id = impl_->nextFinger++;
+                    impl_->fingers[ev.tfinger.fingerId] = id;
+                    touches().dispatch(TouchPhase::Began, id, p, now);
+                } else if (it != impl_->fingers.end()) {
+                    bool up = ev.type == SDL_FINGERUP;
+                    touches().dispatch(up ? TouchPhase::Ended : TouchPhase::Moved, it->second, p, now);
+                    if (up) impl_->fingers.erase(it);
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    return true;
+}
+
+int App::run(const AppOptions& options, const std::function<void()>& onStart) {
+    if (options.help) {
+        std::fputs(commandLineHelp().c_str(), stdout);
+        return 0;
+    }
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "zorvel: %s\n%s", options.error.c_str(), commandLineHelp().c_str());
+        return 2;
+    }
+    if (options.headless) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(options.script, ec)) {
+            std::fprintf(stderr, "zorvel: cannot open script %s\n", options.script.c_str());
+            return 1;
+        }
+    }
+    shutdown();
+    if (auto e = impl_->setup(*this, options, false); !e.empty()) {
+        std::fprintf(stderr, "zorvel: %s\n", e.c_str());
+        shutdown();
+        return 1;
+    }
+    try {
+        if (onStart) onStart();
+        deliverSystemEvent(SystemEvent::ApplicationStart);
+    } catch (const std::exception& e) {
+        // A broken install (a missing asset) stops the game before the player sees anything.
+        std::fprintf(stderr, "zorvel: %s\n", e.what());
+        shutdown();
+        return 1;
+    }
+
+    int status = 0;
+    if (options.headless) {
+        std::string err = runScript(options.script);
+        if (!err.empty()) {
+            std::fprintf(stderr, "zorvel: %s\n", err.c_str());
+            status = 1;
+        }
+    } else {
+        Uint64 freq = SDL_GetPerformanceFrequency();
+        Uint64 last = SDL_GetPerformanceCounter();
+        bool quit = false;
+        while (!quit && !sys().exitRequested()) {
+            Uint64 frameStart = SDL_GetPerformanceCounter();
+            SDL_Event ev;
+            // While hidden behind other windows or minimised, sleep until something happens.
+            Uint32 flags = impl_->window ? SDL_GetWindowFlags(impl_->window) : 0;
+            bool idle = (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+            if (idle && SDL_WaitEventTimeout(&ev, 250)) SDL_PushEvent(&ev);
+            while (SDL_PollEvent(&ev)) {
+                if (!handleSdlEvent(ev)) quit = true;
+            }
+            if (quit) break;
+            Uint64 nowCounter = SDL_GetPerformanceCounter();
+            // A long stall (a debugger, a suspended laptop) must not fast-forward the game.
+            double elapsed = std::min(100.0, (nowCounter - last) * 1000.0 / freq);
+            last = nowCounter;
+            timeline().advance(elapsed);
+            audio().update();
+            impl_->renderer->drawFrame(engine::stage());
+            SDL_RenderPresent(impl_->sdlRenderer);
+            // Sleep out the rest of the frame instead of spinning (vsync may already have).
+            double spent = (SDL_GetPerformanceCounter() - frameStart) * 1000.0 / freq;
+            if (spent < kFrameMs - 1) SDL_Delay(static_cast<Uint32>(kFrameMs - spent));
+        }
+    }
+    deliverSystemEvent(SystemEvent::ApplicationExit);
+    shutdown();
+    return status;
+}
+
+}  // namespace engine

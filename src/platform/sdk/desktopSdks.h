@@ -1,0 +1,35 @@
+#pragma once
+// Puts the desktop's working SDKs behind the seams (house adverts, the analytics file, the local
+// game-services account and the stored reminder schedule) and adds the driver commands that
+// control them.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/app.h"
+#include "platform/sdk/houseAds.h"
+#include "platform/sdk/localGameProfile.h"
+#include "platform/sdk/sdkLayer.h"
+
+namespace engine::sdk {
+
+struct DesktopSdkSetup {
+    bool adsEnabled = true;  // "--ads off" turns the house adverts off
+    TextLookup texts;        // the game's text table
+    std::string leaderboardId;
+    std::vector<ProfileAchievement> achievements;
+};
+
+// True unless the command line says "--ads off".
+bool adsEnabledBy(const AppOptions& options);
+
+void installDesktopSdks(const DesktopSdkSetup& setup);
+// The installed house adverts, or null when another ad SDK is in use.
+std::shared_ptr<HouseAds> houseAds();
+
+// Driver commands: "ads ...", "gameservices ...", "reminders". Installed with the SDKs; tests may
+// call it on their own headless app.
+void addSdkDriverCommands();
+
+}  // namespace engine::sdk

@@ -1,0 +1,111 @@
+#include "platform/sdk/localGameProfile.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/system.h"
+
+namespace engine::sdk {
+
+LocalGameProfile& localGameProfile() {
+    static LocalGameProfile p;
+    return p;
+}
+
+std::filesystem::path LocalGameProfile::file() const { return file_ ? *file_ : sys().documentsPath(kFileName); }
+
+// A missing or damaged file is a fresh account; entries of the wrong kind are left out.
+void LocalGameProfile::ensureLoaded() {
+    if (loaded_) return;
+    loaded_ = true;
+    signedIn_ = false;
+    scores_.clear();
+    unlocked_.clear();
+    events_.clear();
+    std::ifstream in(file(), std::ios::binary);
+    if (!in) return;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const nlohmann::json doc = nlohmann::json::parse(buffer.str(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return;
+    if (doc.contains("signedIn") && doc["signedIn"].is_boolean()) signedIn_ = doc["signedIn"].get<bool>();
+    if (doc.contains("scores") && doc["scores"].is_object())
+        for (const auto& [id, v] : doc["scores"].items())
+            if (v.is_number_integer()) scores_[id] = v.get<long long>();
+    if (doc.contains("achievements") && doc["achievements"].is_array())
+        for (const auto& v : doc["achievements"])
+            if (v.is_string()) unlocked_.insert(v.get<std::string>());
+    if (doc.contains("events") && doc["events"].is_object())
+        for (const auto& [id, v] : doc["events"].items())
+            if (v.is_number_integer()) events_[id] = v.get<long long>();
+}
+
+void LocalGameProfile::save() const {
+    nlohmann::json doc = {{"signedIn", signedIn_}, {"scores", scores_}, {"achievements", unlocked_}, {"events", events_}};
+    const std::filesystem::path path = file();
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    const std::filesystem::path temp = path.string() + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+        if (!out) return;
+    }
+    std::filesystem::rename(temp, path, ec);
+}
+
+bool LocalGameProfile::signedIn() {
+    ensureLoaded();
+    return signedIn_;
+}
+
+void LocalGameProfile::setSignedIn(bool signedIn) {
+    ensureLoaded();
+    signedIn_ = signedIn;
+    save();
+}
+
+bool LocalGameProfile::submitScore(const std::string& leaderboardId, long long score) {
+    ensureLoaded();
+    if (!signedIn_) return false;
+    auto it = scores_.find(leaderboardId);
+    if (it != scores_.end() && it->second >= score) return false;
+    scores_[leaderboardId] = score;
+    save();
+    return true;
+}
+
+std::optional<long long> LocalGameProfile::highScore(const std::string& leaderboardId) {
+    ensureLoaded();
+    auto it = scores_.find(leaderboardId);
+    if (it == scores_.end()) return std::nullopt;
+    return it->second;
+}
+
+bool LocalGameProfile::unlock(const std::string& achievementId) {
+    ensureLoaded();
+    if (!signedIn_ || !unlocked_.insert(achievementId).second) return false;
+    save();
+    return true;
+}
+
+bool LocalGameProfile::isUnlocked(const std::string& achievementId) {
+    ensureLoaded();
+    return unlocked_.count(achievementId) > 0;
+}
+
+void LocalGameProfile::incrementEvent(const std::string& eventId, long long steps) {
+    ensureLoaded();
+    if (!signedIn_ || steps <= 0) return;
+    events_[eventId] += steps;
+    save();
+}
+
+long long LocalGameProfile::eventCount(const std::string& eventId) {
+    ensureLoaded();
+    auto it = events_.find(eventId);
+    return it == events_.end() ? 0 : it->second;
+}
+
+}  // namespace engine::sdk

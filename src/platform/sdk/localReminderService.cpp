@@ -1,0 +1,114 @@
+#include "platform/sdk/localReminderService.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/system.h"
+
+namespace engine::sdk {
+
+namespace {
+
+nlohmann::json toJson(const std::vector<ScheduledReminder>& list) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const ScheduledReminder& r : list)
+        out.push_back({{"fireAt", r.fireAt}, {"alert", r.alert}, {"badge", r.badge}, {"sound", r.sound}});
+    return out;
+}
+
+// A damaged file counts as an empty schedule; entries that do not fit are left out.
+std::vector<ScheduledReminder> fromJson(const nlohmann::json& list) {
+    std::vector<ScheduledReminder> out;
+    if (!list.is_array()) return out;
+    for (const auto& item : list) {
+        if (!item.is_object() || !item.contains("fireAt") || !item["fireAt"].is_number_integer()) continue;
+        ScheduledReminder r;
+        r.fireAt = item["fireAt"].get<std::int64_t>();
+        if (item.contains("alert") && item["alert"].is_string()) r.alert = item["alert"].get<std::string>();
+        if (item.contains("badge") && item["badge"].is_number_integer()) r.badge = item["badge"].get<int>();
+        if (item.contains("sound") && item["sound"].is_string()) r.sound = item["sound"].get<std::string>();
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::filesystem::path LocalReminderService::file() const {
+    return file_ ? *file_ : sys().documentsPath(kFileName);
+}
+
+LocalReminderService::State LocalReminderService::load() const {
+    State state;
+    std::ifstream in(file(), std::ios::binary);
+    if (!in) return state;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const nlohmann::json doc = nlohmann::json::parse(buffer.str(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return state;
+    if (doc.contains("scheduled")) state.scheduled = fromJson(doc["scheduled"]);
+    if (doc.contains("delivered")) state.delivered = fromJson(doc["delivered"]);
+    return state;
+}
+
+void LocalReminderService::save(const State& state) const {
+    const std::filesystem::path path = file();
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    // Written beside and renamed, so a crash mid-write never leaves half a schedule.
+    const std::filesystem::path temp = path.string() + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << nlohmann::json{{"scheduled", toJson(state.scheduled)}, {"delivered", toJson(state.delivered)}}.dump(
+            2, ' ', false, nlohmann::json::error_handler_t::replace);
+        if (!out) return;
+    }
+    std::filesystem::rename(temp, path, ec);
+}
+
+void LocalReminderService::deliverDue(State& state, std::int64_t now) {
+    std::vector<ScheduledReminder> waiting;
+    for (ScheduledReminder& r : state.scheduled) (r.fireAt <= now ? state.delivered : waiting).push_back(r);
+    state.scheduled = std::move(waiting);
+    std::stable_sort(state.delivered.begin(), state.delivered.end(),
+                     [](const ScheduledReminder& a, const ScheduledReminder& b) { return a.fireAt < b.fireAt; });
+}
+
+void LocalReminderService::schedule(double secondsFromNow, const NotificationOptions& options) {
+    const std::int64_t now = sys().nowSeconds();
+    State state = load();
+    deliverDue(state, now);
+    ScheduledReminder r;
+    r.fireAt = now + static_cast<std::int64_t>(std::llround(secondsFromNow));
+    r.alert = options.alert;
+    r.badge = options.badge;
+    r.sound = options.sound;
+    state.scheduled.push_back(std::move(r));
+    save(state);
+}
+
+void LocalReminderService::cancelAll() {
+    State state = load();
+    deliverDue(state, sys().nowSeconds());
+    state.scheduled.clear();
+    save(state);
+}
+
+std::vector<ScheduledReminder> LocalReminderService::scheduled() {
+    State state = load();
+    deliverDue(state, sys().nowSeconds());
+    save(state);
+    return state.scheduled;
+}
+
+std::vector<ScheduledReminder> LocalReminderService::delivered() {
+    State state = load();
+    deliverDue(state, sys().nowSeconds());
+    save(state);
+    return state.delivered;
+}
+
+}  // namespace engine::sdk

@@ -1,0 +1,106 @@
+#include "scenes/launch.h"
+
+#include "platform/audio.h"
+#include "platform/display.h"
+#include "platform/system.h"
+#include "scripts/ads/ads.h"
+#include "scripts/analyticsEvents.h"
+#include "scripts/db.h"
+#include "scripts/f.h"
+#include "scripts/gameNetwork.h"
+#include "scripts/gv.h"
+#include "scripts/translations.h"
+
+namespace zorvel {
+
+namespace {
+
+// Every launch picture is the same 320 x 480 picture, drawn at 1, 2 or 3 times the pixels.
+constexpr double kPictureWidth = 320;
+constexpr double kPictureHeight = 480;
+
+// The start count, the first-start preparation and the player's flags.
+void countStartAndReadFlags() {
+    db().openAllDB();
+    const Settings settings = db().readAllValueFromSettingsTable();
+    auto setting = [&](const char* key) -> std::int64_t {
+        auto it = settings.find(key);
+        return it == settings.end() ? 0 : it->second;
+    };
+    const std::int64_t starts = setting("starts") + 1;
+    db().writeOneValueToSettingsTbl("starts", starts);
+    if (starts == 1) {
+        db().writeOneValueToSettingsTbl("firstStartTime", engine::sys().nowSeconds());
+        db().writeOneValueToSettingsTbl("lastPackPlayed", 1);
+        db().writeOneValueToSettingsTbl("lastLevelPlayed", 1);
+        db().openPack(1);
+        db().openLevel(1, 1);
+    }
+    GameValues& values = gv();
+    values.playSound = static_cast<int>(setting("playSound"));
+    values.playMusic = static_cast<int>(setting("playMusic"));
+    values.adsShow = static_cast<int>(setting("adsShow"));
+    values.guessedWords = static_cast<int>(setting("guessedWords"));
+    values.playerAge = static_cast<int>(setting("playerAge"));
+    values.policyAndTerms = static_cast<int>(setting("policyAndTerms"));
+}
+
+}  // namespace
+
+std::string launchPictureFile(int mult) {
+    if (mult == 2) return "Launch@2x.png";
+    if (mult == 3) return "Launch@3x.png";
+    return "Launch.png";
+}
+
+void Launch::create(engine::Group& view, const engine::Params&) {
+    const GameValues& values = gv();
+    auto back = engine::newRect(&view, values.HW, values.HH, values.W, values.H);
+    back->fill = {0, 0, 0, 1};
+    const double width = values.W * 0.8;
+    auto picture = engine::newImage(&view, launchPictureFile(values.mult), width,
+                                    f().getNewH(kPictureWidth, kPictureHeight, width));
+    picture->x = values.HW;
+    picture->y = values.HH;
+    picture->name = "launchPicture";
+}
+
+void Launch::show(engine::Phase phase, const engine::Params&) {
+    if (phase != engine::Phase::Did) return;
+    engine::System& system = engine::sys();
+
+    // Other apps' music keeps playing under the game's sounds.
+    engine::audio().setAmbientMix(true);
+    // A screen with a notch and a home indicator keeps its status bar on iOS.
+    const GameValues& values = gv();
+    system.setStatusBarHidden(!(values.platform == "ios" && values.safeAreaTop != 0 && values.safeAreaBot != 0));
+    system.random().seed(static_cast<std::uint64_t>(system.nowSeconds()));
+
+    countStartAndReadFlags();
+
+    if (gv().policyAndTerms != 1) {
+        engine::scenes().showOverlay("termsAndPrivacy", {.isModal = true});
+    } else if (gv().playerAge == 0) {
+        engine::scenes().showOverlay("selectAge", {.isModal = true});
+    } else {
+        initServices();
+        engine::scenes().gotoScene("mainScene", {.params = {{"allLevelsComplete", false}}});
+    }
+}
+
+std::unique_ptr<engine::Scene> newLaunch() { return std::make_unique<Launch>(); }
+
+void initServices() {
+    GameValues& values = gv();
+    if (values.gn) values.gn->init();
+    analyticsEvents().init({.playerAge = values.playerAge});
+    ads().init({.smartBanners = false,
+                .platform = values.platform,
+                .adsShow = values.adsShow,
+                .keyAndroid = translations().get("AdsKeyAndroid", G_LNG),
+                .keyIOS = translations().get("AdsKeyIOS", G_LNG),
+                .testMode = false,
+                .playerAge = values.playerAge});
+}
+
+}  // namespace zorvel

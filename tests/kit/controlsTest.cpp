@@ -1,0 +1,284 @@
+// The shared touch model of the three controls, driven through the engine's touch router.
+
+#include <gtest/gtest.h>
+
+#include "kitFixture.h"
+#include "platform/core_testing.h"
+#include "platform/input.h"
+#include "platform/timeline.h"
+#include "scripts/atlases.h"
+#include "scripts/buttonStateGetter.h"
+#include "scripts/buttons/switch/switch.h"
+#include "scripts/buttons/twoFrame/button.h"
+#include "scripts/oneFrameButton.h"
+
+using namespace zorvel;
+using engine::TouchPhase;
+
+namespace {
+struct Calls {
+    int began = 0;
+    int ended = 0;
+};
+
+// One finger's path: phases at content points, 10 ms apart.
+struct Step {
+    TouchPhase phase;
+    engine::Point at;
+};
+
+class Controls : public ::testing::Test {
+protected:
+    void SetUp() override { engine::resetCoreForTests(); }
+    void TearDown() override { engine::resetCoreForTests(); }
+
+    void touch(const std::vector<Step>& steps, int finger = 0) {
+        for (const auto& s : steps) {
+            engine::touches().dispatch(s.phase, finger, s.at, engine::timeline().now());
+            engine::timeline().advance(10);
+        }
+    }
+    // A control's group placed at (160, 240) on the stage: the 100 x 40 hit rectangle spans
+    // x 110..210 and y 220..260.
+    void place(const engine::GroupPtr& g) {
+        g->x = 160;
+        g->y = 240;
+        engine::stage().insert(g);
+    }
+    oneFrameButton::Options oneFrameOptions(Calls& calls) {
+        oneFrameButton::Options o;
+        o.width = 100;
+        o.height = 40;
+        o.animation = "scaleUp";
+        o.touchBeganFunc = [&calls] { ++calls.began; };
+        o.touchEndedFunc = [&calls] { ++calls.ended; };
+        return o;
+    }
+};
+
+const engine::Point kInside{160, 240};
+const engine::Point kOutside{300, 400};
+const engine::Point kOnRightEdge{210, 240};
+}  // namespace
+
+TEST_F(Controls, OneFrameButtonReleaseCountsOnlyForAPressThatStaysInside) {
+    struct Case {
+        const char* what;
+        std::vector<Step> path;
+        int began, ended;
+    };
+    const std::vector<Case> cases = {
+        {"tap", {{TouchPhase::Began, kInside}, {TouchPhase::Ended, kInside}}, 1, 1},
+        {"slide inside", {{TouchPhase::Began, kInside}, {TouchPhase::Moved, {200, 255}}, {TouchPhase::Ended, {200, 255}}}, 1, 1},
+        {"slide off, lift outside",
+         {{TouchPhase::Began, kInside}, {TouchPhase::Moved, kOutside}, {TouchPhase::Ended, kOutside}}, 1, 0},
+        {"slide off and back",
+         {{TouchPhase::Began, kInside}, {TouchPhase::Moved, kOutside}, {TouchPhase::Moved, kInside},
+          {TouchPhase::Ended, kInside}}, 1, 0},
+        {"an edge is outside",
+         {{TouchPhase::Began, kInside}, {TouchPhase::Moved, kOnRightEdge}, {TouchPhase::Ended, kInside}}, 1, 0},
+        {"started elsewhere",
+         {{TouchPhase::Began, kOutside}, {TouchPhase::Moved, kInside}, {TouchPhase::Ended, kInside}}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        engine::resetCoreForTests();
+        Calls calls;
+        oneFrameButton b(oneFrameOptions(calls));
+        place(b.getImgGroup());
+        b.setEnabled(true);
+        touch(c.path);
+        engine::timeline().advance(200);
+        EXPECT_EQ(calls.began, c.began) << c.what;
+        EXPECT_EQ(calls.ended, c.ended) << c.what;
+        EXPECT_DOUBLE_EQ(b.getImgGroup()->xScale, 1) << c.what << ": not back at its idle look";
+        EXPECT_EQ(engine::touches().focus(0), nullptr) << c.what;
+    }
+}
+
+TEST_F(Controls, OneFrameButtonSwellsWhilePressedAndHoldsTheFocus) {
+    Calls calls;
+    oneFrameButton b(oneFrameOptions(calls));
+    place(b.getImgGroup());
+    b.setEnabled(true);
+    touch({{TouchPhase::Began, kInside}});
+    engine::timeline().advance(200);
+    EXPECT_NEAR(b.getImgGroup()->xScale, 1.1, 1e-9);
+    EXPECT_EQ(engine::touches().focus(0), b.hitRect().get());
+
+    // The swollen group is larger than the hit rectangle, but the inside test uses the unscaled size.
+    touch({{TouchPhase::Moved, {212, 240}}, {TouchPhase::Ended, {212, 240}}});
+    EXPECT_EQ(calls.ended, 0);
+}
+
+TEST_F(Controls, DisabledComponentsIgnoreTouches) {
+    Calls one, two, sw;
+    oneFrameButton a(oneFrameOptions(one));
+    place(a.getImgGroup());
+    button b({.width = 100, .height = 40, .touchBeganFunc = [&] { ++two.began; }, .touchEndedFunc = [&] { ++two.ended; }});
+    place(b.getImgGroup());
+    switchButton s({.width = 100, .height = 40, .touchBeganFunc = [&] { ++sw.began; }, .touchEndedFunc = [&] { ++sw.ended; }});
+    place(s.getImgGroup());
+    // Built disabled.
+    touch({{TouchPhase::Began, kInside}, {TouchPhase::Ended, kInside}});
+    EXPECT_EQ(one.began + two.began + sw.began + one.ended + two.ended + sw.ended, 0);
+
+    a.setEnabled(true);
+    b.setEnabled(true);
+    s.setEnabled(true);
+    a.setEnabled(false);
+    b.setEnabled(false);
+    s.setEnabled(false);
+    touch({{TouchPhase::Began, kInside}, {TouchPhase::Ended, kInside}});
+    EXPECT_EQ(one.began + two.began + sw.began + one.ended + two.ended + sw.ended, 0);
+}
+
+TEST_F(Controls, DisablingAOneFrameButtonMidPressReleasesTheFocus) {
+    Calls calls;
+    oneFrameButton b(oneFrameOptions(calls));
+    place(b.getImgGroup());
+    b.setEnabled(true);
+    touch({{TouchPhase::Began, kInside}});
+    ASSERT_EQ(engine::touches().focus(0), b.hitRect().get());
+    b.setEnabled(false);
+    EXPECT_EQ(engine::touches().focus(0), nullptr);
+    // Enabled again while the same finger is still down: lifting it does not count as a tap.
+    b.setEnabled(true);
+    touch({{TouchPhase::Ended, kInside}});
+    EXPECT_EQ(calls.ended, 0);
+    engine::timeline().advance(200);
+    EXPECT_DOUBLE_EQ(b.getImgGroup()->xScale, 1);
+}
+
+TEST_F(Controls, ComponentsConsumeTheirTouches) {
+    int below = 0;
+    auto under = engine::newRect(&engine::stage(), 160, 240, 300, 300);
+    under->onTouch = [&](const engine::TouchEvent&) { return ++below, true; };
+    Calls calls;
+    oneFrameButton b(oneFrameOptions(calls));
+    place(b.getImgGroup());
+    b.setEnabled(true);
+    touch({{TouchPhase::Began, kInside}, {TouchPhase::Ended, kInside}});
+    EXPECT_EQ(calls.ended, 1);
+    EXPECT_EQ(below, 0);
+}
+
+TEST_F(Controls, ACallbackMayDeleteItsButton) {
+    Calls calls;
+    size_t layers = engine::stage().numChildren();
+    auto b = std::make_unique<oneFrameButton>(oneFrameOptions(calls));
+    place(b->getImgGroup());
+    b->setEnabled(true);
+    b->setTouchEndFunc([&] {
+        ++calls.ended;
+        b->deleteSelf();
+        b.reset();
+    });
+    touch({{TouchPhase::Began, kInside}, {TouchPhase::Ended, kInside}});
+    EXPECT_EQ(calls.ended, 1);
+    EXPECT_EQ(b, nullptr);
+    EXPECT_EQ(engine::stage().numChildren(), layers);
+}
+
+TEST_F(Controls, LabelsAndReplacedCallbacks) {
+    Calls calls;
+    auto o = oneFrameOptions(calls);
+    oneFrameButton bare(o);
+    size_t children = bare.getImgGroup()->numChildren();
+    bare.setLabel("МЕНЮ");  // no label: nothing changes
+    EXPECT_EQ(bare.getImgGroup()->numChildren(), children);
+    EXPECT_EQ(engine::findByText(*bare.getImgGroup(), "МЕНЮ"), nullptr);
+
+    o.label = oneFrameButton::Label{.label = "ИГРАТЬ", .fontSize = 20, .fontColor = colors().textColor};
+    oneFrameButton labelled(o);
+    labelled.setLabel("МЕНЮ");
+    auto* text = dynamic_cast<engine::Text*>(engine::findByText(*labelled.getImgGroup(), "МЕНЮ"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_DOUBLE_EQ(text->color.g, 253.0 / 255);
+
+    int replaced = 0;
+    place(labelled.getImgGroup());
+    labelled.setEnabled(true);
+    labelled.setTouchEndFunc([&] { ++replaced; });
+    touch({{TouchPhase::Began, kInside}, {TouchPhase::Ended, kInside}});
+    EXPECT_EQ(replaced, 1);
+    EXPECT_EQ(calls.ended, 0);
+}
+
+TEST_F(Controls, TwoFrameButtonShowsTheSecondPictureWhilePressed) {
+    Calls calls;
+    button b({.width = 100, .height = 40, .touchBeganFunc = [&] { ++calls.began; }, .touchEndedFunc = [&] { ++calls.ended; }});
+    place(b.getImgGroup());
+    b.setEnabled(true);
+    auto idle = b.getImgGroup()->childAt(1);
+    auto pressed = b.getImgGroup()->childAt(2);
+    EXPECT_TRUE(idle->visible);
+    EXPECT_FALSE(pressed->visible);
+
+    touch({{TouchPhase::Began, kInside}});
+    EXPECT_FALSE(idle->visible);
+    EXPECT_TRUE(pressed->visible);
+    touch({{TouchPhase::Moved, kOutside}});
+    EXPECT_TRUE(idle->visible);
+    touch({{TouchPhase::Moved, kInside}, {TouchPhase::Ended, kInside}});
+    EXPECT_EQ(calls.ended, 0);
+    EXPECT_TRUE(idle->visible);
+    EXPECT_FALSE(pressed->visible);
+
+    touch({{TouchPhase::Began, kInside}, {TouchPhase::Ended, kInside}});
+    EXPECT_EQ(calls.ended, 1);
+    EXPECT_TRUE(idle->visible);
+    EXPECT_EQ(engine::touches().focus(0), nullptr);
+}
+
+TEST_F(Controls, MusicSwitchTogglesAfterItsCallback) {
+    auto dir = kit::buildFixtureTree("switch");
+    kit::useResources(dir);
+    auto sheet = loadAtlas("1536_2048", "menu_sprites");
+    int idleFrame = *getFrameIndex(sheet->description(), "music_idle");
+    int pressFrame = *getFrameIndex(sheet->description(), "music_press");
+
+    std::vector<bool> firstShownInCallback;
+    switchButton* self = nullptr;
+    auto frame = [&](const char* name) { return SpriteFrame{.SS = sheet, .name = name, .width = 40, .height = 40}; };
+    switchButton s({.width = 100,
+                    .height = 40,
+                    .touchEndedFunc =
+                        [&] { firstShownInCallback.push_back(self->getImgGroup()->childAt(1)->visible); },
+                    .state = buttonStateGetter().getMusicButtonState(1),
+                    .frame1 = frame("music_idle"),
+                    .frame2 = frame("music_press")});
+    self = &s;
+    auto shown = [&] {
+        for (const auto& child : s.getImgGroup()->children())
+            if (auto* img = dynamic_cast<engine::Image*>(child.get()); img && img->visible) return img->frame;
+        return 0;
+    };
+    place(s.getImgGroup());
+    s.setEnabled(true);
+    EXPECT_EQ(shown(), idleFrame);
+
+    touch({{TouchPhase::Began, kInside}, {TouchPhase::Ended, kInside}});
+    EXPECT_EQ(shown(), pressFrame);
+    touch({{TouchPhase::Began, kInside}, {TouchPhase::Moved, kOutside}, {TouchPhase::Ended, kOutside}});
+    EXPECT_EQ(shown(), pressFrame);  // slid off: no toggle
+    touch({{TouchPhase::Began, kInside}, {TouchPhase::Ended, kInside}});
+    EXPECT_EQ(shown(), idleFrame);
+    // The callback ran while the old picture was still the one shown.
+    EXPECT_EQ(firstShownInCallback, (std::vector<bool>{true, false}));
+
+    switchButton off({.width = 10, .height = 10, .state = buttonStateGetter().getSoundButtonState(0),
+                      .frame1 = frame("music_idle"), .frame2 = frame("music_press")});
+    EXPECT_FALSE(off.getImgGroup()->childAt(1)->visible);
+    EXPECT_TRUE(off.getImgGroup()->childAt(2)->visible);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ButtonStateGetter, MapsFlagsToSwitchStates) {
+    struct Case {
+        int flag, state;
+    };
+    for (const Case& c : {Case{1, 1}, Case{0, 2}, Case{2, 0}, Case{-1, 0}}) {
+        EXPECT_EQ(buttonStateGetter().getSoundButtonState(c.flag), c.state) << c.flag;
+        EXPECT_EQ(buttonStateGetter().getMusicButtonState(c.flag), c.state) << c.flag;
+    }
+}

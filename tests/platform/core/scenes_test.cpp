@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "coreFixture.h"
+#include "platform/input.h"
+#include "platform/scenes.h"
+
+using namespace engine;
+
+namespace {
+
+// A scene that writes every lifecycle call into a shared log and runs optional hooks.
+struct Hooks {
+    std::function<void(Scene&, const Params&)> create{}, showWill{}, showDid{};
+    std::function<void(Scene&)> hideWill{}, back{};
+};
+
+class Recorder : public Scene {
+  public:
+    Recorder(std::vector<std::string>& log, Hooks hooks) : log_(log), hooks_(std::move(hooks)) {}
+    void create(Group& view, const Params& p) override {
+        log_.push_back(sceneName() + ":create");
+        (void)view;
+        if (hooks_.create) hooks_.create(*this, p);
+    }
+    void show(Phase phase, const Params& p) override {
+        log_.push_back(sceneName() + (phase == Phase::Will ? ":showWill" : ":showDid"));
+        auto& hook = phase == Phase::Will ? hooks_.showWill : hooks_.showDid;
+        if (hook) hook(*this, p);
+    }
+    void hide(Phase phase) override {
+        log_.push_back(sceneName() + (phase == Phase::Will ? ":hideWill" : ":hideDid"));
+        if (phase == Phase::Will && hooks_.hideWill) hooks_.hideWill(*this);
+    }
+    void destroy() override { log_.push_back(sceneName() + ":destroy"); }
+    bool backBtnFunc() override {
+        log_.push_back(sceneName() + ":back");
+        if (hooks_.back) hooks_.back(*this);
+        backs_ += 1;  // touches the object after the hook: it must still be alive
+        return true;
+    }
+
+  private:
+    std::vector<std::string>& log_;
+    Hooks hooks_;
+    int backs_ = 0;
+};
+
+class ScenesTest : public CoreTest {
+  protected:
+    std::vector<std::string> log;
+    void add(const std::string& name, Hooks hooks = {}) {
+        scenes().registerScene(name, [this, hooks] { return std::make_unique<Recorder>(log, hooks); });
+    }
+    std::vector<std::string> take() { return std::exchange(log, {}); }
+    using V = std::vector<std::string>;
+};
+
+TEST_F(ScenesTest, GotoRunsTheLifecycleInOrderAndPassesParameters) {
+    Params seen;
+    add("a");
+    add("b", {.create = [&](Scene&, const Params& p) { seen = p; }});
+    scenes().gotoScene("a");
+    EXPECT_EQ(take(), (V{"a:create", "a:showWill", "a:showDid"}));
+    scenes().gotoScene("b", {.params = {{"pack", 3}}});
+    EXPECT_EQ(take(), (V{"b:create", "a:hideWill", "b:showWill", "a:hideDid", "b:showDid"}));
+    EXPECT_EQ(seen["pack"], 3);
+    EXPECT_EQ(scenes().getSceneName("current"), "b");
+    EXPECT_EQ(scenes().getSceneName("previous"), "a");
+    EXPECT_EQ(scenes().getSceneName("overlay"), "");
+    EXPECT_FALSE(scenes().findScene("a")->view().visible);
+    EXPECT_TRUE(scenes().currentScene()->view().visible);
+
+    scenes().gotoScene("a");  // still exists: shown again, not created again
+    EXPECT_EQ(take(), (V{"b:hideWill", "a:showWill", "b:hideDid", "a:showDid"}));
+    scenes().gotoScene("a");  // already current
+    EXPECT_TRUE(take().empty());
+    EXPECT_THROW(scenes().gotoScene("nowhere"), std::out_of_range);
+}
+
+TEST_F(ScenesTest, ASceneRemovingThePreviousOneInShowWillFinishesItsHideFirst) {
+    add("a");
+    add("b",
+        {.showWill = [](Scene&, const Params&) { scenes().removeScene(scenes().getSceneName("previous")); }});
+    scenes().gotoScene("a");
+    Lifetime* aLife = &scenes().findScene("a")->lifetime();
+    int fired = 0;
+    timeline().after(
+        100, [&] { ++fired; }, aLife);
+    take();
+    scenes().gotoScene("b");
+    EXPECT_EQ(take(), (V{"b:create", "a:hideWill", "b:showWill", "a:hideDid", "a:destroy", "b:showDid"}));
+    EXPECT_EQ(scenes().findScene("a"), nullptr);
+    timeline().advance(200);
+    EXPECT_EQ(fired, 0);  // the scene's timers ended with it
+
+    scenes().removeScene("b");  // the current scene stays
+    EXPECT_NE(scenes().findScene("b"), nullptr);
+    scenes().removeScene("never made");
+    EXPECT_TRUE(take().empty());
+}
+
+TEST_F(ScenesTest, ARelaySceneMovingOnFromItsCreateRunsAfterItsOwnArrival) {
+    add("levelEnd");
+    add("load", {.create = [](Scene&, const Params& p) {
+            scenes().removeScene(scenes().getSceneName("previous"));
+            scenes().gotoScene("gameScene", {.params = p});
+        }});
+    Params gameParams;
+    add("gameScene",
+        {.create = [&](Scene&, const Params& p) { gameParams = p; },
+         .showWill = [](Scene&, const Params&) { scenes().removeScene(scenes().getSceneName("previous")); }});
+    scenes().gotoScene("levelEnd");
+    take();
+    scenes().gotoScene("load", {.params = {{"level", 2}}});
+    EXPECT_EQ(take(), (V{"load:create", "levelEnd:hideWill", "levelEnd:hideDid", "levelEnd:destroy",
+                         "load:showWill", "load:showDid", "gameScene:create", "load:hideWill",
+                         "gameScene:showWill", "load:hideDid", "load:destroy", "gameScene:showDid"}));
+    EXPECT_EQ(gameParams["level"], 2);
+    EXPECT_EQ(scenes().getSceneName("current"), "gameScene");
+    EXPECT_EQ(scenes().getSceneName("previous"), "load");
+    EXPECT_EQ(scenes().findScene("levelEnd"), nullptr);
+    EXPECT_EQ(scenes().findScene("load"), nullptr);
+}
+
+TEST_F(ScenesTest, OverlaysReplaceEachOtherAndGoWithTheScene) {
+    add("game");
+    add("menu");
+    add("pause");
+    add("help");
+    scenes().gotoScene("game");
+    take();
+    scenes().showOverlay("pause");
+    EXPECT_EQ(take(), (V{"pause:create", "pause:showWill", "pause:showDid"}));
+    EXPECT_EQ(scenes().getSceneName("overlay"), "pause");
+    EXPECT_EQ(scenes().overlayScene()->parentScene(), scenes().findScene("game"));
+    scenes().showOverlay("help");
+    EXPECT_EQ(take(), (V{"pause:hideWill", "pause:hideDid", "pause:destroy", "help:create", "help:showWill",
+                         "help:showDid"}));
+    scenes().gotoScene("menu");
+    EXPECT_EQ(take(), (V{"help:hideWill", "help:hideDid", "help:destroy", "menu:create", "game:hideWill",
+                         "menu:showWill", "game:hideDid", "menu:showDid"}));
+    EXPECT_EQ(scenes().getSceneName("overlay"), "");
+    scenes().hideOverlay();  // nothing shown: nothing happens
+    EXPECT_TRUE(take().empty());
+}
+
+TEST_F(ScenesTest, TheBackKeyReachesOnlyTheOverlayWhileOneIsShown) {
+    add("game");
+    add("pause", {.back = [](Scene&) { scenes().hideOverlay(); }});
+    scenes().gotoScene("game");
+    scenes().showOverlay("pause");
+    take();
+    scenes().handleBackKey();  // the overlay closes itself from its own back action
+    EXPECT_EQ(take(), (V{"pause:back", "pause:hideWill", "pause:hideDid", "pause:destroy"}));
+    scenes().handleBackKey();
+    EXPECT_EQ(take(), (V{"game:back"}));
+
+    resetCoreForTests();
+    scenes().handleBackKey();  // no scene at all: nothing to do, and no crash
+    EXPECT_TRUE(take().empty());
+}
+
+TEST_F(ScenesTest, AModalOverlayTakesEveryTouchAndANonModalOneLetsThemThrough) {
+    int sceneTouches = 0, overlayTouches = 0;
+    add("game", {.create = [&](Scene& s, const Params&) {
+            auto r = newRect(&s.view(), 160, 240, 320, 480);
+            r->onTouch = [&](const TouchEvent&) { return ++sceneTouches, true; };
+        }});
+    add("dialog", {.create = [&](Scene& s, const Params&) {
+            auto ok = newRect(&s.view(), 160, 300, 50, 20);
+            ok->onTouch = [&](const TouchEvent&) { return ++overlayTouches, true; };
+        }});
+    scenes().gotoScene("game");
+    auto tap = [](Point p) {
+        touches().dispatch(TouchPhase::Began, 0, p, 0);
+        touches().dispatch(TouchPhase::Ended, 0, p, 0);
+    };
+    struct Case {
+        bool modal;
+        int sceneAfterTapOutside;
+    };
+    for (Case c : {Case{true, 0}, Case{false, 1}}) {
+        sceneTouches = overlayTouches = 0;
+        scenes().showOverlay("dialog", {.isModal = c.modal});
+        tap({20, 20});
+        EXPECT_EQ(sceneTouches, c.sceneAfterTapOutside * 2) << c.modal;  // began and ended
+        tap({160, 300});
+        EXPECT_EQ(overlayTouches, 2) << c.modal;
+        scenes().hideOverlay();
+    }
+    sceneTouches = 0;
+    tap({20, 20});
+    EXPECT_EQ(sceneTouches, 2);  // the blocker went with the overlay
+}
+
+TEST_F(ScenesTest, AnOverlayClosedByItsOwnButtonLivesUntilTheTouchReturns) {
+    add("game");
+    std::string nameAfterHide;
+    add("dialog", {.create = [&](Scene& s, const Params&) {
+            auto ok = newRect(&s.view(), 160, 240, 60, 30);
+            ok->onTouch = [&s, &nameAfterHide](const TouchEvent& e) {
+                if (e.phase != TouchPhase::Ended) return true;
+                scenes().hideOverlay();
+                nameAfterHide = s.sceneName();  // the scene object is still there
+                return true;
+            };
+        }});
+    scenes().gotoScene("game");
+    scenes().showOverlay("dialog");
+    take();
+    touches().dispatch(TouchPhase::Began, 0, {160, 240}, 0);
+    touches().dispatch(TouchPhase::Ended, 0, {160, 240}, 0);
+    EXPECT_EQ(take(), (V{"dialog:hideWill", "dialog:hideDid", "dialog:destroy"}));
+    EXPECT_EQ(nameAfterHide, "dialog");
+    EXPECT_EQ(scenes().overlayScene(), nullptr);
+    EXPECT_EQ(stage().childAt(1)->name, "overlayLayer");
+    EXPECT_EQ(static_cast<Group&>(*stage().childAt(1)).numChildren(), 1u);  // only the blocker is left
+}
+
+TEST_F(ScenesTest, AnOverlaySlidesInFromBelowAndShowsDidOnArrival) {
+    add("game");
+    add("otherGames");
+    scenes().setScreenSize(320, 568);
+    scenes().gotoScene("game");
+    take();
+    scenes().showOverlay("otherGames", {.effect = "fromBottom", .time = 500});
+    Group& view = scenes().overlayScene()->view();
+    EXPECT_EQ(take(), (V{"otherGames:create", "otherGames:showWill"}));
+    EXPECT_DOUBLE_EQ(view.y, 568);
+    timeline().advance(250);
+    EXPECT_GT(view.y, 0);
+    EXPECT_LT(view.y, 568);
+    EXPECT_TRUE(take().empty());
+    timeline().advance(250);
+    EXPECT_EQ(take(), (V{"otherGames:showDid"}));
+    EXPECT_DOUBLE_EQ(view.y, 0);
+
+    scenes().hideOverlay("slideDown", 300);
+    EXPECT_EQ(take(), (V{"otherGames:hideWill"}));
+    timeline().advance(300);
+    EXPECT_EQ(take(), (V{"otherGames:hideDid", "otherGames:destroy"}));
+}
+
+TEST_F(ScenesTest, ChangesAskedForDuringATransitionWaitForIt) {
+    int touchesSeen = 0;
+    add("a", {.create = [&](Scene& s, const Params&) {
+            auto r = newRect(&s.view(), 160, 240, 320, 480);
+            r->onTouch = [&](const TouchEvent&) { return ++touchesSeen, true; };
+        }});
+    add("b");
+    add("c");
+    scenes().gotoScene("a");
+    take();
+    scenes().gotoScene("b", {.effect = "fade", .time = 400});
+    EXPECT_EQ(take(), (V{"b:create", "a:hideWill", "b:showWill"}));
+    touches().dispatch(TouchPhase::Began, 0, {100, 100}, 0);
+    EXPECT_EQ(touchesSeen, 0);  // held off while the scenes fade
+    scenes().gotoScene("c");
+    timeline().advance(200);
+    EXPECT_LT(scenes().findScene("a")->view().alpha, 1e-9);
+    EXPECT_TRUE(take().empty());
+    timeline().advance(200);
+    EXPECT_EQ(take(), (V{"a:hideDid", "b:showDid", "c:create", "b:hideWill", "c:showWill", "b:hideDid",
+                         "c:showDid"}));
+    EXPECT_DOUBLE_EQ(scenes().findScene("b")->view().alpha, 1);
+}
+
+}  // namespace

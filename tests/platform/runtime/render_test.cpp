@@ -1,0 +1,237 @@
+// What the renderer draws, checked in headless screenshots: affine images, atlas frames, text,
+// rounded rectangles with outlines, clipping, composed alpha and tint.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "fixtures.h"
+#include "platform/app.h"
+#include "platform/core_testing.h"
+#include "platform/render.h"
+
+namespace {
+
+constexpr std::uint32_t kRed = 0xFF0000FF, kBlue = 0x0000FFFF, kGreen = 0x00FF00FF, kWhite = 0xFFFFFFFF;
+
+// A decoded screenshot, readable in content coordinates.
+class Shot {
+public:
+    Shot(const std::string& file, double scale) : scale_(scale) {
+        SDL_Surface* loaded = IMG_Load(file.c_str());
+        if (!loaded) throw std::runtime_error(IMG_GetError());
+        s_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA8888, 0);
+        SDL_FreeSurface(loaded);
+    }
+    ~Shot() { SDL_FreeSurface(s_); }
+    int width() const { return s_->w; }
+    int height() const { return s_->h; }
+    std::uint32_t px(int x, int y) const {
+        return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s_->pixels) + y * s_->pitch)[x];
+    }
+    // The pixel under a content point.
+    std::uint32_t at(double x, double y) const { return px(static_cast<int>(x * scale_), static_cast<int>(y * scale_)); }
+    static int red(std::uint32_t c) { return c >> 24; }
+    static int green(std::uint32_t c) { return (c >> 16) & 0xFF; }
+    static int blue(std::uint32_t c) { return (c >> 8) & 0xFF; }
+
+private:
+    SDL_Surface* s_;
+    double scale_;
+};
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::resetCoreForTests();
+        engine::AppOptions o;
+        o.screenWidth = 640;
+        o.screenHeight = 960;
+        o.resourceDir = dir.path().string();
+        engine::app().startHeadless(o);
+        // Left half red, right half blue.
+        fixtures::writePng(dir.file("halves.png"), 4, 2, [](int x, int) { return x < 2 ? kRed : kBlue; });
+        fixtures::writePng(dir.file("white.png"), 2, 2, [](int, int) { return kWhite; });
+    }
+    void TearDown() override {
+        engine::app().shutdown();
+        engine::resetCoreForTests();
+    }
+    Shot shoot() {
+        std::string file = dir.file("shot.png");
+        std::string err = engine::app().screenshot(file);
+        EXPECT_EQ(err, "");
+        return Shot(file, 2);
+    }
+    engine::Group& stage() { return engine::stage(); }
+    fixtures::TempDir dir;
+};
+
+TEST_F(RenderTest, ScreenshotHasTheScreenSizeAndABlackBackground) {
+    Shot s = shoot();
+    EXPECT_EQ(s.width(), 640);
+    EXPECT_EQ(s.height(), 960);
+    EXPECT_EQ(s.at(10, 10), 0x000000FFu);
+}
+
+TEST_F(RenderTest, RotationAndScalesTogetherLandExactly) {
+    // Rotated a quarter turn clockwise: the left (red) half points up.
+    auto up = engine::newImage(&stage(), "halves.png", 40, 20);
+    up->x = 100, up->y = 100, up->rotation = 90;
+    // Mirrored: the red half on the right.
+    auto mirrored = engine::newImage(&stage(), "halves.png", 40, 20);
+    mirrored->x = 200, mirrored->y = 100, mirrored->xScale = -1;
+    // Stretched 2 x 0.5, then turned: 80 tall, 10 wide.
+    auto stretched = engine::newImage(&stage(), "halves.png", 40, 20);
+    stretched->x = 250, stretched->y = 300, stretched->xScale = 2, stretched->yScale = 0.5, stretched->rotation = 90;
+    // Inside a turned group, the turns add up (180 in all: red on the right).
+    auto g = engine::newGroup(&stage());
+    g->x = 100, g->y = 300, g->rotation = 45;
+    auto inner = engine::newImage(g.get(), "halves.png", 40, 20);
+    inner->rotation = 135;
+
+    Shot s = shoot();
+    EXPECT_EQ(s.at(100, 85), kRed);
+    EXPECT_EQ(s.at(100, 115), kBlue);
+    EXPECT_EQ(s.at(85, 100), 0x000000FFu);  // the picture is only 20 wide now
+    EXPECT_EQ(s.at(115, 100), 0x000000FFu);
+
+    EXPECT_EQ(s.at(190, 100), kBlue);
+    EXPECT_EQ(s.at(210, 100), kRed);
+
+    EXPECT_EQ(s.at(250, 265), kRed);
+    EXPECT_EQ(s.at(250, 335), kBlue);
+    EXPECT_EQ(s.at(242, 300), 0x000000FFu);
+    EXPECT_EQ(s.at(258, 300), 0x000000FFu);
+
+    EXPECT_EQ(s.at(90, 300), kBlue);
+    EXPECT_EQ(s.at(110, 300), kRed);
+}
+
+TEST_F(RenderTest, AnchorsPlaceTheImageAroundItsPosition) {
+    auto img = engine::newImage(&stage(), "white.png", 20, 20);
+    img->anchorX = 0, img->anchorY = 0, img->x = 50, img->y = 50;
+    Shot s = shoot();
+    EXPECT_EQ(s.at(51, 51), kWhite);
+    EXPECT_EQ(s.at(69, 69), kWhite);
+    EXPECT_EQ(s.at(49, 49), 0x000000FFu);
+    EXPECT_EQ(s.at(71, 60), 0x000000FFu);
+}
+
+TEST_F(RenderTest, AtlasFramesDrawOnlyTheirRectangle) {
+    fixtures::writePng(dir.file("sheet.png"), 8, 4, [](int x, int) { return x < 4 ? kGreen : kWhite; });
+    atlas::Description d;
+    d.sheet.frames = {{0, 0, 4, 4}, {4, 0, 4, 4}};
+    d.sheet.sheetContentWidth = 8;
+    d.sheet.sheetContentHeight = 4;
+    auto sheet = std::make_shared<engine::ImageSheet>("sheet.png", d);
+    auto a = engine::newImage(&stage(), sheet, 1, 20, 20);
+    a->x = 50, a->y = 300;
+    auto b = engine::newImage(&stage(), sheet, 2, 20, 20);
+    b->x = 100, b->y = 300;
+    Shot s = shoot();
+    EXPECT_EQ(s.at(42, 300), kGreen);
+    EXPECT_EQ(s.at(58, 300), kGreen);
+    EXPECT_EQ(s.at(92, 300), kWhite);
+    EXPECT_EQ(s.at(108, 300), kWhite);
+}
+
+TEST_F(RenderTest, TintAndComposedAlpha) {
+    auto tinted = engine::newImage(&stage(), "white.png", 20, 20);
+    tinted->x = 50, tinted->y = 50, tinted->tint = {0, 1, 0, 1};
+    auto g = engine::newGroup(&stage());
+    g->alpha = 0.5;
+    auto r = engine::newRect(g.get(), 100, 50, 20, 20);
+    r->alpha = 0.5;
+    auto hidden = engine::newRect(&stage(), 150, 50, 20, 20);
+    hidden->visible = false;
+    Shot s = shoot();
+    EXPECT_EQ(s.at(50, 50), kGreen);
+    EXPECT_NEAR(Shot::red(s.at(100, 50)), 64, 3);  // a quarter of white over black
+    EXPECT_EQ(s.at(150, 50), 0x000000FFu);
+}
+
+TEST_F(RenderTest, RoundedRectangleWithOutline) {
+    auto r = engine::newRoundedRect(&stage(), 100, 200, 60, 60, 20);
+    r->fill = {0, 1, 0, 1};
+    r->stroke = {1, 0, 0, 1};
+    r->strokeWidth = 4;
+    Shot s = shoot();
+    EXPECT_EQ(s.at(100, 200), kGreen);
+    EXPECT_EQ(s.at(71, 171), 0x000000FFu);  // the corner is cut round
+    EXPECT_EQ(s.at(70.5, 200), kRed);       // the outline straddles the edge
+    EXPECT_EQ(s.at(100, 229.5), kRed);
+    EXPECT_EQ(s.at(100, 233), 0x000000FFu);
+}
+
+TEST_F(RenderTest, ClippingGroupsCutTheirChildren) {
+    auto g = engine::newGroup(&stage());
+    g->x = 200, g->y = 200;
+    g->clipChildren = true, g->clipWidth = 20, g->clipHeight = 20;
+    auto r = engine::newRect(g.get(), 0, 0, 100, 100);
+    r->anchorX = 0, r->anchorY = 0;
+    // Nested clips intersect.
+    auto g2 = engine::newGroup(g.get());
+    g2->x = 10, g2->clipChildren = true, g2->clipWidth = 100, g2->clipHeight = 100;
+    auto after = engine::newRect(&stage(), 250, 250, 10, 10);  // drawing after a clip is not clipped
+    Shot s = shoot();
+    EXPECT_EQ(s.at(210, 210), kWhite);
+    EXPECT_EQ(s.at(225, 210), 0x000000FFu);
+    EXPECT_EQ(s.at(210, 225), 0x000000FFu);
+    EXPECT_EQ(s.at(250, 250), kWhite);
+}
+
+TEST_F(RenderTest, TextIsDrawnInItsColourInsideItsBox) {
+    engine::TextOptions o;
+    o.text = "ЖЖ";
+    o.font = fixtures::dejaVuSans();
+    o.fontSize = 40;
+    o.x = 160, o.y = 400;
+    o.color = {1, 0, 0, 1};
+    auto t = engine::newText(&stage(), o);
+    ASSERT_GT(t->width, 40);
+    Shot s = shoot();
+    int lit = 0, wrong = 0, outside = 0;
+    for (double y = 300; y < 479; y += 0.5) {
+        for (double x = 40; x < 280; x += 0.5) {
+            auto c = s.at(x, y);
+            bool inBox = std::abs(x - 160) <= t->width / 2 + 1 && std::abs(y - 400) <= t->height / 2 + 1;
+            if (c == 0x000000FFu) continue;
+            if (!inBox) ++outside;
+            if (Shot::red(c) > 128) ++lit;
+            if (Shot::green(c) > 8 || Shot::blue(c) > 8) ++wrong;
+        }
+    }
+    EXPECT_GT(lit, 200);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(RenderTest, MissingImageIsNamedByTheScreenshot) {
+    engine::newImage(&stage(), "images/nowhere.png", 20, 20);
+    std::string err = engine::app().screenshot(dir.file("shot.png"));
+    EXPECT_NE(err.find("images/nowhere.png"), std::string::npos) << err;
+}
+
+TEST(Renderer, TextTextureCacheStaysBounded) {
+    engine::resetCoreForTests();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 320, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surface);
+    auto text = std::make_shared<engine::TextEngine>();
+    {
+        engine::Renderer r(soft, text);
+        auto root = engine::newGroup();
+        auto t = engine::newText(root.get(), {.text = "x", .font = fixtures::dejaVuSans(), .fontSize = 10});
+        for (size_t i = 0; i < engine::Renderer::kTextCacheLimit + 50; ++i) {
+            t->setText(std::to_string(i));
+            r.drawFrame(*root);
+        }
+        EXPECT_EQ(r.cachedTextTextures(), engine::Renderer::kTextCacheLimit);
+        t->setText("again");
+        r.drawFrame(*root);
+        r.drawFrame(*root);
+        EXPECT_EQ(r.cachedTextTextures(), engine::Renderer::kTextCacheLimit);
+    }
+    SDL_DestroyRenderer(soft);
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace

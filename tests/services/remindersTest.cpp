@@ -1,0 +1,118 @@
+// Reminders over the desktop's stored schedule: seven replaced on every start and suspension,
+// due one to seven days after the last one, and nothing after that.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+#include "platform/sdk/localNotifications.h"
+#include "platform/sdk/localReminderService.h"
+#include "platform/system.h"
+#include "scripts/notifications.h"
+#include "servicesFixture.h"
+
+namespace services_test {
+namespace {
+
+using engine::sdk::LocalReminderService;
+using engine::sdk::ScheduledReminder;
+
+constexpr std::int64_t kDay = 86400;
+const std::set<std::string> kRussianTexts = {"один", "два", "три", "четыре", "пять", "шесть", "семь"};
+
+class RemindersTest : public ServicesTest {
+protected:
+    void SetUp() override {
+        ServicesTest::SetUp();
+        service = std::make_shared<LocalReminderService>();
+        engine::sdk::setLocalNotifications(service);
+    }
+    std::vector<std::int64_t> fireTimes(const std::vector<ScheduledReminder>& list) {
+        std::vector<std::int64_t> times;
+        for (const auto& r : list) times.push_back(r.fireAt);
+        return times;
+    }
+    static std::vector<std::int64_t> week(std::int64_t from) {
+        std::vector<std::int64_t> times;
+        for (int i = 1; i <= 7; ++i) times.push_back(from + i * kDay);
+        return times;
+    }
+    std::shared_ptr<LocalReminderService> service;
+};
+
+TEST_F(RemindersTest, StartSchedulesSevenDailyRemindersWithTheGamesTexts) {
+    zorvel::onApplicationStartServices();
+    const auto scheduled = service->scheduled();
+    EXPECT_EQ(fireTimes(scheduled), week(kT0));
+    for (const auto& r : scheduled) {
+        EXPECT_TRUE(kRussianTexts.count(r.alert)) << r.alert;
+        EXPECT_EQ(r.sound, "alarm.caf");
+        EXPECT_EQ(r.badge, 0);
+    }
+    EXPECT_TRUE(std::filesystem::exists(root() / "documents" / "reminders.json"));
+}
+
+TEST_F(RemindersTest, ComingBackWithinADayDeliversNothingAndMovesTheWeek) {
+    zorvel::onApplicationSuspendServices();
+    engine::sys().setWallClock(kT0 + 3600);
+    zorvel::onApplicationStartServices();
+    EXPECT_TRUE(service->delivered().empty());
+    EXPECT_EQ(fireTimes(service->scheduled()), week(kT0 + 3600));
+    engine::sys().setWallClock(kT0 + 3600 + kDay - 1);
+    zorvel::onApplicationSuspendServices();
+    EXPECT_TRUE(service->delivered().empty());
+    EXPECT_EQ(fireTimes(service->scheduled()), week(kT0 + 3600 + kDay - 1));
+}
+
+TEST_F(RemindersTest, AfterTheLastSuspensionOneComesADayForSevenDaysThenNone) {
+    zorvel::onApplicationSuspendServices();
+    struct Case {
+        std::int64_t elapsed;
+        size_t delivered;
+    };
+    for (const Case& c : {Case{kDay - 1, 0}, Case{kDay, 1}, Case{3 * kDay + 5, 3}, Case{7 * kDay - 1, 6},
+                          Case{7 * kDay, 7}, Case{8 * kDay, 7}, Case{60 * kDay, 7}}) {
+        engine::sys().setWallClock(kT0 + c.elapsed);
+        EXPECT_EQ(service->delivered().size(), c.delivered) << c.elapsed << " s after";
+        EXPECT_EQ(service->scheduled().size(), 7 - c.delivered) << c.elapsed << " s after";
+    }
+    EXPECT_EQ(fireTimes(service->delivered()), week(kT0));
+}
+
+TEST_F(RemindersTest, EachTextIsDrawnOnItsOwnInTheAskedLanguage) {
+    bool someWeekRepeats = false;
+    for (int run = 0; run < 5; ++run) {
+        zorvel::notifications().resetOldAndCreateNewNotifications("en");
+        std::set<std::string> distinct;
+        for (const auto& r : service->scheduled()) {
+            EXPECT_FALSE(kRussianTexts.count(r.alert)) << "wrong language: " << r.alert;
+            EXPECT_FALSE(r.alert.empty());
+            distinct.insert(r.alert);
+        }
+        someWeekRepeats = someWeekRepeats || distinct.size() < 7;
+    }
+    EXPECT_TRUE(someWeekRepeats) << "the texts look dealt out, not drawn one by one";
+}
+
+TEST_F(RemindersTest, CancelLeavesNothingScheduled) {
+    zorvel::notifications().creteNotifications("ru");
+    zorvel::notifications().creteNotifications("ru");
+    EXPECT_EQ(service->scheduled().size(), 7u) << "creating again must replace, not add";
+    zorvel::notifications().cancelAllNotifications();
+    EXPECT_TRUE(service->scheduled().empty());
+}
+
+TEST_F(RemindersTest, DamagedScheduleFileCountsAsEmpty) {
+    for (const std::string& content : {std::string("{not json"), std::string("[1,2]"),
+                                       std::string(R"({"scheduled":[{"alert":"no time"},7]})")}) {
+        std::filesystem::create_directories(root() / "documents");
+        std::ofstream(root() / "documents" / "reminders.json", std::ios::trunc) << content;
+        EXPECT_TRUE(service->scheduled().empty()) << content;
+        zorvel::onApplicationStartServices();
+        EXPECT_EQ(fireTimes(service->scheduled()), week(kT0)) << content;
+    }
+}
+
+}  // namespace
+}  // namespace services_test

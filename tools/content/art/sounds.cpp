@@ -1,0 +1,277 @@
+#include "content/art/sounds.h"
+
+#include <lame/lame.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "content/common/contentCommon.h"
+
+namespace art {
+
+namespace {
+
+using Buffer = std::vector<float>;
+constexpr double kTau = 2 * M_PI;
+
+Buffer silence(double seconds) { return Buffer(static_cast<size_t>(seconds * kSampleRate), 0.0f); }
+
+// Adds a bell-like tone (a few inharmonic partials, each decaying) starting at `at` seconds.
+void bell(Buffer& b, double at, double freq, double decay, double gain, double bright = 0.5) {
+    const double partials[4][2] = {{1.0, 1.0}, {2.0, 0.5 * bright}, {3.01, 0.25 * bright}, {4.2, 0.15 * bright}};
+    const size_t start = static_cast<size_t>(at * kSampleRate);
+    for (size_t i = start; i < b.size(); ++i) {
+        double t = double(i - start) / kSampleRate;
+        double env = std::exp(-t / decay) * std::min(1.0, t * 800);
+        if (env < 1e-4) break;
+        double v = 0;
+        for (auto& p : partials) v += p[1] * std::sin(kTau * freq * p[0] * t) * std::exp(-t * p[0] / (decay * 2));
+        b[i] += static_cast<float>(gain * env * v);
+    }
+}
+
+// A soft tone with an attack and release (for melodies and pads).
+void tone(Buffer& b, double at, double len, double freq, double gain, int shape = 0) {
+    const size_t start = static_cast<size_t>(at * kSampleRate), n = static_cast<size_t>(len * kSampleRate);
+    for (size_t k = 0; k < n && start + k < b.size(); ++k) {
+        double t = double(k) / kSampleRate;
+        double env = std::min(1.0, t / 0.01) * std::min(1.0, (len - t) / 0.05) * std::exp(-t * (shape == 2 ? 1.5 : 3.0));
+        double ph = kTau * freq * t, v;
+        switch (shape) {
+            case 1: v = 0.6 * std::sin(ph) + 0.3 * std::sin(2 * ph) + 0.15 * std::sin(3 * ph); break;  // reed
+            case 2: v = std::sin(ph + 0.8 * std::sin(2 * ph) * std::exp(-t * 4)); break;             // electric piano
+            default: v = std::sin(ph) + 0.2 * std::sin(2 * ph); break;
+        }
+        b[start + k] += static_cast<float>(gain * env * std::max(0.0, v > 0 ? v : v));
+    }
+}
+
+// Noise through a one-pole band of a sweeping centre, with an envelope.
+void noiseSweep(Buffer& b, double at, double len, double f0, double f1, double gain, unsigned seed, double attack = 0.3) {
+    std::mt19937 rng(seed);
+    std::normal_distribution<double> n(0, 1);
+    double low = 0, band = 0;
+    const size_t start = static_cast<size_t>(at * kSampleRate), count = static_cast<size_t>(len * kSampleRate);
+    for (size_t k = 0; k < count && start + k < b.size(); ++k) {
+        double t = double(k) / count;
+        double f = f0 * std::pow(f1 / f0, t);
+        double g = 2 * std::sin(M_PI * f / kSampleRate);
+        // State-variable filter, band-pass output.
+        double x = n(rng);
+        low += g * band;
+        double high = x - low - 0.7 * band;
+        band += g * high;
+        double env = t < attack ? std::sin(M_PI / 2 * t / attack) : std::cos(M_PI / 2 * (t - attack) / (1 - attack));
+        b[start + k] += static_cast<float>(gain * env * env * band);
+    }
+}
+
+void click(Buffer& b, double at, double freq, double len, double gain) {
+    const size_t start = static_cast<size_t>(at * kSampleRate);
+    for (size_t k = 0; k < static_cast<size_t>(len * kSampleRate) && start + k < b.size(); ++k) {
+        double t = double(k) / kSampleRate;
+        b[start + k] += static_cast<float>(gain * std::exp(-t / (len / 5)) * std::sin(kTau * freq * t * (1 + 0.5 * std::exp(-t * 200))));
+    }
+}
+
+double note(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
+
+Buffer applause(double seconds) {
+    Buffer b = silence(seconds);
+    std::mt19937 rng(99);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int i = 0; i < static_cast<int>(seconds * 90); ++i) {
+        double at = u(rng) * (seconds - 0.05);
+        double fade = std::min(1.0, at / 0.3) * std::min(1.0, (seconds - at) / 1.2);
+        noiseSweep(b, at, 0.03, 1200 + 1500 * u(rng), 900 + 1200 * u(rng), 0.5 * fade, static_cast<unsigned>(i), 0.05);
+    }
+    return b;
+}
+
+Buffer alarm(double seconds) {
+    Buffer b = silence(seconds);
+    // The hammer hits two bells in turn, about twelve times a second, in two bursts.
+    for (double t = 0; t < seconds - 0.1; t += 1.0 / 12) {
+        double inBurst = std::fmod(t, 1.0);
+        if (inBurst > 0.75) continue;
+        int k = static_cast<int>(t * 12);
+        bell(b, t, k % 2 ? 2300 : 2550, 0.12, 0.35, 0.9);
+    }
+    return b;
+}
+
+// A looping tune: chords, bass, a melody from the chord tones, light drums. Every track has its
+// own key, tempo, progression and lead sound, so the three tracks differ.
+struct Style {
+    int key;  // semitones from A4 of the tonic
+    double bpm;
+    int progression[4];
+    int lead;  // tone shape
+    unsigned seed;
+};
+const Style& styleOf(int track) {
+    static const Style styles[3] = {{3, 112, {0, 7, 9, 5}, 2, 11}, {-2, 96, {0, 5, 7, 5}, 1, 22}, {5, 124, {9, 5, 0, 7}, 0, 33}};
+    return styles[(track - 1) % 3];
+}
+// Whole progressions of four bars, at least 64 s, so the loop point falls on a bar line.
+int barsOf(int track) {
+    const double beat = 60.0 / styleOf(track).bpm;
+    const int bars = static_cast<int>(std::ceil(64.0 / (beat * 4)));
+    return (bars + 3) / 4 * 4;
+}
+double musicSeconds(int track) { return barsOf(track) * 4 * 60.0 / styleOf(track).bpm; }
+
+Buffer music(int track) {
+    const Style& st = styleOf(track);
+    const double beat = 60.0 / st.bpm;
+    const int roundedBars = barsOf(track);
+    const double seconds = musicSeconds(track);
+    Buffer b = silence(seconds + 0.01);
+    std::mt19937 rng(st.seed);
+    const int major[7] = {0, 2, 4, 5, 7, 9, 11};
+    for (int bar = 0; bar < roundedBars; ++bar) {
+        const int root = st.progression[bar % 4];
+        const bool minor = root == 9 || root == 2 || root == 4;
+        const int third = minor ? 3 : 4;
+        const double t0 = bar * 4 * beat;
+        // Pad chord.
+        for (int iv : {0, third, 7}) tone(b, t0, 4 * beat, note(st.key + root + iv - 12), 0.08, 0);
+        // Bass on beats 1 and 3.
+        for (int q : {0, 2}) tone(b, t0 + q * beat, beat * 0.9, note(st.key + root - 24 + (q == 2 ? 7 : 0)), 0.22, 1);
+        // Melody: eighth notes picked near the last one, landing on chord tones on the beat.
+        int last = 7;
+        for (int e = 0; e < 8; ++e) {
+            if (rng() % 5 == 0 && e % 2) continue;
+            int step = static_cast<int>(rng() % 5) - 2;
+            last = std::clamp(last + step, 2, 12);
+            int deg = last % 7, oct = last / 7;
+            int pitch = major[deg] + 12 * oct;
+            if (e % 2 == 0) {
+                int chordTones[3] = {root, root + third, root + 7};
+                int best = chordTones[0];
+                for (int c : chordTones)
+                    for (int o = -12; o <= 24; o += 12)
+                        if (std::abs(c + o - pitch) < std::abs(best - pitch)) best = c + o;
+                pitch = best;
+            }
+            tone(b, t0 + e * beat / 2, beat * 0.55, note(st.key + pitch), 0.12, st.lead);
+        }
+        // Drums: a soft kick, a tick on the off-beats.
+        for (int q = 0; q < 4; ++q) {
+            click(b, t0 + q * beat, 60, 0.18, q % 2 ? 0.25 : 0.4);
+            noiseSweep(b, t0 + q * beat + beat / 2, 0.04, 7000, 6000, 0.08, static_cast<unsigned>(bar * 4 + q), 0.05);
+        }
+    }
+    b.resize(static_cast<size_t>(seconds * kSampleRate));
+    return b;
+}
+
+SoundSpec effect(std::string name, double seconds, std::function<void(Buffer&)> make) {
+    return {"sounds/" + name + ".mp3", seconds, false, [seconds, make] {
+                Buffer b = silence(seconds);
+                make(b);
+                return b;
+            }};
+}
+
+}  // namespace
+
+const std::vector<SoundSpec>& soundSpecs() {
+    static const std::vector<SoundSpec> specs = [] {
+        std::vector<SoundSpec> s = {
+            effect("tap", 0.12, [](Buffer& b) { click(b, 0, 900, 0.06, 0.8); click(b, 0.004, 1800, 0.03, 0.3); }),
+            effect("cell", 0.15, [](Buffer& b) { click(b, 0, 1500, 0.07, 0.7); click(b, 0, 2400, 0.05, 0.4); click(b, 0.002, 600, 0.08, 0.3); }),
+            effect("correct_word", 1.0, [](Buffer& b) {
+                int n[4] = {3, 7, 10, 15};
+                for (int i = 0; i < 4; ++i) bell(b, i * 0.08, note(n[i] + 12), 0.35, 0.3, 0.6);
+            }),
+            effect("break_word", 0.45, [](Buffer& b) {
+                for (int i = 0; i < 3; ++i) bell(b, i * 0.09, note(5 - 4 * i), 0.12, 0.35, 0.2);
+                noiseSweep(b, 0.05, 0.35, 1800, 400, 0.3, 5);
+            }),
+            effect("hint", 0.8, [](Buffer& b) {
+                for (int i = 0; i < 6; ++i) bell(b, i * 0.06, note(12 + 2 * i + (i > 2)), 0.2, 0.2, 0.8);
+                noiseSweep(b, 0, 0.6, 4000, 9000, 0.08, 6);
+            }),
+            effect("long_fly", 1.1, [](Buffer& b) { noiseSweep(b, 0, 1.05, 300, 2500, 0.9, 7, 0.6); }),
+            effect("wheel_of_fortune_tick", 0.06, [](Buffer& b) { click(b, 0, 2600, 0.03, 0.8); click(b, 0, 1200, 0.04, 0.4); }),
+            effect("fly", 0.45, [](Buffer& b) { noiseSweep(b, 0, 0.42, 500, 3000, 0.9, 8, 0.5); }),
+            effect("fly_card", 0.3, [](Buffer& b) { noiseSweep(b, 0, 0.12, 1500, 3500, 0.8, 9, 0.2); noiseSweep(b, 0.12, 0.14, 3000, 1500, 0.6, 10, 0.2); }),
+            effect("point", 0.25, [](Buffer& b) {
+                for (size_t i = 0; i < static_cast<size_t>(0.2 * kSampleRate); ++i) {
+                    double t = double(i) / kSampleRate;
+                    b[i] += static_cast<float>(0.6 * std::exp(-t * 18) * std::sin(kTau * (500 * t + 2500 * t * t)));
+                }
+            }),
+            effect("sniff", 0.6, [](Buffer& b) { noiseSweep(b, 0, 0.16, 2500, 3500, 0.8, 11, 0.4); noiseSweep(b, 0.24, 0.2, 2500, 3800, 0.9, 12, 0.4); }),
+            effect("steal", 0.45, [](Buffer& b) { noiseSweep(b, 0, 0.25, 800, 3000, 0.7, 13, 0.5); click(b, 0.25, 700, 0.12, 0.7); bell(b, 0.27, note(10), 0.1, 0.25); }),
+            effect("game_win", 2.0, [](Buffer& b) {
+                int n[5] = {3, 7, 10, 15, 19};
+                for (int i = 0; i < 4; ++i) tone(b, i * 0.14, 0.3, note(n[i]), 0.3, 1);
+                for (int iv : {3, 7, 10, 15}) tone(b, 0.6, 1.3, note(iv), 0.18, 1);
+                for (int i = 0; i < 5; ++i) bell(b, 0.6 + i * 0.05, note(n[i] + 12), 0.5, 0.12, 0.7);
+            }),
+            effect("woosh", 0.7, [](Buffer& b) { noiseSweep(b, 0, 0.68, 250, 4000, 0.9, 14, 0.55); }),
+            effect("level_end_tick", 0.1, [](Buffer& b) { click(b, 0, 2000, 0.05, 0.7); bell(b, 0, 1760, 0.03, 0.2); }),
+            effect("level_end_tick1", 0.35, [](Buffer& b) { bell(b, 0, 1975, 0.12, 0.4, 0.8); bell(b, 0.07, 2637, 0.15, 0.35, 0.8); }),
+            {"sounds/applause.mp3", 3.0, false, [] { return applause(3.0); }},
+            effect("open_star", 0.9, [](Buffer& b) {
+                for (int i = 0; i < 8; ++i) bell(b, i * 0.05, note(24 + (i * 5) % 12), 0.25, 0.15, 1.0);
+                noiseSweep(b, 0, 0.8, 6000, 10000, 0.06, 15);
+            }),
+            {"sounds/alarm_clock.mp3", 2.0, false, [] { return alarm(2.0); }},
+        };
+        for (int t = 1; t <= 3; ++t) {
+            s.push_back({"sounds/game_music" + std::to_string(t) + ".mp3", musicSeconds(t), true, [t] { return music(t); }});
+        }
+        return s;
+    }();
+    return specs;
+}
+
+bool writeSound(const SoundSpec& s, const std::filesystem::path& out, std::string* error) {
+    Buffer b = s.synth();
+    // Loudness matching: every effect to the same RMS, music lower, with a peak ceiling of -1 dBFS.
+    double sum = 0, peak = 1e-9;
+    for (float v : b) {
+        sum += double(v) * v;
+        peak = std::max(peak, double(std::fabs(v)));
+    }
+    // RMS over the sounding part only, so that short sounds with a tail of silence are not boosted.
+    size_t active = std::count_if(b.begin(), b.end(), [&](float v) { return std::fabs(v) > peak * 0.02; });
+    double rms = std::sqrt(sum / std::max<size_t>(1, active));
+    double gain = (s.music ? 0.12 : 0.18) / std::max(rms, 1e-9);
+    gain = std::min(gain, 0.89 / peak);
+    for (float& v : b) v = static_cast<float>(v * gain);
+    // Short fades at both ends avoid clicks; music loops, so only the effects fade out.
+    const size_t fade = std::min<size_t>(b.size() / 4, 64);
+    for (size_t i = 0; i < fade; ++i) b[i] *= float(i) / fade;
+
+    lame_t lame = lame_init();
+    lame_set_in_samplerate(lame, kSampleRate);
+    lame_set_out_samplerate(lame, kSampleRate);
+    lame_set_num_channels(lame, 1);
+    lame_set_mode(lame, MONO);
+    lame_set_brate(lame, s.music ? 128 : 96);
+    lame_set_quality(lame, 3);
+    lame_set_bWriteVbrTag(lame, 0);
+    if (lame_init_params(lame) < 0) {
+        lame_close(lame);
+        if (error) *error = "libmp3lame refused its settings for " + s.path;
+        return false;
+    }
+    std::string mp3(static_cast<size_t>(1.25 * b.size() + 7200 + 7200), '\0');
+    int n = lame_encode_buffer_ieee_float(lame, b.data(), b.data(), static_cast<int>(b.size()),
+                                          reinterpret_cast<unsigned char*>(mp3.data()), static_cast<int>(mp3.size()));
+    int tail = n >= 0 ? lame_encode_flush(lame, reinterpret_cast<unsigned char*>(mp3.data()) + n, static_cast<int>(mp3.size()) - n) : -1;
+    lame_close(lame);
+    if (n < 0 || tail < 0) {
+        if (error) *error = "libmp3lame could not encode " + s.path;
+        return false;
+    }
+    mp3.resize(static_cast<size_t>(n + tail));
+    return content::writeFileAtomically(out / s.path, mp3, error);
+}
+
+}  // namespace art

@@ -1,0 +1,113 @@
+#pragma once
+// The content sources of content/ read into memory, each item remembering the file and line it came
+// from so that every problem can be reported where an author fixes it.
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace content {
+
+// Where a piece of content was written: a path relative to the repository and a 1-based line.
+struct SourceLine {
+    std::string file;
+    int line = 0;
+};
+
+// One problem found in the content, printed as "file:line: message".
+struct Problem {
+    SourceLine at;
+    std::string message;
+};
+std::string formatProblem(const Problem& problem);
+
+struct LexiconEntry {
+    std::string word;
+    std::string slogs;    // syllables joined by "*", exactly as the word table stores them
+    std::string picture;  // code point of the emoji picture, e.g. "1f34e" or "2708-fe0f"
+    std::vector<std::string> topics;
+    SourceLine at;
+};
+
+struct PackSource {
+    int id = 0;
+    std::string name;
+    std::string theme;
+    SourceLine at;
+};
+
+struct LevelSource {
+    int pack = 0;
+    int level = 0;
+    std::string name;
+    std::string backdrop;
+    std::vector<std::string> words;
+    SourceLine at;
+};
+
+struct ThemeWord {
+    std::string word;
+    SourceLine at;
+};
+
+struct ThemeSource {
+    int id = 0;
+    std::string name;
+    std::string description;
+    std::vector<ThemeWord> words;
+    SourceLine at;
+};
+
+struct TextEntry {
+    std::string key;
+    std::string en;
+    std::string ru;
+    bool publisher = false;  // an address or key the publisher fills in; may stay empty
+    SourceLine at;
+};
+
+struct Phrase {
+    std::string text;
+    SourceLine at;
+};
+
+struct Setting {
+    std::string name;
+    long long value = 0;
+    SourceLine at;
+};
+
+// A word and the words a player could confuse its picture with.
+struct ConflictLine {
+    std::string word;
+    std::vector<std::string> others;
+    SourceLine at;
+};
+
+// Everything in content/, in file order.
+struct ContentSet {
+    std::filesystem::path root;  // the content directory
+    std::string display;         // prefix of file names in problems, e.g. "content/"
+    std::vector<LexiconEntry> lexicon;
+    std::vector<PackSource> packs;
+    std::vector<LevelSource> levels;  // pack by pack, in file order
+    std::vector<ThemeSource> themes;
+    std::vector<TextEntry> texts;
+    std::vector<Phrase> phrases;
+    std::vector<Setting> settings;
+    std::vector<ConflictLine> conflicts;
+    std::vector<std::filesystem::path> pages;  // pages shipped in the asset tree (privacy, terms, ...)
+
+    const LexiconEntry* findWord(const std::string& word) const;
+};
+
+// Reads content/ (the directory holding lexicon.tsv); malformed lines become problems and are
+// skipped, so one run reports everything at once. `displayRoot` prefixes the file names printed.
+ContentSet readContent(const std::filesystem::path& contentDir, const std::string& displayRoot,
+                       std::vector<Problem>* problems);
+
+// Every source file the build reads, for cache keys.
+std::vector<std::filesystem::path> contentFiles(const std::filesystem::path& contentDir);
+
+}  // namespace content

@@ -1,0 +1,156 @@
+#include "content/db/levelLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace content {
+
+uint64_t StableRandom::next() {
+    // splitmix64
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+double StableRandom::uniform(double lo, double hi) {
+    return lo + (hi - lo) * static_cast<double>(next() >> 11) / static_cast<double>(1ull << 53);
+}
+
+uint64_t stableHash(const std::string& text) {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+void ThingShape::measure() {
+    left = side, top = side, right = 0, bottom = 0;
+    double sx = 0, sy = 0, sw = 0;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            uint8_t a = alpha[y * side + x];
+            if (a < 24) continue;
+            left = std::min(left, x), right = std::max(right, x + 1);
+            top = std::min(top, y), bottom = std::max(bottom, y + 1);
+            sx += a * (x + 0.5), sy += a * (y + 0.5), sw += a;
+        }
+    if (sw == 0) {
+        left = top = 0, right = bottom = side;
+        markX = markY = side / 2.0;
+        return;
+    }
+    // The centre of mass of a ring or a hook is empty: take the solid pixel nearest to it.
+    double cx = sx / sw, cy = sy / sw, best = 1e18;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            if (alpha[y * side + x] < 230) continue;
+            double d = (x + 0.5 - cx) * (x + 0.5 - cx) + (y + 0.5 - cy) * (y + 0.5 - cy);
+            if (d < best) best = d, markX = x + 0.5, markY = y + 0.5;
+        }
+}
+
+uint8_t ThingShape::alphaAt(double x, double y) const {
+    int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
+    if (ix < 0 || iy < 0 || ix >= side || iy >= side || alpha.empty()) return 0;
+    return alpha[iy * side + ix];
+}
+
+bool backdropHasSky(const std::string& backdrop) {
+    for (const char* b : {"garden", "meadow", "beach", "forest", "savanna", "street", "sky", "snow", "stadium",
+                          "night"})
+        if (backdrop == b) return true;
+    return false;
+}
+
+namespace {
+
+bool isSkyThing(const LexiconEntry* entry) {
+    if (!entry) return false;
+    for (const auto& t : entry->topics)
+        if (t == "sky" || t == "air" || t == "space") return true;
+    return false;
+}
+
+struct Box {
+    double l, t, r, b;
+};
+
+Box opaqueBox(const ThingShape& shape, double x, double y, double size) {
+    double k = size / ThingShape::side;
+    return {x + shape.left * k, y + shape.top * k, x + shape.right * k, y + shape.bottom * k};
+}
+
+bool apart(const Box& a, const Box& b, double gap) {
+    return a.r + gap <= b.l || b.r + gap <= a.l || a.b + gap <= b.t || b.b + gap <= a.t;
+}
+
+}  // namespace
+
+LevelLayout layoutLevel(const ContentSet& content, const LevelSource& level,
+                        const std::function<const ThingShape&(const std::string&)>& shapeOf, int width, int height) {
+    LevelLayout layout;
+    layout.width = width;
+    layout.height = height;
+    std::string key = std::to_string(level.pack) + "-" + std::to_string(level.level) + ":" + level.backdrop;
+    for (const auto& w : level.words) key += " " + w;
+    StableRandom random(stableHash(key));
+
+    size_t n = level.words.size();
+    bool outdoors = backdropHasSky(level.backdrop);
+    std::vector<const LexiconEntry*> entries;
+    std::vector<double> factor;
+    for (const auto& w : level.words) {
+        entries.push_back(content.findWord(w));
+        factor.push_back(random.uniform(0.78, 1.22));
+    }
+    // Bigger things first: they are the hardest to fit.
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return factor[a] > factor[b]; });
+
+    // The frame covers the picture's edges, so things keep clear of them.
+    const double marginX = width * 0.06, marginY = height * 0.07, gap = width * 0.018;
+    double base = std::clamp(std::sqrt(width * height * 0.36 / std::max<size_t>(n, 1)), height * 0.2, height * 0.46);
+    std::vector<PlacedThing> placed(n);
+    bool all = false;
+    for (int round = 0; round < 60; ++round, base *= 0.95) {
+        std::vector<Box> boxes;
+        all = true;
+        for (size_t i : order) {
+            const LexiconEntry* e = entries[i];
+            const ThingShape& shape = shapeOf(e ? e->picture : std::string());
+            bool sky = outdoors && isSkyThing(e);
+            double size = base * factor[i];
+            double k = size / ThingShape::side;
+            // The area the opaque part may take, by where the thing belongs.
+            double top = marginY, bottom = height - marginY;
+            if (outdoors) {
+                if (sky) bottom = height * 0.58;
+                else top = height * 0.3;
+            }
+            double minX = marginX - shape.left * k, maxX = width - marginX - shape.right * k;
+            double minY = top - shape.top * k, maxY = bottom - shape.bottom * k;
+            bool done = false;
+            for (int attempt = 0; attempt < 300 && !done && maxX > minX && maxY > minY; ++attempt) {
+                double x = random.uniform(minX, maxX), y = random.uniform(minY, maxY);
+                Box box = opaqueBox(shape, x, y, size);
+                if (std::all_of(boxes.begin(), boxes.end(), [&](const Box& o) { return apart(box, o, gap); })) {
+                    boxes.push_back(box);
+                    placed[i] = {level.words[i], e ? e->picture : std::string(), x, y, size,
+                                 x + shape.markX * k, y + shape.markY * k, sky};
+                    done = true;
+                }
+            }
+            if (!done) {
+                all = false;
+                break;
+            }
+        }
+        if (all) break;
+    }
+    layout.things = placed;
+    layout.complete = all;
+    return layout;
+}
+
+}  // namespace content
