@@ -18,8 +18,15 @@ if [[ -f "$extra_list" ]]; then
   done <"$extra_list"
 fi
 
+# A machine may carry Node.js from elsewhere (npm bundled with it); Debian's packages would conflict.
+has_command() { command -v "$1" >/dev/null 2>&1; }
+
 missing=()
 for p in "${packages[@]}"; do
+  case "$p" in
+    nodejs) has_command node && continue ;;
+    npm) has_command npm && continue ;;
+  esac
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi

@@ -25,8 +25,9 @@ int main() {
     const fs::path work = fs::temp_directory_path() / ("zorvel-art-bench-" + std::to_string(getpid()));
     fs::remove_all(work);
     // The emoji package comes from the shared cache; the art cache entry is forced afresh.
-    const std::string base = std::string("'") + ZORVEL_ART_TOOL + "' --source '" + ZORVEL_SOURCE_DIR + "' --cache '" +
-                             ZORVEL_SOURCE_DIR + "/.cache/content' --out '" + (work / "out").string() + "' >/dev/null";
+    const std::string base = std::string("'") + ZORVEL_ART_TOOL + "' --source '" + ZORVEL_SOURCE_DIR +
+                             "' --cache '" + ZORVEL_SOURCE_DIR + "/.cache/content' --out '" +
+                             (work / "out").string() + "' >/dev/null";
     const double full = timed(base + " --force");
     const double cached = timed(base);
     const double install = (fs::remove_all(work / "out"), timed(base));

@@ -38,3 +38,11 @@ zorvel_test(zorvel_runtime_tests
     LIBS zorvel_engine zorvel_engine_core PkgConfig::ZORVEL_TEST_ENCODERS ${ZORVEL_LAME_LIBRARY})
 target_compile_definitions(zorvel_runtime_tests PRIVATE ZORVEL_GAME_BINARY="$<TARGET_FILE:zorvel>")
 add_dependencies(zorvel_runtime_tests zorvel)
+
+# The draw benchmark, run by `bench`: the display tree against the same SDL draws made by hand.
+add_executable(zorvel_draw_bench bench/engine/drawBench.cpp)
+zorvel_defaults(zorvel_draw_bench)
+target_link_libraries(zorvel_draw_bench PRIVATE zorvel_engine zorvel_engine_core benchmark::benchmark)
+add_custom_target(zorvel_draw_bench_run COMMAND zorvel_draw_bench DEPENDS zorvel_draw_bench
+                  COMMENT "Display tree draw benchmark" USES_TERMINAL)
+add_dependencies(bench zorvel_draw_bench_run)

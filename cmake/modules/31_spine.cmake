@@ -19,3 +19,15 @@ zorvel_test(spine_db_crash_tests
 zorvel_test(spine_gv_tests
     SOURCES tests/spine/gvTest.cpp
     LIBS zorvel_game)
+
+zorvel_test(spine_launch_tests
+    SOURCES tests/spine/launchTest.cpp
+    LIBS zorvel_spine_fixture zorvel_game)
+
+# Benchmarks; run them from an optimised build (the release preset) so the ratios mean something.
+add_executable(spine_bench bench/spine/spineBench.cpp tests/spine/gameDbFixture.cpp)
+zorvel_defaults(spine_bench)
+target_compile_definitions(spine_bench PRIVATE ZORVEL_ASSETS_DIR="${ZORVEL_ASSETS_DIR}")
+target_link_libraries(spine_bench PRIVATE zorvel_game)
+add_custom_target(spine_bench_run COMMAND spine_bench DEPENDS spine_bench USES_TERMINAL)
+add_dependencies(bench spine_bench_run)

@@ -30,7 +30,8 @@ namespace {
 constexpr double kFrameMs = 1000.0 / zorvel::config::fps;
 
 std::filesystem::path defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute())
+    if (const char* xdg = std::getenv("XDG_DATA_HOME");
+        xdg && *xdg && std::filesystem::path(xdg).is_absolute())
         return std::filesystem::path(xdg) / "zorvel";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "zorvel";
@@ -89,14 +90,18 @@ struct App::Impl {
 };
 
 App::App() : impl_(std::make_unique<Impl>()) {}
-App::~App() { shutdown(); }
+App::~App() {
+    shutdown();
+}
 
 App& app() {
     static App instance;
     return instance;
 }
 
-const AppOptions& App::options() const { return impl_->options; }
+const AppOptions& App::options() const {
+    return impl_->options;
+}
 
 std::string App::Impl::setup(App& app, const AppOptions& o, bool forceHeadless) {
     options = o;
@@ -158,7 +163,8 @@ std::string App::Impl::setup(App& app, const AppOptions& o, bool forceHeadless) 
     c.dpi = (!headless && SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
                 ? ddpi
                 : 160.0 * std::min(width / 320.0, height / 480.0);
-    c.resourceDir = o.resourceDir.empty() ? std::filesystem::path(ZORVEL_DEFAULT_RESOURCES) : std::filesystem::path(o.resourceDir);
+    c.resourceDir = o.resourceDir.empty() ? std::filesystem::path(ZORVEL_DEFAULT_RESOURCES)
+                                          : std::filesystem::path(o.resourceDir);
     c.documentsDir = !o.dataDir.empty() ? std::filesystem::path(o.dataDir)
                      : headless         ? freshTemporaryDir()
                                         : defaultDataDir();
@@ -168,7 +174,8 @@ std::string App::Impl::setup(App& app, const AppOptions& o, bool forceHeadless) 
     if (o.seed) {
         sys().random().seed(*o.seed);
     } else if (!headless) {
-        sys().random().seed((static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}());
+        sys().random().seed((static_cast<std::uint64_t>(std::random_device{}()) << 32) ^
+                            std::random_device{}());
     } else {
         sys().random().seed(1);
     }
@@ -220,13 +227,17 @@ void App::shutdown() {
     if (impl_) impl_->teardown();
 }
 
-Group& App::stage() { return engine::stage(); }
+Group& App::stage() {
+    return engine::stage();
+}
 
 void App::onSystemEvent(std::function<void(SystemEvent)> handler) {
     impl_->systemHandlers.push_back(std::move(handler));
 }
 
-void App::onKey(std::function<bool(const KeyEvent&)> handler) { impl_->keyHandlers.push_back(std::move(handler)); }
+void App::onKey(std::function<bool(const KeyEvent&)> handler) {
+    impl_->keyHandlers.push_back(std::move(handler));
+}
 
 void App::deliverSystemEvent(SystemEvent e) {
     if (e == SystemEvent::ApplicationSuspend) touches().cancelAll(timeline().now());
@@ -345,77 +356,77 @@ std::string App::screenshot(const std::string& file) {
 }
 
 bool App::handleSdlEvent(const SDL_Event& ev) {
-        double now = timeline().now();
-        switch (ev.type) {
-            case SDL_QUIT:
-            case SDL_APP_TERMINATING:
-                return false;
-            case SDL_APP_WILLENTERBACKGROUND:
-                if (!impl_->suspended) {
-                    impl_->suspended = true;
-                    deliverSystemEvent(SystemEvent::ApplicationSuspend);
-                }
-                break;
-            case SDL_APP_DIDENTERFOREGROUND:
-                if (impl_->suspended) {
-                    impl_->suspended = false;
-                    deliverSystemEvent(SystemEvent::ApplicationResume);
-                }
-                break;
-            case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !impl_->suspended) {
-                    impl_->suspended = true;
-                    deliverSystemEvent(SystemEvent::ApplicationSuspend);
-                } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && impl_->suspended) {
-                    impl_->suspended = false;
-                    deliverSystemEvent(SystemEvent::ApplicationResume);
-                }
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                if (ev.key.repeat) break;
-                SDL_Keycode k = ev.key.keysym.sym;
-                std::string name = (k == SDLK_ESCAPE || k == SDLK_AC_BACK) ? "back" : SDL_GetKeyName(k);
-                deliverKey({name, ev.type == SDL_KEYDOWN ? KeyPhase::Down : KeyPhase::Up});
-                break;
+    double now = timeline().now();
+    switch (ev.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            return false;
+        case SDL_APP_WILLENTERBACKGROUND:
+            if (!impl_->suspended) {
+                impl_->suspended = true;
+                deliverSystemEvent(SystemEvent::ApplicationSuspend);
             }
-            case SDL_MOUSEBUTTONDOWN:
-                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
-                impl_->mouseDown = true;
-                touches().dispatch(TouchPhase::Began, 0, impl_->toContent(ev.button.x, ev.button.y), now);
-                break;
-            case SDL_MOUSEMOTION:
-                if (ev.motion.which == SDL_TOUCH_MOUSEID || !impl_->mouseDown) break;
-                touches().dispatch(TouchPhase::Moved, 0, impl_->toContent(ev.motion.x, ev.motion.y), now);
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT ||
-                    !impl_->mouseDown)
-                    break;
-                impl_->mouseDown = false;
-                touches().dispatch(TouchPhase::Ended, 0, impl_->toContent(ev.button.x, ev.button.y), now);
-                break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                // Finger positions are fractions of the window.
-                const ScreenMetrics& m = sys().screen();
-                Point p{ev.tfinger.x * m.pixelWidth / m.scale, ev.tfinger.y * m.pixelHeight / m.scale};
-                auto it = impl_->fingers.find(ev.tfinger.fingerId);
-                if (ev.type == SDL_FINGERDOWN) {
-                    int id = impl_->nextFinger++;
-                    impl_->fingers[ev.tfinger.fingerId] = id;
-                    touches().dispatch(TouchPhase::Began, id, p, now);
-                } else if (it != impl_->fingers.end()) {
-                    bool up = ev.type == SDL_FINGERUP;
-                    touches().dispatch(up ? TouchPhase::Ended : TouchPhase::Moved, it->second, p, now);
-                    if (up) impl_->fingers.erase(it);
-                }
-                break;
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            if (impl_->suspended) {
+                impl_->suspended = false;
+                deliverSystemEvent(SystemEvent::ApplicationResume);
             }
-            default:
-                break;
+            break;
+        case SDL_WINDOWEVENT:
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !impl_->suspended) {
+                impl_->suspended = true;
+                deliverSystemEvent(SystemEvent::ApplicationSuspend);
+            } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && impl_->suspended) {
+                impl_->suspended = false;
+                deliverSystemEvent(SystemEvent::ApplicationResume);
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (ev.key.repeat) break;
+            SDL_Keycode k = ev.key.keysym.sym;
+            std::string name = (k == SDLK_ESCAPE || k == SDLK_AC_BACK) ? "back" : SDL_GetKeyName(k);
+            deliverKey({name, ev.type == SDL_KEYDOWN ? KeyPhase::Down : KeyPhase::Up});
+            break;
         }
+        case SDL_MOUSEBUTTONDOWN:
+            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+            impl_->mouseDown = true;
+            touches().dispatch(TouchPhase::Began, 0, impl_->toContent(ev.button.x, ev.button.y), now);
+            break;
+        case SDL_MOUSEMOTION:
+            if (ev.motion.which == SDL_TOUCH_MOUSEID || !impl_->mouseDown) break;
+            touches().dispatch(TouchPhase::Moved, 0, impl_->toContent(ev.motion.x, ev.motion.y), now);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT ||
+                !impl_->mouseDown)
+                break;
+            impl_->mouseDown = false;
+            touches().dispatch(TouchPhase::Ended, 0, impl_->toContent(ev.button.x, ev.button.y), now);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Finger positions are fractions of the window.
+            const ScreenMetrics& m = sys().screen();
+            Point p{ev.tfinger.x * m.pixelWidth / m.scale, ev.tfinger.y * m.pixelHeight / m.scale};
+            auto it = impl_->fingers.find(ev.tfinger.fingerId);
+            if (ev.type == SDL_FINGERDOWN) {
+                int id = impl_->nextFinger++;
+                impl_->fingers[ev.tfinger.fingerId] = id;
+                touches().dispatch(TouchPhase::Began, id, p, now);
+            } else if (it != impl_->fingers.end()) {
+                bool up = ev.type == SDL_FINGERUP;
+                touches().dispatch(up ? TouchPhase::Ended : TouchPhase::Moved, it->second, p, now);
+                if (up) impl_->fingers.erase(it);
+            }
+            break;
+        }
+        default:
+            break;
+    }
     return true;
 }
 

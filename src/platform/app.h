@@ -30,19 +30,19 @@ struct KeyEvent {
 // Parsed command line.
 struct AppOptions {
     bool headless = false;
-    std::string script;       // --script FILE (headless driver)
-    int screenWidth = 0;      // --screen WxH in pixels; 0 = a default that fits the desktop
+    std::string script;   // --script FILE (headless driver)
+    int screenWidth = 0;  // --screen WxH in pixels; 0 = a default that fits the desktop
     int screenHeight = 0;
-    std::string platform;     // --platform android|ios|<name>
-    std::string dataDir;      // --data-dir DIR (documents directory)
-    std::string resourceDir;  // --resources DIR (asset tree)
-    std::optional<std::uint64_t> seed;  // --seed N
-    SafeArea safeAreaPixels;  // --safe-area TOP,BOTTOM[,LEFT,RIGHT] (pixels)
-    std::string environment = "device";   // --environment device|simulator
-    std::optional<int> versionCode;       // --version-code N (what an Android build reports)
-    bool help = false;                    // --help
+    std::string platform;                      // --platform android|ios|<name>
+    std::string dataDir;                       // --data-dir DIR (documents directory)
+    std::string resourceDir;                   // --resources DIR (asset tree)
+    std::optional<std::uint64_t> seed;         // --seed N
+    SafeArea safeAreaPixels;                   // --safe-area TOP,BOTTOM[,LEFT,RIGHT] (pixels)
+    std::string environment = "device";        // --environment device|simulator
+    std::optional<int> versionCode;            // --version-code N (what an Android build reports)
+    bool help = false;                         // --help
     std::map<std::string, std::string> extra;  // other --key value (or --key=value) pairs, for game modules
-    std::string error;  // set when the command line is unusable
+    std::string error;                         // set when the command line is unusable
 };
 // Parses the arguments after the program name.
 AppOptions parseCommandLine(const std::vector<std::string>& args);
@@ -54,7 +54,7 @@ std::string commandLineHelp();
 using DriverCommand = std::function<std::string(const std::vector<std::string>& args, std::string& output)>;
 
 class App {
-public:
+  public:
     // Runs the game: sets up the platform from the options, calls `onStart` (which installs the
     // game's handlers and scenes), delivers ApplicationStart, then loops until exit. Returns the
     // process exit status (non-zero when the driver's script failed or the install is broken).
@@ -98,7 +98,7 @@ public:
     App();
     ~App();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

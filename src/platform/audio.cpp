@@ -82,13 +82,15 @@ std::string resolveSound(const std::string& file) {
     return p.is_absolute() ? file : sys().resourcePath(file).string();
 }
 
-bool validChannel(int ch) { return ch >= 1 && ch <= Audio::kChannels; }
+bool validChannel(int ch) {
+    return ch >= 1 && ch <= Audio::kChannels;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Plays nothing but keeps every channel's state, and ends each sound on the app clock after its
 // length times its repetitions.
 class SilentAudio : public Audio {
-public:
+  public:
     ~SilentAudio() override { lifetime_.end(); }
 
     SoundHandle loadSound(const std::string& file) override { return load(file, false); }
@@ -162,7 +164,7 @@ public:
     void setAmbientMix(bool) override {}
     bool silent() const override { return true; }
 
-private:
+  private:
     struct Channel {
         bool active = false;
         bool paused = false;
@@ -216,7 +218,7 @@ class MixerAudio;
 MixerAudio* activeMixer = nullptr;
 
 class MixerAudio : public Audio {
-public:
+  public:
     static std::unique_ptr<MixerAudio> open() {
         if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
         Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
@@ -299,7 +301,8 @@ public:
             // Mix_PlayMusic counts plays, not repetitions.
             int plays = options.loops < 0 ? -1 : options.loops + 1;
             Mix_VolumeMusic(mixVolume(ch));
-            started = fade > 0 ? Mix_FadeInMusic(sound->music, plays, fade) : Mix_PlayMusic(sound->music, plays);
+            started =
+                fade > 0 ? Mix_FadeInMusic(sound->music, plays, fade) : Mix_PlayMusic(sound->music, plays);
         } else {
             Mix_Volume(ch - 1, mixVolume(ch));
             started = fade > 0 ? Mix_FadeInChannel(ch - 1, sound->chunk, options.loops, fade)
@@ -366,7 +369,7 @@ public:
         }
     }
 
-private:
+  private:
     MixerAudio() = default;
 
     struct Channel {
@@ -398,7 +401,8 @@ private:
         c.active = false;
         c.paused = false;
         c.generation.fetch_add(1);
-        if (halt) c.sound->music ? static_cast<void>(Mix_HaltMusic()) : static_cast<void>(Mix_HaltChannel(ch - 1));
+        if (halt)
+            c.sound->music ? static_cast<void>(Mix_HaltMusic()) : static_cast<void>(Mix_HaltChannel(ch - 1));
         auto callback = std::move(c.onComplete);
         c.onComplete = nullptr;
         c.sound.reset();
@@ -454,9 +458,13 @@ Audio& audio() {
     return *backend();
 }
 
-void setAudio(std::unique_ptr<Audio> b) { backend() = std::move(b); }
+void setAudio(std::unique_ptr<Audio> b) {
+    backend() = std::move(b);
+}
 
-std::unique_ptr<Audio> makeSilentAudio() { return std::make_unique<SilentAudio>(); }
+std::unique_ptr<Audio> makeSilentAudio() {
+    return std::make_unique<SilentAudio>();
+}
 
 std::unique_ptr<Audio> makeMixerAudio() {
     if (auto m = MixerAudio::open()) return m;

@@ -45,8 +45,8 @@ Node* findShownIn(Node& node, const std::string& key, bool byText) {
             if (Node* n = findShownIn(**it, key, byText)) return n;
         }
     }
-    bool match = byText ? node.kind() == NodeKind::Text && static_cast<Text&>(node).text() == key
-                        : node.name == key;
+    bool match =
+        byText ? node.kind() == NodeKind::Text && static_cast<Text&>(node).text() == key : node.name == key;
     return match && node.shownOnScreen() ? &node : nullptr;
 }
 
@@ -131,14 +131,18 @@ std::string tapShown(const std::string& key, bool byText) {
 }
 }  // namespace
 
-Node* findShown(Group& root, const std::string& key, bool byText) { return findShownIn(root, key, byText); }
+Node* findShown(Group& root, const std::string& key, bool byText) {
+    return findShownIn(root, key, byText);
+}
 
 Point contentCentre(const Node& node) {
     Rect b = node.localBounds();
     return node.localToContent({b.x + b.width / 2, b.y + b.height / 2});
 }
 
-std::string treeJson(const Node& root) { return nodeJson(root).dump(); }
+std::string treeJson(const Node& root) {
+    return nodeJson(root).dump();
+}
 
 void installBuiltinDriverCommands(App& app) {
     using Args = std::vector<std::string>;

@@ -198,6 +198,9 @@ struct ScrollView::State {
     Point fingerStart;
     Point contentStart;
     TweenId motion = 0;
+    Point lastPos;  // the latest finger sample, for the flick speed
+    double lastTime = 0;
+    Point velocity;  // content units per ms
 };
 
 ScrollView::ScrollView(const ScrollViewOptions& o)
@@ -257,6 +260,9 @@ void ScrollView::beginDrag(const TouchEvent& e) {
     state_->finger = e.id;
     state_->fingerStart = e.pos;
     state_->contentStart = getContentPosition();
+    state_->lastPos = e.pos;
+    state_->lastTime = e.time;
+    state_->velocity = {};
 }
 
 void ScrollView::takeFocus(const TouchEvent& event) {
@@ -292,6 +298,11 @@ bool ScrollView::handleTouch(const TouchEvent& e) {
         }
         case TouchPhase::Moved: {
             if (!s.dragging || e.id != s.finger) break;
+            if (double dt = e.time - s.lastTime; dt > 0) {
+                s.velocity = {(e.pos.x - s.lastPos.x) / dt, (e.pos.y - s.lastPos.y) / dt};
+                s.lastPos = e.pos;
+                s.lastTime = e.time;
+            }
             Point lo = minOffset();
             if (options_.horizontal)
                 content_->x = limitAxis(s.contentStart.x + e.pos.x - s.fingerStart.x, lo.x, options_.bounce);
@@ -305,7 +316,7 @@ bool ScrollView::handleTouch(const TouchEvent& e) {
             s.dragging = false;
             TouchRouter& router = dispatching ? *dispatching : touches();
             if (router.focus(e.id) == this) router.setFocus(nullptr, e.id);
-            settle();
+            settle(e.time);
             break;
         }
     }
@@ -313,12 +324,22 @@ bool ScrollView::handleTouch(const TouchEvent& e) {
     return true;
 }
 
-// Brings content that was pulled past an end back to it.
-void ScrollView::settle() {
+// After the finger lifts: content pulled past an end springs back; content let go while moving
+// quickly glides on and slows to a stop, never past an end.
+void ScrollView::settle(double endTime) {
+    const State& s = *state_;
     Point lo = minOffset();
-    Point target{std::clamp(content_->x, lo.x, 0.0), std::clamp(content_->y, lo.y, 0.0)};
-    if (target.x == content_->x && target.y == content_->y) return;
-    scrollToPosition(target, 300);
+    Point here = getContentPosition();
+    Point inside{std::clamp(here.x, lo.x, 0.0), std::clamp(here.y, lo.y, 0.0)};
+    if (inside.x != here.x || inside.y != here.y) return scrollToPosition(inside, 300);
+
+    const double glideTime = 500, minSpeed = 0.05, stillFor = 100;
+    Point v{options_.horizontal ? s.velocity.x : 0, options_.vertical ? s.velocity.y : 0};
+    if (endTime - s.lastTime > stillFor || std::hypot(v.x, v.y) < minSpeed) return;
+    // An out-quad glide of distance v * time / 2 starts at exactly the finger's speed.
+    Point target{std::clamp(here.x + v.x * glideTime / 2, lo.x, 0.0),
+                 std::clamp(here.y + v.y * glideTime / 2, lo.y, 0.0)};
+    scrollToPosition(target, glideTime);
 }
 
 std::shared_ptr<ScrollView> newScrollView(Group* parent, const ScrollViewOptions& o) {

@@ -41,8 +41,8 @@ class TouchRouter {
 TouchRouter& touches();
 
 // A clipped, scrollable area. Children go into `content()`; the view moves it with the finger,
-// bounces back at the ends, and takes over a touch from a child once the finger has moved
-// beyond `handOverThreshold` along a scrolling axis (the child then gets "cancelled").
+// glides on after a quick flick, bounces back at the ends, and takes over a touch from a child once the
+// finger has moved beyond `handOverThreshold` along a scrolling axis (the child then gets "cancelled").
 struct ScrollViewOptions {
     double width = 0;  // visible area, content units (top-left at the view's x, y)
     double height = 0;
@@ -77,7 +77,7 @@ class ScrollView : public Group {
   private:
     bool handleTouch(const TouchEvent& e);
     void beginDrag(const TouchEvent& e);
-    void settle();
+    void settle(double endTime);
 
     ScrollViewOptions options_;
     GroupPtr content_;

@@ -10,13 +10,18 @@
 namespace engine {
 
 namespace {
-Uint8 channel(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); }
-
-SDL_Color vertexColor(const Color& c, const Color& tint, double alpha) {
-    return {channel(c.r * tint.r), channel(c.g * tint.g), channel(c.b * tint.b), channel(c.a * tint.a * alpha)};
+Uint8 channel(double v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
 }
 
-Color multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+SDL_Color vertexColor(const Color& c, const Color& tint, double alpha) {
+    return {channel(c.r * tint.r), channel(c.g * tint.g), channel(c.b * tint.b),
+            channel(c.a * tint.a * alpha)};
+}
+
+Color multiply(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 SDL_Vertex vertex(const Affine& t, double x, double y, SDL_Color c, float u = 0, float v = 0) {
     Point p = t.apply({x, y});
@@ -39,7 +44,9 @@ void roundedOutline(const Rect& r, double radius, int perCorner, std::vector<Poi
     }
 }
 
-Rect inset(const Rect& r, double d) { return {r.x + d, r.y + d, r.width - 2 * d, r.height - 2 * d}; }
+Rect inset(const Rect& r, double d) {
+    return {r.x + d, r.y + d, r.width - 2 * d, r.height - 2 * d};
+}
 
 // The pixel rectangle that a transformed local rectangle covers (clip areas are never rotated in
 // practice; a rotated one clips to its bounding box).
@@ -235,7 +242,8 @@ void Renderer::drawRect(const RectShape& rect, const Affine& t, double alpha, co
 
 SDL_Texture* Renderer::textTexture(const Text& text, int pixelSize) {
     int basePx = fontPixelSize(text.fontSize(), scale_);
-    int wrapPx = text.wrapWidth() > 0 ? std::max(1, static_cast<int>(std::lround(text.wrapWidth() * scale_))) : 0;
+    int wrapPx =
+        text.wrapWidth() > 0 ? std::max(1, static_cast<int>(std::lround(text.wrapWidth() * scale_))) : 0;
     TextKey key{text.text(), text.font(), pixelSize, wrapPx, basePx, text.align()};
     if (auto it = textCache_.find(key); it != textCache_.end()) {
         textLru_.splice(textLru_.begin(), textLru_, it->second.lru);
@@ -276,7 +284,8 @@ void Renderer::drawText(const Text& text, const Affine& t, double alpha, const C
     // that a scale tween reuses a few textures instead of making one per frame.
     double ratio = std::sqrt(std::abs(t.determinant())) / scale_;
     int pixelSize = fontPixelSize(text.fontSize(), scale_);
-    if (ratio > 1.001) pixelSize = fontPixelSize(text.fontSize(), scale_ * std::exp2(std::ceil(std::log2(ratio) * 2) / 2));
+    if (ratio > 1.001)
+        pixelSize = fontPixelSize(text.fontSize(), scale_ * std::exp2(std::ceil(std::log2(ratio) * 2) / 2));
     SDL_Texture* tex = textTexture(text, pixelSize);
     if (!tex) return;
     Rect box = text.localBounds();

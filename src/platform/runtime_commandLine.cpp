@@ -116,7 +116,8 @@ AppOptions parseCommandLine(const std::vector<std::string>& args) {
             o.seed = s;
         } else if (key == "safe-area") {
             if (!parseSafeArea(value, o.safeAreaPixels))
-                fail("--safe-area wants TOP,BOTTOM or TOP,BOTTOM,LEFT,RIGHT in pixels, not \"" + value + "\"");
+                fail("--safe-area wants TOP,BOTTOM or TOP,BOTTOM,LEFT,RIGHT in pixels, not \"" + value +
+                     "\"");
         } else if (key == "environment") {
             o.environment = value;
         } else if (key == "version-code") {

@@ -80,7 +80,7 @@ struct SceneManager::Impl {
             return;
         }
         busy = true;
-        op();
+        guarded(op);
     }
     void finishOperation() {
         busy = false;
@@ -88,7 +88,18 @@ struct SceneManager::Impl {
             auto op = std::move(pending.front());
             pending.pop_front();
             busy = true;
+            guarded(op);
+        }
+    }
+    // A scene that throws must not leave the manager waiting forever for the change to finish.
+    void guarded(const std::function<void()>& op) {
+        try {
             op();
+        } catch (...) {
+            busy = false;
+            pending.clear();
+            transitionBlocker->touchEnabled = false;
+            throw;
         }
     }
 

@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
-#include <cctype>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -52,7 +52,9 @@ int Random::nextInt(int lo, int hi) {
     return std::uniform_int_distribution<int>(lo, hi)(engine_);
 }
 
-double Random::nextDouble() { return std::uniform_real_distribution<double>(0.0, 1.0)(engine_); }
+double Random::nextDouble() {
+    return std::uniform_real_distribution<double>(0.0, 1.0)(engine_);
+}
 
 std::filesystem::path System::documentsPath(const std::string& relative) const {
     std::error_code ec;
@@ -91,7 +93,8 @@ std::string percentEncode(const std::string& s, bool keepAt, bool crlf) {
 }
 }  // namespace
 
-std::string System::mailtoAddress(const std::string& to, const std::string& subject, const std::string& body) {
+std::string System::mailtoAddress(const std::string& to, const std::string& subject,
+                                  const std::string& body) {
     std::string url = "mailto:" + percentEncode(to, true, false);
     char sep = '?';
     if (!subject.empty()) {
@@ -185,7 +188,8 @@ bool connectOne(const addrinfo* ai, Clock::time_point deadline) {
         ok = true;
     } else if (errno == EINPROGRESS) {
         for (;;) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             if (left <= 0) break;
             pollfd p{fd, POLLOUT, 0};
             int n = poll(&p, 1, static_cast<int>(left));

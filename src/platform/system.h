@@ -23,7 +23,7 @@ struct SafeArea {
 struct ScreenMetrics {
     int pixelWidth = 0;
     int pixelHeight = 0;
-    double scale = 1;  // pixels per content unit = min(pw / 320, ph / 480)
+    double scale = 1;            // pixels per content unit = min(pw / 320, ph / 480)
     double contentWidth = 320;   // W: the whole visible screen in content units
     double contentHeight = 480;  // H
     double halfWidth = 160;      // HW: the screen centre
@@ -38,7 +38,7 @@ ScreenMetrics computeScreenMetrics(int pixelWidth, int pixelHeight);
 
 // Thrown by requireAsset (and reported by the app at start-up) when an asset file is missing.
 class MissingAssetError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 // The full path of a resource file that the game cannot run without; throws MissingAssetError
@@ -47,16 +47,16 @@ std::filesystem::path requireAsset(const std::string& relativePath);
 
 // The one seeded random source of the game.
 class Random {
-public:
+  public:
     void seed(std::uint64_t s) { engine_.seed(s); }
     int nextInt(int lo, int hi);  // inclusive both ends; lo when hi < lo
-    double nextDouble();           // [0, 1)
-private:
+    double nextDouble();          // [0, 1)
+  private:
     std::mt19937_64 engine_{1};
 };
 
 class System {
-public:
+  public:
     std::string platform() const { return platform_; }  // "android", "ios", or the desktop's own name
     std::string model() const { return model_; }
     std::string platformVersion() const { return platformVersion_; }
@@ -68,8 +68,8 @@ public:
     SafeArea safeArea() const { return safeArea_; }
     double dpi() const { return dpi_; }
 
-    std::filesystem::path resourceDir() const { return resourceDir_; }   // read-only assets
-    std::filesystem::path documentsDir() const { return documentsDir_; } // writable, created on demand
+    std::filesystem::path resourceDir() const { return resourceDir_; }    // read-only assets
+    std::filesystem::path documentsDir() const { return documentsDir_; }  // writable, created on demand
     std::filesystem::path resourcePath(const std::string& relative) const { return resourceDir_ / relative; }
     std::filesystem::path documentsPath(const std::string& relative) const;
 
@@ -77,7 +77,8 @@ public:
     bool openURL(const std::string& url);
     // Opens a new mail to `to` with subject and body, as a percent-encoded mailto: address.
     bool showMailComposer(const std::string& to, const std::string& subject, const std::string& body);
-    static std::string mailtoAddress(const std::string& to, const std::string& subject, const std::string& body);
+    static std::string mailtoAddress(const std::string& to, const std::string& subject,
+                                     const std::string& body);
     const std::string& lastOpenedURL() const { return lastURL_; }
 
     void requestExit() { exitRequested_ = true; }
@@ -115,7 +116,7 @@ public:
     void configure(const Config& c);
     bool headless() const { return headless_; }
 
-private:
+  private:
     std::string platform_, model_, platformVersion_, appVersion_, environment_;
     std::optional<int> versionCode_;
     ScreenMetrics screen_;

@@ -148,12 +148,14 @@ TextLayout TextEngine::relayout(const TextLayout& base, TTF_Font* font, double r
 
 SDL_Surface* TextEngine::render(const TextLayout& layout, TTF_Font* font, TextAlign align) {
     if (!font || layout.width <= 0 || layout.height <= 0) return nullptr;
-    SDL_Surface* box = SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* box =
+        SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!box) return nullptr;
     SDL_FillRect(box, nullptr, 0);
     for (size_t i = 0; i < layout.lines.size(); ++i) {
         if (layout.lines[i].empty()) continue;
-        SDL_Surface* line = TTF_RenderUTF8_Blended(font, layout.lines[i].c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* line =
+            TTF_RenderUTF8_Blended(font, layout.lines[i].c_str(), SDL_Color{255, 255, 255, 255});
         if (!line) continue;
         int x = 0;
         if (align == TextAlign::Center) x = (layout.width - layout.lineWidths[i]) / 2;

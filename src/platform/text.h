@@ -25,7 +25,7 @@ struct TextLayout {
 };
 
 class TextEngine {
-public:
+  public:
     TextEngine();
     ~TextEngine();
     TextEngine(const TextEngine&) = delete;
@@ -47,7 +47,7 @@ public:
     void setDefaultFont(const std::string& file) { defaultFont_ = file; }
     const std::set<std::string>& missingFiles() const { return missing_; }
 
-private:
+  private:
     std::string resolve(const std::string& file) const;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::set<std::string> missing_;
@@ -60,12 +60,14 @@ int fontPixelSize(double fontSize, double scale);
 // Measures text in content units exactly as the renderer will draw it: laid out at the pixel
 // size of the current screen scale, then converted back to content units.
 class SdlTextMeasurer : public TextMeasurer {
-public:
-    SdlTextMeasurer(std::shared_ptr<TextEngine> engine, double scale) : engine_(std::move(engine)), scale_(scale) {}
-    TextSize measure(const std::string& text, const std::string& font, double fontSize, double wrapWidth) override;
+  public:
+    SdlTextMeasurer(std::shared_ptr<TextEngine> engine, double scale)
+        : engine_(std::move(engine)), scale_(scale) {}
+    TextSize measure(const std::string& text, const std::string& font, double fontSize,
+                     double wrapWidth) override;
     void setScale(double scale) { scale_ = scale; }
 
-private:
+  private:
     std::shared_ptr<TextEngine> engine_;
     double scale_;
 };

@@ -124,7 +124,8 @@ void Anim::stopBlink(const std::string& name) const {
 
 void Anim::startMove(const Move& p) const {
     if (!p.dObj) return;
-    MoveLoop{p.dObj, p.startX, p.endX, std::nullopt, std::nullopt, p.moveTime, p.delay, kMove1, kMove2}.leg1();
+    MoveLoop{p.dObj, p.startX, p.endX, std::nullopt, std::nullopt, p.moveTime, p.delay, kMove1, kMove2}
+        .leg1();
 }
 
 void Anim::stopMove() const {

@@ -10,7 +10,7 @@
 namespace zorvel {
 
 class Anim {
-public:
+  public:
     struct ScaleUpDownLoopCnt {
         std::shared_ptr<engine::Node> dObj{};
         double xScaleU = 1, yScaleU = 1;

@@ -16,8 +16,8 @@ std::filesystem::path requireAtlasFile(const std::string& relative) {
 
 // The registry's atlas fields of the game-wide values, in loading order.
 struct AtlasSlot {
-    const atlas::Description* GameValues::* info;
-    GameValues::Sheet GameValues::* sheet;
+    const atlas::Description* GameValues::*info;
+    GameValues::Sheet GameValues::*sheet;
 };
 const AtlasSlot kSlots[] = {
     {&GameValues::gameSpriteInfo, &GameValues::gameSpritesSprSheet},
@@ -57,13 +57,16 @@ void loadAtlases(GameValues& values) {
     }
 }
 
-const atlas::Sheet& getSheet(const atlas::Description& description) { return description.sheet; }
+const atlas::Sheet& getSheet(const atlas::Description& description) {
+    return description.sheet;
+}
 
 std::optional<int> getFrameIndex(const atlas::Description& description, const std::string& name) {
     return description.frameNumber(name);
 }
 
-std::shared_ptr<engine::Image> newSprite(engine::Group* parent, const std::shared_ptr<const engine::ImageSheet>& sheet,
+std::shared_ptr<engine::Image> newSprite(engine::Group* parent,
+                                         const std::shared_ptr<const engine::ImageSheet>& sheet,
                                          const std::string& frameName, double width, double height,
                                          const atlas::Description* info) {
     if (!info && sheet) info = &sheet->description();

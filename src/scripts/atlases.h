@@ -16,7 +16,7 @@ namespace zorvel {
 // An atlas file that is missing or does not decode; the message names the file. The app's
 // start-up reports it like any other missing asset.
 class AtlasLoadError : public engine::MissingAssetError {
-public:
+  public:
     using engine::MissingAssetError::MissingAssetError;
 };
 
@@ -36,7 +36,8 @@ std::optional<int> getFrameIndex(const atlas::Description& description, const st
 // A picture of the named frame sized width x height in content units, on top of `parent` when
 // one is given. The frame is looked up in `info`, or in the sheet's own description when that is
 // null. A name the atlas lacks (or no sheet) gives an image of no frame, which draws nothing.
-std::shared_ptr<engine::Image> newSprite(engine::Group* parent, const std::shared_ptr<const engine::ImageSheet>& sheet,
+std::shared_ptr<engine::Image> newSprite(engine::Group* parent,
+                                         const std::shared_ptr<const engine::ImageSheet>& sheet,
                                          const std::string& frameName, double width, double height,
                                          const atlas::Description* info = nullptr);
 

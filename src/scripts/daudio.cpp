@@ -49,7 +49,9 @@ DAudio::DAudio() : self_(std::make_shared<DAudio*>(this)) {
     for (int c = 2; c <= engine::Audio::kChannels; ++c) engine::audio().setVolume(kEffectsVolume, c);
 }
 
-DAudio::~DAudio() { *self_ = nullptr; }
+DAudio::~DAudio() {
+    *self_ = nullptr;
+}
 
 const Sound* DAudio::find(const std::string& id) const {
     for (const Sound* s : {&tap, &cell, &correctWord, &breakWord, &hint, &long_fly, &wheel_of_fortune_tick,
@@ -67,7 +69,9 @@ int DAudio::trackNumber(const Sound& sound) const {
     return 0;
 }
 
-bool DAudio::checkSoundIsMusic(const Sound& sound) const { return trackNumber(sound) != 0; }
+bool DAudio::checkSoundIsMusic(const Sound& sound) const {
+    return trackNumber(sound) != 0;
+}
 
 void DAudio::play(const Sound& sound, int channel, int loops, double fadeIn) {
     int track = trackNumber(sound);
@@ -119,9 +123,13 @@ void DAudio::resumeGameMusic() {
     if (gv().playMusic == 1) engine::audio().resume(kMusicChannel);
 }
 
-void DAudio::stop(int channel) { engine::audio().stop(channel); }
+void DAudio::stop(int channel) {
+    engine::audio().stop(channel);
+}
 
-void DAudio::stopAllSounds() { engine::audio().stop(0); }
+void DAudio::stopAllSounds() {
+    engine::audio().stop(0);
+}
 
 DAudio& daudio() {
     auto& m = instance();
@@ -129,6 +137,8 @@ DAudio& daudio() {
     return *m;
 }
 
-void resetDaudio() { instance().reset(); }
+void resetDaudio() {
+    instance().reset();
+}
 
 }  // namespace zorvel

@@ -26,7 +26,9 @@ F& f() {
     return *m;
 }
 
-void resetF() { instance().reset(); }
+void resetF() {
+    instance().reset();
+}
 
 double F::getNewW(double width, double height, double newHeight) const {
     return height == 0 ? 0 : width * newHeight / height;
@@ -93,7 +95,8 @@ bool F::checkNetworkConnection() const {
         const std::string& text = translations().get(kProbePortKey);
         int parsed = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-        port = (ec == std::errc() && end == text.data() + text.size() && parsed > 0) ? parsed : kDefaultProbePort;
+        port = (ec == std::errc() && end == text.data() + text.size() && parsed > 0) ? parsed
+                                                                                     : kDefaultProbePort;
     }
     return engine::System::tcpProbe(host, port, kProbeTimeoutMs);
 }

@@ -12,6 +12,7 @@ using engine::sdk::GameCenterEvent;
 GCenter::GCenter() : readLocalAchievements([] { return db().readAllValueFromAchTable(); }) {}
 
 void GCenter::init() {
+    started_ = true;
     std::weak_ptr<int> alive = alive_;
     gameCenter().init([this, alive](const GameCenterEvent& event) {
         if (!alive.expired()) onInitEvent(event);
@@ -30,7 +31,9 @@ void GCenter::onInitEvent(const GameCenterEvent& event) {
     afterLogin();
 }
 
-void GCenter::login(bool /*userInitiated*/) { init(); }
+void GCenter::login(bool /*userInitiated*/) {
+    if (started_) init();
+}
 
 // After a sign-in: open the screen the player asked for, and bring the service's achievements up
 // to the local table, which is the source of truth (unlocks made while signed out were dropped).
@@ -58,16 +61,22 @@ void GCenter::afterLogin() {
     }
 }
 
-void GCenter::setHighScore(long long score) { gameCenter().submitScore(leaderboardId, score); }
+void GCenter::setHighScore(long long score) {
+    if (started_) gameCenter().submitScore(leaderboardId, score);
+}
 
-void GCenter::showLeaderboard() { gameCenter().showLeaderboards(); }
+void GCenter::showLeaderboard() {
+    if (started_) gameCenter().showLeaderboards();
+}
 
 void GCenter::unlockAchievement(int number) {
-    if (number < 1 || number > static_cast<int>(achievementIds.size())) return;
+    if (!started_ || number < 1 || number > static_cast<int>(achievementIds.size())) return;
     gameCenter().unlockAchievement(achievementIds[number - 1], 100, true);
 }
 
-void GCenter::showAchievements() { gameCenter().showAchievements(); }
+void GCenter::showAchievements() {
+    if (started_) gameCenter().showAchievements();
+}
 
 // Game Center has no counting events.
 void GCenter::changeValue(int /*delta*/) {}

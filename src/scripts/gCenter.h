@@ -41,6 +41,8 @@ private:
     void afterLogin();
 
     bool signedIn_ = false;
+    // Nothing reaches the service before `init`, which the launch calls only after consent and age.
+    bool started_ = false;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

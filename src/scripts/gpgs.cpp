@@ -11,6 +11,7 @@ using engine::sdk::playGames;
 Gpgs::Gpgs() : readLocalAchievements([] { return db().readAllValueFromAchTable(); }) {}
 
 void Gpgs::init() {
+    started_ = true;
     std::weak_ptr<int> alive = alive_;
     playGames().init([this, alive](bool isError) {
         if (!alive.expired() && !isError) login(true);
@@ -18,6 +19,7 @@ void Gpgs::init() {
 }
 
 void Gpgs::login(bool userInitiated) {
+    if (!started_) return;
     std::weak_ptr<int> alive = alive_;
     playGames().login(userInitiated, [this, alive](bool isError) {
         if (!alive.expired() && !isError) afterLogin();
@@ -50,20 +52,27 @@ void Gpgs::afterLogin() {
     }
 }
 
-bool Gpgs::isConnected() const { return playGames().isConnected(); }
+bool Gpgs::isConnected() const { return started_ && playGames().isConnected(); }
 
-void Gpgs::setHighScore(long long score) { playGames().submitScore(leaderboardId, score); }
+void Gpgs::setHighScore(long long score) {
+    if (started_) playGames().submitScore(leaderboardId, score);
+}
 
-void Gpgs::showLeaderboard() { playGames().showLeaderboard(leaderboardId, "all time", false); }
+void Gpgs::showLeaderboard() {
+    if (started_) playGames().showLeaderboard(leaderboardId, "all time", false);
+}
 
 void Gpgs::unlockAchievement(int number) {
-    if (number < 1 || number > static_cast<int>(achievementIds.size())) return;
+    if (!started_ || number < 1 || number > static_cast<int>(achievementIds.size())) return;
     playGames().unlockAchievement(achievementIds[number - 1]);
 }
 
-void Gpgs::showAchievements() { playGames().showAchievements(); }
+void Gpgs::showAchievements() {
+    if (started_) playGames().showAchievements();
+}
 
 void Gpgs::changeValue(int delta) {
+    if (!started_) return;
     if (delta > 0)
         playGames().incrementEvent(coinsGainedEventId, delta);
     else if (delta < 0)

@@ -38,6 +38,8 @@ public:
 private:
     void afterLogin();
 
+    // Nothing reaches the service before `init`, which the launch calls only after consent and age.
+    bool started_ = false;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

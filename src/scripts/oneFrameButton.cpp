@@ -9,7 +9,8 @@ namespace zorvel {
 
 bool hitRectContains(const engine::Node& hitRect, engine::Point content) {
     engine::Point centre = hitRect.localToContent({0, 0});
-    return std::abs(content.x - centre.x) < hitRect.width / 2 && std::abs(content.y - centre.y) < hitRect.height / 2;
+    return std::abs(content.x - centre.x) < hitRect.width / 2 &&
+           std::abs(content.y - centre.y) < hitRect.height / 2;
 }
 
 std::shared_ptr<engine::RectShape> newHitRect(engine::Group& group, double width, double height) {
@@ -34,9 +35,9 @@ struct oneFrameButton::State {
     double pressScale = 1;
     bool enabled = false;
     bool deleted = false;
-    bool pressed = false;   // the current touch began on this button
+    bool pressed = false;  // the current touch began on this button
     bool slidOff = false;
-    int finger = -1;        // the finger holding the focus, -1 for none
+    int finger = -1;  // the finger holding the focus, -1 for none
     engine::TweenId tween = 0;
     engine::Lifetime lifetime;
 
@@ -145,9 +146,13 @@ oneFrameButton::~oneFrameButton() {
     state_->rect->touchEnabled = false;
 }
 
-engine::GroupPtr oneFrameButton::getImgGroup() const { return state_->group; }
+engine::GroupPtr oneFrameButton::getImgGroup() const {
+    return state_->group;
+}
 
-std::shared_ptr<engine::RectShape> oneFrameButton::hitRect() const { return state_->rect; }
+std::shared_ptr<engine::RectShape> oneFrameButton::hitRect() const {
+    return state_->rect;
+}
 
 void oneFrameButton::setEnabled(bool enabled) {
     State& s = *state_;
@@ -173,6 +178,8 @@ void oneFrameButton::setLabel(const std::string& text) {
     if (state_->label) state_->label->setText(text);
 }
 
-void oneFrameButton::setTouchEndFunc(std::function<void()> callback) { state_->touchEndedFunc = std::move(callback); }
+void oneFrameButton::setTouchEndFunc(std::function<void()> callback) {
+    state_->touchEndedFunc = std::move(callback);
+}
 
 }  // namespace zorvel

@@ -26,7 +26,7 @@ std::shared_ptr<engine::RectShape> newHitRect(engine::Group& group, double width
 void releaseFocusIfHeld(const engine::Node* node, int id);
 
 class oneFrameButton {
-public:
+  public:
     struct Frame {
         std::shared_ptr<const engine::ImageSheet> ss{};
         const atlas::Description* info = nullptr;  // the sheet's own description when null
@@ -80,7 +80,7 @@ public:
     // The rectangle that takes the touches.
     std::shared_ptr<engine::RectShape> hitRect() const;
 
-private:
+  private:
     struct State;
     std::shared_ptr<State> state_;
 };

@@ -38,7 +38,9 @@ const TextEntry& Translations::operator[](const std::string& key) const {
     return it == entries_.end() ? emptyEntry() : it->second;
 }
 
-const std::string& Translations::get(const std::string& key) const { return (*this)[key][G_LNG]; }
+const std::string& Translations::get(const std::string& key) const {
+    return (*this)[key][G_LNG];
+}
 
 const std::string& Translations::get(const std::string& key, const std::string& lng) const {
     return (*this)[key][lng];
@@ -74,6 +76,8 @@ Translations& translations() {
     return *t;
 }
 
-void resetTranslations() { table().reset(); }
+void resetTranslations() {
+    table().reset();
+}
 
 }  // namespace zorvel

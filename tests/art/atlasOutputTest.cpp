@@ -48,14 +48,18 @@ TEST(AtlasOutput, RegistryCountsAndSheetSizes) {
         for (size_t b = 0; b < 3; ++b) {
             const auto& bucket = atlas::bucketNames()[b];
             auto d = load(bucket, kRegistry[a].name);
-            EXPECT_EQ(d.sheet.frames.size(), size_t(kRegistry[a].frames)) << kRegistry[a].name << " " << bucket;
+            EXPECT_EQ(d.sheet.frames.size(), size_t(kRegistry[a].frames))
+                << kRegistry[a].name << " " << bucket;
             EXPECT_EQ(d.frameIndex.size(), size_t(kRegistry[a].frames));
             if (kRegistry[a].sheets[b].width) {
-                EXPECT_EQ(d.sheet.sheetContentWidth, kRegistry[a].sheets[b].width) << kRegistry[a].name << " " << bucket;
-                EXPECT_EQ(d.sheet.sheetContentHeight, kRegistry[a].sheets[b].height) << kRegistry[a].name << " " << bucket;
+                EXPECT_EQ(d.sheet.sheetContentWidth, kRegistry[a].sheets[b].width)
+                    << kRegistry[a].name << " " << bucket;
+                EXPECT_EQ(d.sheet.sheetContentHeight, kRegistry[a].sheets[b].height)
+                    << kRegistry[a].name << " " << bucket;
             }
             std::string error;
-            cairo_surface_t* img = content::readPng(kAssets / atlas::imagePath(bucket, kRegistry[a].name), &error);
+            cairo_surface_t* img =
+                content::readPng(kAssets / atlas::imagePath(bucket, kRegistry[a].name), &error);
             ASSERT_TRUE(img) << error;
             EXPECT_EQ(cairo_image_surface_get_width(img), d.sheet.sheetContentWidth);
             EXPECT_EQ(cairo_image_surface_get_height(img), d.sheet.sheetContentHeight);
@@ -73,10 +77,12 @@ TEST(AtlasOutput, NumberingFollowsNameOrderAndMatchesAcrossBuckets) {
         for (size_t i = 0; i < byNumber.size(); ++i) {
             EXPECT_EQ(byNumber[i].first, int(i) + 1) << name;
             if (i) {
-                EXPECT_TRUE(atlas::frameNameLess(byNumber[i - 1].second, byNumber[i].second)) << byNumber[i].second;
+                EXPECT_TRUE(atlas::frameNameLess(byNumber[i - 1].second, byNumber[i].second))
+                    << byNumber[i].second;
             }
         }
-        for (const auto& bucket : {"480_800", "720_1280"}) EXPECT_EQ(load(bucket, name).frameIndex, big.frameIndex) << name;
+        for (const auto& bucket : {"480_800", "720_1280"})
+            EXPECT_EQ(load(bucket, name).frameIndex, big.frameIndex) << name;
     }
 }
 
@@ -87,7 +93,8 @@ TEST(AtlasOutput, NamedEdgeCases) {
     EXPECT_EQ(themes.frameNumber("arrow"), 1);
     EXPECT_EQ(load("1536_2048", "game_sprites").frameNumber("arrow"), 4);
     EXPECT_FALSE(themes.frameNumber("no_such_frame"));
-    const std::map<std::string, std::pair<int, int>> corner = {{"1536_2048", {91, 91}}, {"720_1280", {46, 45}}, {"480_800", {23, 23}}};
+    const std::map<std::string, std::pair<int, int>> corner = {
+        {"1536_2048", {91, 91}}, {"720_1280", {46, 45}}, {"480_800", {23, 23}}};
     for (const auto& [bucket, wh] : corner) {
         auto r = load(bucket, "dialog_sprites").frame("dialog_box_1");
         ASSERT_TRUE(r);
@@ -99,19 +106,32 @@ TEST(AtlasOutput, NamedEdgeCases) {
 // Sizes the screens rely on, in the largest bucket.
 TEST(AtlasOutput, FrameSizesInLargestBucket) {
     const std::vector<std::tuple<std::string, std::string, int, int>> rows = {
-        {"game_sprites", "syllable_idle_standart", 166, 101}, {"game_sprites", "score_back_2_dailyPuzzle", 3, 112},
-        {"game_sprites", "syllable_fill_2", 1020, 117},       {"game_sprites", "zorvel_button_used", 176, 153},
-        {"game_sprites", "banan_count_back_2", 32, 112},      {"game_sprites", "trunk", 1303, 100},
-        {"game_sprites", "trunk_end_3", 50, 100},             {"game_sprites", "photo_border_2", 5, 26},
-        {"game_sprites", "level_cell_border_current", 626, 624}, {"game_sprites", "level_select_eyes", 199, 30},
-        {"menu_sprites", "bananas_press", 498, 475},          {"menu_sprites", "fb_idle", 161, 441},
-        {"menu_sprites", "vk_press", 155, 434},               {"menu_sprites", "age_arrow", 72, 56},
-        {"dialog_sprites", "dlg_img_internet", 439, 217},     {"dialog_sprites", "present_tape", 399, 487},
-        {"dialog_sprites", "red_button", 378, 147},           {"themes_sprites", "theme13", 331, 294},
-        {"themes_sprites", "clock_part6", 262, 311},          {"themes_sprites", "ray", 164, 1024},
-        {"themes_sprites", "dailyPuzzleFlag", 1422, 324},     {"animations_sprites", "banana_grab_1", 144, 100},
-        {"animations_sprites", "clock_grab_4", 147, 100},     {"animations_sprites", "flower_grab_5", 160, 105},
-        {"tutorial_sprites", "zorvel_face", 313, 219},        {"packs_whole_sprites", "picture_8", 557, 520},
+        {"game_sprites", "syllable_idle_standart", 166, 101},
+        {"game_sprites", "score_back_2_dailyPuzzle", 3, 112},
+        {"game_sprites", "syllable_fill_2", 1020, 117},
+        {"game_sprites", "zorvel_button_used", 176, 153},
+        {"game_sprites", "banan_count_back_2", 32, 112},
+        {"game_sprites", "trunk", 1303, 100},
+        {"game_sprites", "trunk_end_3", 50, 100},
+        {"game_sprites", "photo_border_2", 5, 26},
+        {"game_sprites", "level_cell_border_current", 626, 624},
+        {"game_sprites", "level_select_eyes", 199, 30},
+        {"menu_sprites", "bananas_press", 498, 475},
+        {"menu_sprites", "fb_idle", 161, 441},
+        {"menu_sprites", "vk_press", 155, 434},
+        {"menu_sprites", "age_arrow", 72, 56},
+        {"dialog_sprites", "dlg_img_internet", 439, 217},
+        {"dialog_sprites", "present_tape", 399, 487},
+        {"dialog_sprites", "red_button", 378, 147},
+        {"themes_sprites", "theme13", 331, 294},
+        {"themes_sprites", "clock_part6", 262, 311},
+        {"themes_sprites", "ray", 164, 1024},
+        {"themes_sprites", "dailyPuzzleFlag", 1422, 324},
+        {"animations_sprites", "banana_grab_1", 144, 100},
+        {"animations_sprites", "clock_grab_4", 147, 100},
+        {"animations_sprites", "flower_grab_5", 160, 105},
+        {"tutorial_sprites", "zorvel_face", 313, 219},
+        {"packs_whole_sprites", "picture_8", 557, 520},
         {"promo_sprites", "promo4", 256, 256}};
     for (const auto& [a, name, w, h] : rows) {
         auto r = load("1536_2048", a).frame(name);
@@ -130,7 +150,8 @@ TEST(AtlasOutput, SmallerBucketsAreHalfAndQuarterWithinOnePixel) {
                 const auto& b = big.sheet.frames[n - 1];
                 const auto& s = d.sheet.frames[n - 1];
                 EXPECT_LE(std::abs(s.width - b.width * scale), 1.0) << name << " " << frame << " " << bucket;
-                EXPECT_LE(std::abs(s.height - b.height * scale), 1.0) << name << " " << frame << " " << bucket;
+                EXPECT_LE(std::abs(s.height - b.height * scale), 1.0)
+                    << name << " " << frame << " " << bucket;
             }
         }
     }
@@ -148,8 +169,9 @@ TEST(AtlasOutput, MarginsOfThreeAndSpacingOfFour) {
                 maxX = std::max(maxX, f[i].x + f[i].width);
                 maxY = std::max(maxY, f[i].y + f[i].height);
                 for (size_t j = i + 1; j < f.size(); ++j) {
-                    const bool apart = f[j].x >= f[i].x + f[i].width + 4 || f[i].x >= f[j].x + f[j].width + 4 ||
-                                       f[j].y >= f[i].y + f[i].height + 4 || f[i].y >= f[j].y + f[j].height + 4;
+                    const bool apart =
+                        f[j].x >= f[i].x + f[i].width + 4 || f[i].x >= f[j].x + f[j].width + 4 ||
+                        f[j].y >= f[i].y + f[i].height + 4 || f[i].y >= f[j].y + f[j].height + 4;
                     EXPECT_TRUE(apart) << name << " " << bucket << " frames " << i + 1 << " and " << j + 1;
                 }
             }
@@ -167,10 +189,12 @@ TEST(AtlasOutput, CoverPiecesTileIntoTheirCover) {
         auto whole = load(bucket, "packs_whole_sprites");
         std::string error;
         cairo_surface_t* pImg = content::readPng(kAssets / atlas::imagePath(bucket, "packs_sprites"), &error);
-        cairo_surface_t* wImg = content::readPng(kAssets / atlas::imagePath(bucket, "packs_whole_sprites"), &error);
+        cairo_surface_t* wImg =
+            content::readPng(kAssets / atlas::imagePath(bucket, "packs_whole_sprites"), &error);
         ASSERT_TRUE(pImg && wImg) << error;
         auto pixel = [](cairo_surface_t* s, int x, int y) {
-            return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x];
+            return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
+                                                     y * cairo_image_surface_get_stride(s))[x];
         };
         for (int p = 1; p <= 8; ++p) {
             auto cover = whole.frame("picture_" + std::to_string(p));
@@ -179,14 +203,16 @@ TEST(AtlasOutput, CoverPiecesTileIntoTheirCover) {
             for (int r = 1; r <= 5; ++r) {
                 int x0 = 0, rowH = 0;
                 for (int c = 1; c <= 6; ++c) {
-                    auto piece = pieces.frame("pic" + std::to_string(p) + "_" + std::to_string(r) + "_" + std::to_string(c));
+                    auto piece = pieces.frame("pic" + std::to_string(p) + "_" + std::to_string(r) + "_" +
+                                              std::to_string(c));
                     ASSERT_TRUE(piece);
                     if (c == 1) rowH = piece->height;
                     EXPECT_EQ(piece->height, rowH);
                     int mismatches = 0;
                     for (int y = 0; y < piece->height; ++y)
                         for (int x = 0; x < piece->width; ++x)
-                            mismatches += pixel(pImg, piece->x + x, piece->y + y) != pixel(wImg, cover->x + x0 + x, cover->y + y0 + y);
+                            mismatches += pixel(pImg, piece->x + x, piece->y + y) !=
+                                          pixel(wImg, cover->x + x0 + x, cover->y + y0 + y);
                     EXPECT_EQ(mismatches, 0) << bucket << " pic" << p << "_" << r << "_" << c;
                     x0 += piece->width;
                 }

@@ -20,7 +20,8 @@ fs::path scratch(const std::string& name) {
 }
 
 TEST(ContentCommon, DigestsAreStableAndSensitive) {
-    EXPECT_EQ(content::digestBytes("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(content::digestBytes("abc"),
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     fs::path dir = scratch("digest");
     std::ofstream(dir / "a") << "one";
     std::ofstream(dir / "b") << "two";
@@ -62,11 +63,12 @@ TEST(ContentCommon, PngAndJpegRoundTrip) {
     ASSERT_TRUE(png && jpg) << error;
     EXPECT_EQ(cairo_image_surface_get_width(jpg), 40);
     auto at = [](cairo_surface_t* img, int x, int y) {
-        return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(img) + y * cairo_image_surface_get_stride(img))[x];
+        return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(img) +
+                                           y * cairo_image_surface_get_stride(img))[x];
     };
     EXPECT_EQ(at(png, 5, 5), 0xffff0000u);
     EXPECT_GT((at(jpg, 5, 5) >> 16) & 255, 200u);  // red half stays red
-    EXPECT_GT(at(jpg, 35, 5) & 255, 200u);          // transparent half became the blue background
+    EXPECT_GT(at(jpg, 35, 5) & 255, 200u);         // transparent half became the blue background
     cairo_surface_destroy(png);
     cairo_surface_destroy(jpg);
     cairo_surface_destroy(s);
@@ -93,8 +95,9 @@ TEST(ArtTool, MissingInputsStopTheRunBeforeAnyOutput) {
     fs::create_directories(dir / "source");
     const std::string tool = ZORVEL_ART_TOOL;
     auto run = [&](const std::string& env, const fs::path& source) {
-        std::string cmd = env + " '" + tool + "' --source '" + source.string() + "' --cache '" + (dir / "cache").string() +
-                          "' --out '" + (dir / "out").string() + "' >'" + (dir / "log").string() + "' 2>&1";
+        std::string cmd = env + " '" + tool + "' --source '" + source.string() + "' --cache '" +
+                          (dir / "cache").string() + "' --out '" + (dir / "out").string() + "' >'" +
+                          (dir / "log").string() + "' 2>&1";
         int rc = std::system(cmd.c_str());
         std::ifstream in(dir / "log");
         std::stringstream s;
@@ -108,12 +111,14 @@ TEST(ArtTool, MissingInputsStopTheRunBeforeAnyOutput) {
     // With the pin but no npm and an empty cache, the message names npm.
     fs::create_directories(dir / "source/tools/content/third_party");
     for (const char* f : {"package.json", "package-lock.json"})
-        fs::copy_file(fs::path(ZORVEL_SOURCE_DIR) / "tools/content/third_party" / f, dir / "source/tools/content/third_party" / f);
+        fs::copy_file(fs::path(ZORVEL_SOURCE_DIR) / "tools/content/third_party" / f,
+                      dir / "source/tools/content/third_party" / f);
     std::tie(rc, log) = run("PATH=/nonexistent", dir / "source");
     EXPECT_NE(rc, 0);
     EXPECT_NE(log.find("npm"), std::string::npos) << log;
     EXPECT_FALSE(fs::exists(dir / "out"));
-    EXPECT_FALSE(fs::exists(dir / "cache") && std::distance(fs::directory_iterator(dir / "cache"), fs::directory_iterator()) > 0);
+    EXPECT_FALSE(fs::exists(dir / "cache") &&
+                 std::distance(fs::directory_iterator(dir / "cache"), fs::directory_iterator()) > 0);
 }
 
 }  // namespace

@@ -16,18 +16,31 @@ namespace {
 const std::filesystem::path kAssets = ZORVEL_ASSETS_DIR;
 
 TEST(FilesOutput, EveryPictureIsPresentAndDecodes) {
-    std::vector<std::string> files = {
-        "images/main_background_standart.jpg", "images/main_background_dailyPuzzle.jpg", "images/mm_bg.jpg",
-        "images/mm_shelf.jpg", "images/mm_zorvel.png", "images/boxes.png", "images/levelselect_background.jpg",
-        "images/up_border.png", "images/down_border.png", "images/packImages/packImageSoon.png",
-        "images/arcadeMachine.png", "images/welcome_zorvel.png", "images/age_zorvel.png", "images/zorvel.png",
-        "images/dailyPuzzle/border.png", "Launch.png", "Launch@2x.png", "Launch@3x.png"};
-    for (const char* t : {"animal", "plants", "countries", "architecture", "sports", "human", "guns", "space", "fish",
-                          "food", "clothes", "transport", "cinema", "music"})
+    std::vector<std::string> files = {"images/main_background_standart.jpg",
+                                      "images/main_background_dailyPuzzle.jpg",
+                                      "images/mm_bg.jpg",
+                                      "images/mm_shelf.jpg",
+                                      "images/mm_zorvel.png",
+                                      "images/boxes.png",
+                                      "images/levelselect_background.jpg",
+                                      "images/up_border.png",
+                                      "images/down_border.png",
+                                      "images/packImages/packImageSoon.png",
+                                      "images/arcadeMachine.png",
+                                      "images/welcome_zorvel.png",
+                                      "images/age_zorvel.png",
+                                      "images/zorvel.png",
+                                      "images/dailyPuzzle/border.png",
+                                      "Launch.png",
+                                      "Launch@2x.png",
+                                      "Launch@3x.png"};
+    for (const char* t : {"animal", "plants", "countries", "architecture", "sports", "human", "guns", "space",
+                          "fish", "food", "clothes", "transport", "cinema", "music"})
         files.push_back(std::string("images/dailyPuzzle/") + t + ".jpg");
     for (const auto& f : files) {
         std::string error;
-        cairo_surface_t* s = f.ends_with(".jpg") ? content::readJpeg(kAssets / f, &error) : content::readPng(kAssets / f, &error);
+        cairo_surface_t* s = f.ends_with(".jpg") ? content::readJpeg(kAssets / f, &error)
+                                                 : content::readPng(kAssets / f, &error);
         ASSERT_TRUE(s) << error;
         EXPECT_GT(cairo_image_surface_get_width(s), 100) << f;
         cairo_surface_destroy(s);
@@ -50,15 +63,17 @@ TEST(FilesOutput, FontsCoverRussianLetters) {
         ASSERT_EQ(FT_New_Face(lib, (kAssets / f).c_str(), 0, &face), 0) << f;
         std::vector<FT_ULong> letters = {0x401, 0x451};  // Ё ё
         for (FT_ULong c = 0x410; c <= 0x44F; ++c) letters.push_back(c);
-        for (FT_ULong c : letters) EXPECT_NE(FT_Get_Char_Index(face, c), 0u) << f << " lacks U+" << std::hex << c;
-        for (FT_ULong c : {FT_ULong('0'), FT_ULong('9'), FT_ULong('+'), FT_ULong('A')}) EXPECT_NE(FT_Get_Char_Index(face, c), 0u) << f;
+        for (FT_ULong c : letters)
+            EXPECT_NE(FT_Get_Char_Index(face, c), 0u) << f << " lacks U+" << std::hex << c;
+        for (FT_ULong c : {FT_ULong('0'), FT_ULong('9'), FT_ULong('+'), FT_ULong('A')})
+            EXPECT_NE(FT_Get_Char_Index(face, c), 0u) << f;
         FT_Done_Face(face);
     }
     FT_Done_FreeType(lib);
 }
 
 class SoundFiles : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
@@ -77,10 +92,28 @@ TEST_F(SoundFiles, DecodeWithExpectedLengths) {
     int freq = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&freq, &format, &channels);
-    const std::vector<std::string> effects = {"tap", "cell", "correct_word", "break_word", "hint", "long_fly",
-                                              "wheel_of_fortune_tick", "fly", "fly_card", "point", "sniff", "steal",
-                                              "game_win", "woosh", "level_end_tick", "level_end_tick1", "applause",
-                                              "open_star", "alarm_clock", "game_music1", "game_music2", "game_music3"};
+    const std::vector<std::string> effects = {"tap",
+                                              "cell",
+                                              "correct_word",
+                                              "break_word",
+                                              "hint",
+                                              "long_fly",
+                                              "wheel_of_fortune_tick",
+                                              "fly",
+                                              "fly_card",
+                                              "point",
+                                              "sniff",
+                                              "steal",
+                                              "game_win",
+                                              "woosh",
+                                              "level_end_tick",
+                                              "level_end_tick1",
+                                              "applause",
+                                              "open_star",
+                                              "alarm_clock",
+                                              "game_music1",
+                                              "game_music2",
+                                              "game_music3"};
     std::map<std::string, double> made;
     for (const auto& s : art::soundSpecs()) made[s.path] = s.seconds;
     for (const auto& e : effects) {
@@ -92,8 +125,10 @@ TEST_F(SoundFiles, DecodeWithExpectedLengths) {
         // MP3 frames add a little padding; never less than made, at most a few frames more.
         EXPECT_GE(seconds, made[path] - 0.01) << path;
         EXPECT_LE(seconds, made[path] + 0.12) << path;
-        if (e.starts_with("game_music")) EXPECT_GE(seconds, 60.0) << path;
-        else EXPECT_LE(seconds, 3.2) << path;
+        if (e.starts_with("game_music"))
+            EXPECT_GE(seconds, 60.0) << path;
+        else
+            EXPECT_LE(seconds, 3.2) << path;
         Mix_FreeChunk(chunk);
     }
 }

@@ -13,7 +13,7 @@ using namespace zorvel;
 
 namespace {
 class Atlases : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::resetCoreForTests();
         dir_ = kit::buildFixtureTree("atlases");
@@ -111,8 +111,8 @@ TEST(ShippedAtlases, FrameNumbersAndSizesAcrossBuckets) {
         SpriteSize dialogBox1;
     };
     std::map<std::string, std::map<std::string, int>> numbersByAtlas;
-    for (const SizeCase& s : {SizeCase{"1536_2048", {91, 91}}, SizeCase{"720_1280", {46, 45}},
-                              SizeCase{"480_800", {23, 23}}}) {
+    for (const SizeCase& s :
+         {SizeCase{"1536_2048", {91, 91}}, SizeCase{"720_1280", {46, 45}}, SizeCase{"480_800", {23, 23}}}) {
         GameValues values;
         values.bucket = s.bucket;
         loadAtlases(values);

@@ -28,7 +28,7 @@ struct Step {
 };
 
 class Controls : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { engine::resetCoreForTests(); }
     void TearDown() override { engine::resetCoreForTests(); }
 
@@ -69,16 +69,29 @@ TEST_F(Controls, OneFrameButtonReleaseCountsOnlyForAPressThatStaysInside) {
     };
     const std::vector<Case> cases = {
         {"tap", {{TouchPhase::Began, kInside}, {TouchPhase::Ended, kInside}}, 1, 1},
-        {"slide inside", {{TouchPhase::Began, kInside}, {TouchPhase::Moved, {200, 255}}, {TouchPhase::Ended, {200, 255}}}, 1, 1},
+        {"slide inside",
+         {{TouchPhase::Began, kInside}, {TouchPhase::Moved, {200, 255}}, {TouchPhase::Ended, {200, 255}}},
+         1,
+         1},
         {"slide off, lift outside",
-         {{TouchPhase::Began, kInside}, {TouchPhase::Moved, kOutside}, {TouchPhase::Ended, kOutside}}, 1, 0},
+         {{TouchPhase::Began, kInside}, {TouchPhase::Moved, kOutside}, {TouchPhase::Ended, kOutside}},
+         1,
+         0},
         {"slide off and back",
-         {{TouchPhase::Began, kInside}, {TouchPhase::Moved, kOutside}, {TouchPhase::Moved, kInside},
-          {TouchPhase::Ended, kInside}}, 1, 0},
+         {{TouchPhase::Began, kInside},
+          {TouchPhase::Moved, kOutside},
+          {TouchPhase::Moved, kInside},
+          {TouchPhase::Ended, kInside}},
+         1,
+         0},
         {"an edge is outside",
-         {{TouchPhase::Began, kInside}, {TouchPhase::Moved, kOnRightEdge}, {TouchPhase::Ended, kInside}}, 1, 0},
+         {{TouchPhase::Began, kInside}, {TouchPhase::Moved, kOnRightEdge}, {TouchPhase::Ended, kInside}},
+         1,
+         0},
         {"started elsewhere",
-         {{TouchPhase::Began, kOutside}, {TouchPhase::Moved, kInside}, {TouchPhase::Ended, kInside}}, 0, 0},
+         {{TouchPhase::Began, kOutside}, {TouchPhase::Moved, kInside}, {TouchPhase::Ended, kInside}},
+         0,
+         0},
     };
     for (const auto& c : cases) {
         engine::resetCoreForTests();
@@ -114,9 +127,15 @@ TEST_F(Controls, DisabledComponentsIgnoreTouches) {
     Calls one, two, sw;
     oneFrameButton a(oneFrameOptions(one));
     place(a.getImgGroup());
-    button b({.width = 100, .height = 40, .touchBeganFunc = [&] { ++two.began; }, .touchEndedFunc = [&] { ++two.ended; }});
+    button b({.width = 100,
+              .height = 40,
+              .touchBeganFunc = [&] { ++two.began; },
+              .touchEndedFunc = [&] { ++two.ended; }});
     place(b.getImgGroup());
-    switchButton s({.width = 100, .height = 40, .touchBeganFunc = [&] { ++sw.began; }, .touchEndedFunc = [&] { ++sw.ended; }});
+    switchButton s({.width = 100,
+                    .height = 40,
+                    .touchBeganFunc = [&] { ++sw.began; },
+                    .touchEndedFunc = [&] { ++sw.ended; }});
     place(s.getImgGroup());
     // Built disabled.
     touch({{TouchPhase::Began, kInside}, {TouchPhase::Ended, kInside}});
@@ -206,7 +225,10 @@ TEST_F(Controls, LabelsAndReplacedCallbacks) {
 
 TEST_F(Controls, TwoFrameButtonShowsTheSecondPictureWhilePressed) {
     Calls calls;
-    button b({.width = 100, .height = 40, .touchBeganFunc = [&] { ++calls.began; }, .touchEndedFunc = [&] { ++calls.ended; }});
+    button b({.width = 100,
+              .height = 40,
+              .touchBeganFunc = [&] { ++calls.began; },
+              .touchEndedFunc = [&] { ++calls.ended; }});
     place(b.getImgGroup());
     b.setEnabled(true);
     auto idle = b.getImgGroup()->childAt(1);
@@ -239,14 +261,16 @@ TEST_F(Controls, MusicSwitchTogglesAfterItsCallback) {
 
     std::vector<bool> firstShownInCallback;
     switchButton* self = nullptr;
-    auto frame = [&](const char* name) { return SpriteFrame{.SS = sheet, .name = name, .width = 40, .height = 40}; };
-    switchButton s({.width = 100,
-                    .height = 40,
-                    .touchEndedFunc =
-                        [&] { firstShownInCallback.push_back(self->getImgGroup()->childAt(1)->visible); },
-                    .state = buttonStateGetter().getMusicButtonState(1),
-                    .frame1 = frame("music_idle"),
-                    .frame2 = frame("music_press")});
+    auto frame = [&](const char* name) {
+        return SpriteFrame{.SS = sheet, .name = name, .width = 40, .height = 40};
+    };
+    switchButton s(
+        {.width = 100,
+         .height = 40,
+         .touchEndedFunc = [&] { firstShownInCallback.push_back(self->getImgGroup()->childAt(1)->visible); },
+         .state = buttonStateGetter().getMusicButtonState(1),
+         .frame1 = frame("music_idle"),
+         .frame2 = frame("music_press")});
     self = &s;
     auto shown = [&] {
         for (const auto& child : s.getImgGroup()->children())
@@ -266,8 +290,11 @@ TEST_F(Controls, MusicSwitchTogglesAfterItsCallback) {
     // The callback ran while the old picture was still the one shown.
     EXPECT_EQ(firstShownInCallback, (std::vector<bool>{true, false}));
 
-    switchButton off({.width = 10, .height = 10, .state = buttonStateGetter().getSoundButtonState(0),
-                      .frame1 = frame("music_idle"), .frame2 = frame("music_press")});
+    switchButton off({.width = 10,
+                      .height = 10,
+                      .state = buttonStateGetter().getSoundButtonState(0),
+                      .frame1 = frame("music_idle"),
+                      .frame2 = frame("music_press")});
     EXPECT_FALSE(off.getImgGroup()->childAt(1)->visible);
     EXPECT_TRUE(off.getImgGroup()->childAt(2)->visible);
     std::filesystem::remove_all(dir);

@@ -27,10 +27,10 @@ TEST(Border9Part, PiecesOfA300By200FrameWithBorder30) {
     };
     // Bottom to top: centre, top, bottom, left, right, top-left, top-right, bottom-left, bottom-right.
     const std::vector<Expected> expected = {
-        {"centre", 270, 170, 0, 0, 0},       {"top", 270, 30, 0, -85, 0},
-        {"bottom", 270, 30, 0, 85, 180},     {"left", 170, 30, -135, 0, 270},
-        {"right", 170, 30, 135, 0, 90},      {"top-left", 30, 30, -135, -85, 0},
-        {"top-right", 30, 30, 135, -85, 90}, {"bottom-left", 30, 30, -135, 85, -90},
+        {"centre", 270, 170, 0, 0, 0},          {"top", 270, 30, 0, -85, 0},
+        {"bottom", 270, 30, 0, 85, 180},        {"left", 170, 30, -135, 0, 270},
+        {"right", 170, 30, 135, 0, 90},         {"top-left", 30, 30, -135, -85, 0},
+        {"top-right", 30, 30, 135, -85, 90},    {"bottom-left", 30, 30, -135, 85, -90},
         {"bottom-right", 30, 30, 135, 85, 180},
     };
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -60,7 +60,7 @@ TEST(Border9Part, PiecesOfA300By200FrameWithBorder30) {
 }
 
 class Animations : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::resetCoreForTests();
         node_ = engine::newRect(&engine::stage(), 100, 100, 10, 10);
@@ -77,19 +77,23 @@ TEST_F(Animations, BlinkStartsFromWhereTheObjectIs) {
     };
     // Pulse 1 -> 1.1 over 1500 ms after a delay of 100 ms.
     const std::vector<Case> cases = {
-        {1.1, 850, 1.05},   // the first leg takes all 1500 ms
-        {1.1, 1600, 1.0},
-        {1.1, 3100, 1.1},   // back at the end scale
-        {1.0, 100, 1.0},    // already at the start: the swell begins right after the delay
-        {1.0, 850, 1.05},
-        {1.05, 850, 1.0},   // half-way: the first leg takes 750 ms
+        {1.1, 850, 1.05},                     // the first leg takes all 1500 ms
+        {1.1, 1600, 1.0},  {1.1, 3100, 1.1},  // back at the end scale
+        {1.0, 100, 1.0},                      // already at the start: the swell begins right after the delay
+        {1.0, 850, 1.05},  {1.05, 850, 1.0},  // half-way: the first leg takes 750 ms
         {1.05, 2350, 1.1},
     };
     for (const auto& c : cases) {
         SetUp();
         node_->xScale = node_->yScale = c.startScale;
-        anim().startBlink({.dObj = node_, .blinkTime = 1500, .xScaleSt = 1, .yScaleSt = 1, .xScaleEnd = 1.1,
-                           .yScaleEnd = 1.1, .delay = 100, .name = "playBtnBlink"});
+        anim().startBlink({.dObj = node_,
+                           .blinkTime = 1500,
+                           .xScaleSt = 1,
+                           .yScaleSt = 1,
+                           .xScaleEnd = 1.1,
+                           .yScaleEnd = 1.1,
+                           .delay = 100,
+                           .name = "playBtnBlink"});
         engine::timeline().advance(c.at);
         EXPECT_NEAR(node_->xScale, c.expected, 1e-6) << "from " << c.startScale << " at " << c.at;
         EXPECT_NEAR(node_->yScale, c.expected, 1e-6);
@@ -98,10 +102,22 @@ TEST_F(Animations, BlinkStartsFromWhereTheObjectIs) {
 
 TEST_F(Animations, StopBlinkStopsOnlyThePulseOfThatName) {
     auto other = engine::newRect(&engine::stage(), 0, 0, 10, 10);
-    anim().startBlink({.dObj = node_, .blinkTime = 1000, .xScaleSt = 1, .yScaleSt = 1, .xScaleEnd = 2,
-                       .yScaleEnd = 2, .delay = 0, .name = "playBtnBlink"});
-    anim().startBlink({.dObj = other, .blinkTime = 1000, .xScaleSt = 1, .yScaleSt = 1, .xScaleEnd = 2,
-                       .yScaleEnd = 2, .delay = 0, .name = "other"});
+    anim().startBlink({.dObj = node_,
+                       .blinkTime = 1000,
+                       .xScaleSt = 1,
+                       .yScaleSt = 1,
+                       .xScaleEnd = 2,
+                       .yScaleEnd = 2,
+                       .delay = 0,
+                       .name = "playBtnBlink"});
+    anim().startBlink({.dObj = other,
+                       .blinkTime = 1000,
+                       .xScaleSt = 1,
+                       .yScaleSt = 1,
+                       .xScaleEnd = 2,
+                       .yScaleEnd = 2,
+                       .delay = 0,
+                       .name = "other"});
     engine::timeline().advance(500);
     anim().stopBlink("playBtnBlink");
     double stoppedAt = node_->xScale;
@@ -145,8 +161,14 @@ TEST_F(Animations, DiagonalMoveFirstLegIsProportionalToTheDistanceAlongX) {
 }
 
 TEST_F(Animations, ScaleUpDownSchedulesEveryCycleAtOnce) {
-    anim().scaleUpDownLoopCnt({.dObj = node_, .xScaleU = 1.2, .yScaleU = 1.2, .xScaleD = 1, .yScaleD = 1,
-                               .timeU = 100, .timeD = 100, .loopCnt = 2});
+    anim().scaleUpDownLoopCnt({.dObj = node_,
+                               .xScaleU = 1.2,
+                               .yScaleU = 1.2,
+                               .xScaleD = 1,
+                               .yScaleD = 1,
+                               .timeU = 100,
+                               .timeD = 100,
+                               .loopCnt = 2});
     struct Case {
         double at, expected;
     };
@@ -160,8 +182,14 @@ TEST_F(Animations, ScaleUpDownSchedulesEveryCycleAtOnce) {
 }
 
 TEST_F(Animations, LoopsEndWithTheirObject) {
-    anim().startBlink({.dObj = node_, .blinkTime = 100, .xScaleSt = 1, .yScaleSt = 1, .xScaleEnd = 2,
-                       .yScaleEnd = 2, .delay = 0, .name = "gone"});
+    anim().startBlink({.dObj = node_,
+                       .blinkTime = 100,
+                       .xScaleSt = 1,
+                       .yScaleSt = 1,
+                       .xScaleEnd = 2,
+                       .yScaleEnd = 2,
+                       .delay = 0,
+                       .name = "gone"});
     engine::timeline().advance(50);
     node_->removeSelf();
     std::weak_ptr<engine::Node> weak = node_;

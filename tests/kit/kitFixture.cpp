@@ -1,9 +1,9 @@
 #include "kitFixture.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "platform/system.h"
 #include "scripts/gv.h"
@@ -14,10 +14,28 @@ namespace {
 // The sheets' images are never drawn by these tests; the loader only needs each file present.
 constexpr const char* kPlaceholderImage = "not drawn";
 
-const std::vector<std::string> kSoundFiles = {
-    "tap", "cell", "correct_word", "break_word", "hint", "long_fly", "wheel_of_fortune_tick", "fly",
-    "fly_card", "point", "sniff", "steal", "game_win", "woosh", "level_end_tick", "level_end_tick1",
-    "applause", "open_star", "alarm_clock", "game_music1", "game_music2", "game_music3"};
+const std::vector<std::string> kSoundFiles = {"tap",
+                                              "cell",
+                                              "correct_word",
+                                              "break_word",
+                                              "hint",
+                                              "long_fly",
+                                              "wheel_of_fortune_tick",
+                                              "fly",
+                                              "fly_card",
+                                              "point",
+                                              "sniff",
+                                              "steal",
+                                              "game_win",
+                                              "woosh",
+                                              "level_end_tick",
+                                              "level_end_tick1",
+                                              "applause",
+                                              "open_star",
+                                              "alarm_clock",
+                                              "game_music1",
+                                              "game_music2",
+                                              "game_music3"};
 
 int bucketSize(int size1536, const std::string& bucket) {
     if (bucket == "720_1280") return (size1536 + 1) / 2;
@@ -61,7 +79,8 @@ void writeFile(const std::filesystem::path& file, const std::string& content) {
 }
 
 std::filesystem::path buildFixtureTree(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("zorvel-kit-" + name + "-" + std::to_string(getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("zorvel-kit-" + name + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     for (const auto& bucket : atlas::bucketNames())
         for (const auto& atlasName : atlas::atlasNames()) {

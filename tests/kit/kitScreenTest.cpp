@@ -36,7 +36,7 @@ struct FramePlace {
 
 // Builds the screen into `view`; keeps the components alive for as long as the scene lives.
 class KitTestScreen : public engine::Scene {
-public:
+  public:
     static inline FramePlace dialogFrame{}, tutorialFrame{};
 
     void create(engine::Group& view, const engine::Params&) override {
@@ -52,10 +52,10 @@ public:
         addText(view, translations().get("SelectLevel"), v.HW, dialogFrame.y - dialogFrame.h * 0.22, 20,
                 colors().textColor);
         double bw = v.W * 0.42;
-        addOneFrame(view, v.HW - bw * 0.55, dialogFrame.y + dialogFrame.h * 0.17, bw, translations().get("Menu"),
-                    false);
-        addOneFrame(view, v.HW + bw * 0.55, dialogFrame.y + dialogFrame.h * 0.17, bw, translations().get("Exit"),
-                    true);
+        addOneFrame(view, v.HW - bw * 0.55, dialogFrame.y + dialogFrame.h * 0.17, bw,
+                    translations().get("Menu"), false);
+        addOneFrame(view, v.HW + bw * 0.55, dialogFrame.y + dialogFrame.h * 0.17, bw,
+                    translations().get("Exit"), true);
 
         // The tutorial bubble.
         tutorialFrame = {v.HW, v.H * 0.5, v.W * 0.8, v.H * 0.2, v.W * 0.07};
@@ -82,9 +82,9 @@ public:
         frames_.clear();
     }
 
-private:
-    void addFrame(engine::Group& view, const FramePlace& p, const std::string& corner, const std::string& edge,
-                  const ColorComponents& fill, const atlas::Description& info,
+  private:
+    void addFrame(engine::Group& view, const FramePlace& p, const std::string& corner,
+                  const std::string& edge, const ColorComponents& fill, const atlas::Description& info,
                   const std::shared_ptr<const engine::ImageSheet>& sheet) {
         auto o = border9Part::standardPieces(corner, edge);
         o.W = p.w;
@@ -112,7 +112,8 @@ private:
                                 .color = colConv(color)});
     }
 
-    void addOneFrame(engine::Group& view, double x, double y, double w, const std::string& label, bool pressed) {
+    void addOneFrame(engine::Group& view, double x, double y, double w, const std::string& label,
+                     bool pressed) {
         GameValues& v = gv();
         double h = f().getSpriteH(*v.dialogSpriteInfo, "red_button", w);
         auto b = std::make_unique<oneFrameButton>(oneFrameButton::Options{
@@ -124,10 +125,9 @@ private:
                                            .name = "red_button",
                                            .width = w,
                                            .height = h},
-            .label = oneFrameButton::Label{.label = label,
-                                           .font = v.neSkif,
-                                           .fontSize = h * 0.45,
-                                           .fontColor = colors().textColor},
+            .label =
+                oneFrameButton::Label{
+                    .label = label, .font = v.neSkif, .fontSize = h * 0.45, .fontColor = colors().textColor},
             .name = pressed ? "pressedOneFrame" : "oneFrame"});
         b->getImgGroup()->x = x;
         b->getImgGroup()->y = y;
@@ -139,7 +139,11 @@ private:
     void addTwoFrame(engine::Group& view, double x, double y, double w, double h, bool pressed) {
         GameValues& v = gv();
         auto frame = [&](const char* name) {
-            return SpriteFrame{.SS = v.menuSpritesSprSheet, .SSInfo = v.menuSpriteInfo, .name = name, .width = w, .height = h};
+            return SpriteFrame{.SS = v.menuSpritesSprSheet,
+                               .SSInfo = v.menuSpriteInfo,
+                               .name = name,
+                               .width = w,
+                               .height = h};
         };
         auto b = std::make_unique<button>(button::Options{.width = w,
                                                           .height = h,
@@ -156,10 +160,17 @@ private:
     void addSwitch(engine::Group& view, double x, double y, double size, const std::string& kind, int state) {
         GameValues& v = gv();
         auto frame = [&](const std::string& name) {
-            return SpriteFrame{.SS = v.menuSpritesSprSheet, .SSInfo = v.menuSpriteInfo, .name = name, .width = size, .height = size};
+            return SpriteFrame{.SS = v.menuSpritesSprSheet,
+                               .SSInfo = v.menuSpriteInfo,
+                               .name = name,
+                               .width = size,
+                               .height = size};
         };
-        auto s = std::make_unique<switchButton>(switchButton::Options{
-            .width = size, .height = size, .state = state, .frame1 = frame(kind + "_idle"), .frame2 = frame(kind + "_press")});
+        auto s = std::make_unique<switchButton>(switchButton::Options{.width = size,
+                                                                      .height = size,
+                                                                      .state = state,
+                                                                      .frame1 = frame(kind + "_idle"),
+                                                                      .frame2 = frame(kind + "_press")});
         s->getImgGroup()->x = x;
         s->getImgGroup()->y = y;
         view.insert(s->getImgGroup());
@@ -254,7 +265,6 @@ TEST_P(KitScreen, DrawsEveryControlAndBothFrameSets) {
     double scale = engine::sys().screen().scale;
     EXPECT_EQ(seamsOf(pic, KitTestScreen::dialogFrame, scale), std::vector<std::string>{}) << file;
     EXPECT_EQ(seamsOf(pic, KitTestScreen::tutorialFrame, scale), std::vector<std::string>{}) << file;
-    // The frames' pieces were really drawn: their middle line is not the centre's fill.
     engine::app().shutdown();
 }
 

@@ -92,11 +92,9 @@ TEST(GameUtilities, AbsoluteLevelNumber) {
         int expected;
     };
     const std::vector<Case> cases = {
-        {3, 4, {30, 30, 30}, 64},
-        {1, 1, {30, 30, 30}, 1},
-        {2, 5, {12, 30}, 17},
-        {std::nullopt, std::nullopt, {30, 30}, 0},  // the daily puzzle
-        {5, 2, {10, 10}, 22},                       // packs the list does not know count nothing
+        {3, 4, {30, 30, 30}, 64}, {1, 1, {30, 30, 30}, 1},
+        {2, 5, {12, 30}, 17},     {std::nullopt, std::nullopt, {30, 30}, 0},  // the daily puzzle
+        {5, 2, {10, 10}, 22},  // packs the list does not know count nothing
     };
     for (const auto& c : cases)
         EXPECT_EQ(f().calcAbsLevelNumber(c.pack, c.level, c.levelsAtPack), c.expected)
@@ -132,8 +130,7 @@ TEST(SizingUtilities, SpriteSizesFromTheDescription) {
         std::string bucket;
         SpriteSize expected;
     };
-    const std::vector<Case> cases = {
-        {"1536_2048", {91, 91}}, {"720_1280", {46, 46}}, {"480_800", {23, 23}}};
+    const std::vector<Case> cases = {{"1536_2048", {91, 91}}, {"720_1280", {46, 46}}, {"480_800", {23, 23}}};
     for (const auto& c : cases) {
         atlas::Description d = kit::fixtureDescription(kit::fixtureFrames(), c.bucket);
         EXPECT_EQ(f().getSpriteWH(d, "dialog_box_1"), c.expected) << c.bucket;
@@ -146,7 +143,7 @@ TEST(SizingUtilities, SpriteSizesFromTheDescription) {
 }
 
 class TextTable : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = kit::buildFixtureTree("texts");
         kit::useResources(dir_);

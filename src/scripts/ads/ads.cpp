@@ -62,6 +62,7 @@ double Ads::bannerHeightFor(const std::string& platform, const std::string& mode
 
 void Ads::init(const AdsInitRecord& record) {
     if (initialised_) return;
+    started_ = true;
     settings_ = record;
     adsShow_ = record.adsShow;
 
@@ -81,22 +82,22 @@ void Ads::init(const AdsInitRecord& record) {
     });
 }
 
-bool Ads::isLoadedBanner() const { return engine::sdk::adMediation().isLoaded(AdType::Banner); }
-bool Ads::isLoadedInterstitial() const { return engine::sdk::adMediation().isLoaded(AdType::Interstitial); }
-bool Ads::isLoadedRewarded() const { return engine::sdk::adMediation().isLoaded(AdType::Rewarded); }
+bool Ads::isLoadedBanner() const { return started_ && engine::sdk::adMediation().isLoaded(AdType::Banner); }
+bool Ads::isLoadedInterstitial() const { return started_ && engine::sdk::adMediation().isLoaded(AdType::Interstitial); }
+bool Ads::isLoadedRewarded() const { return started_ && engine::sdk::adMediation().isLoaded(AdType::Rewarded); }
 
 bool Ads::canShowBanner(const std::string& placement) const {
-    return engine::sdk::adMediation().canShow(AdType::Banner, placement);
+    return started_ && engine::sdk::adMediation().canShow(AdType::Banner, placement);
 }
 bool Ads::canShowInterstitial(const std::string& placement) const {
-    return engine::sdk::adMediation().canShow(AdType::Interstitial, placement);
+    return started_ && engine::sdk::adMediation().canShow(AdType::Interstitial, placement);
 }
 bool Ads::canShowRewarded(const std::string& placement) const {
-    return engine::sdk::adMediation().canShow(AdType::Rewarded, placement);
+    return started_ && engine::sdk::adMediation().canShow(AdType::Rewarded, placement);
 }
 
 void Ads::showBanner(const std::string& yAlign, const std::string& placement) {
-    if (adsShow_ != 1 || bannerShown_) return;
+    if (!started_ || adsShow_ != 1 || bannerShown_) return;
     bannerShown_ = true;
     engine::sdk::adMediation().show(AdType::Banner, placement, yAlign);
 }
@@ -108,12 +109,13 @@ void Ads::hide() {
 }
 
 void Ads::showInterstitial(Closed onClosed, const std::string& placement) {
-    if (adsShow_ != 1) return;
+    if (!started_ || adsShow_ != 1) return;
     interstitialClosed_ = std::move(onClosed);
     engine::sdk::adMediation().show(AdType::Interstitial, placement);
 }
 
 void Ads::showRewarded(RewardedComplete onComplete, Closed onClosed, const std::string& placement) {
+    if (!started_) return;
     videoComplete_ = std::move(onComplete);
     videoClosed_ = std::move(onClosed);
     rewardDelivered_ = false;

@@ -68,7 +68,9 @@ private:
 
     AdsInitRecord settings_;
     int adsShow_ = 1;
-    bool initialised_ = false;
+    // Nothing reaches the SDK before `init`, which comes only after consent and age.
+    bool started_ = false;
+    bool initialised_ = false;  // the SDK has reported that it is ready
     bool bannerShown_ = false;
     double bannerHeight_ = 0;
     Closed interstitialClosed_;

@@ -4,7 +4,8 @@
 
 namespace zorvel {
 
-border9Part::Options border9Part::standardPieces(const std::string& cornerFrame, const std::string& edgeFrame) {
+border9Part::Options border9Part::standardPieces(const std::string& cornerFrame,
+                                                 const std::string& edgeFrame) {
     Options o;
     o.t = {edgeFrame, 0, 1, 1};
     o.b = {edgeFrame, 180, 1, 1};

@@ -12,7 +12,7 @@
 namespace zorvel {
 
 class border9Part {
-public:
+  public:
     struct Piece {
         std::string name{};
         double rotation = 0;  // degrees
@@ -47,7 +47,7 @@ public:
     engine::GroupPtr getImgGroup() const { return group_; }
     void deleteSelf() { group_->removeSelf(); }
 
-private:
+  private:
     engine::GroupPtr group_;
 };
 

@@ -227,6 +227,29 @@ TEST_F(ScrollFixture, DraggingPastAnEndBouncesBackOrStopsAtIt) {
     }
 }
 
+TEST_F(ScrollFixture, AQuickFlickGlidesOnAndStopsAtTheEnd) {
+    build({.width = 320, .height = 400, .horizontal = false, .vertical = true});
+    struct Case {
+        double speed;    // units per ms, upwards
+        double holdFor;  // ms the finger rests before lifting
+        double restsAt;
+    };
+    for (Case c : {Case{0.4, 0, -116}, Case{2, 0, -200}, Case{2, 150, -80}, Case{0.01, 0, -0.4}}) {
+        view->scrollToPosition({0, 0});
+        double y = 300;
+        touch(TouchPhase::Began, {300, y});
+        for (int i = 0; i < 4; ++i) {
+            timeline().advance(10);
+            y -= c.speed * 10;
+            touch(TouchPhase::Moved, {300, y});
+        }
+        timeline().advance(c.holdFor);
+        touch(TouchPhase::Ended, {300, y});
+        timeline().advance(600);
+        EXPECT_NEAR(view->getContentPosition().y, c.restsAt, 1e-9) << c.speed << " " << c.holdFor;
+    }
+}
+
 TEST_F(ScrollFixture, ScrollingToAPositionTakesItsTimeAndADragStopsIt) {
     build({.width = 320, .height = 400, .horizontal = false, .vertical = true});
     bool done = false;

@@ -270,4 +270,13 @@ TEST_F(ScenesTest, ChangesAskedForDuringATransitionWaitForIt) {
     EXPECT_DOUBLE_EQ(scenes().findScene("b")->view().alpha, 1);
 }
 
+TEST_F(ScenesTest, AnErrorInsideASceneDoesNotStallLaterChanges) {
+    add("a");
+    add("broken", {.create = [](Scene&, const Params&) { throw std::runtime_error("bad scene"); }});
+    EXPECT_THROW(scenes().gotoScene("broken"), std::runtime_error);
+    take();
+    scenes().gotoScene("a");
+    EXPECT_EQ(take(), (V{"a:create", "a:showWill", "a:showDid"}));
+}
+
 }  // namespace

@@ -19,7 +19,7 @@ engine::PlayOptions on(int channel, int loops = 0, std::function<void(bool)> don
 }
 
 class SilentAudioTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::resetCoreForTests();
         audio = engine::makeSilentAudio();
@@ -92,7 +92,7 @@ TEST_F(SilentAudioTest, StoppedIsToldApartFromCompleted) {
     EXPECT_EQ(results, std::vector<int>{0});
     engine::timeline().advance(1000);
     EXPECT_EQ(results, std::vector<int>{0});  // the pending end never fires
-    audio->stop(3);                            // stopping an idle channel says nothing
+    audio->stop(3);                           // stopping an idle channel says nothing
     EXPECT_EQ(results, std::vector<int>{0});
 }
 
@@ -133,7 +133,7 @@ TEST_F(SilentAudioTest, PausedTimeDoesNotCount) {
 
 TEST_F(SilentAudioTest, ChannelChoiceAndTakeOver) {
     EXPECT_EQ(play(), 1);
-    EXPECT_EQ(play(), 2);  // the first free one
+    EXPECT_EQ(play(), 2);       // the first free one
     EXPECT_EQ(play(on(1)), 1);  // a busy channel gives way: its sound counts as stopped
     EXPECT_EQ(results, std::vector<int>{0});
     EXPECT_EQ(play(on(9)), 0);

@@ -8,9 +8,10 @@ using engine::parseCommandLine;
 namespace {
 
 TEST(CommandLine, ReadsEveryOption) {
-    auto o = parseCommandLine({"--headless", "--script", "s.txt", "--screen", "1080x1920", "--platform", "android",
-                               "--data-dir", "/tmp/d", "--resources=/tmp/r", "--seed", "18446744073709551615",
-                               "--safe-area", "90,60", "--environment", "simulator", "--version-code", "132"});
+    auto o =
+        parseCommandLine({"--headless", "--script", "s.txt", "--screen", "1080x1920", "--platform", "android",
+                          "--data-dir", "/tmp/d", "--resources=/tmp/r", "--seed", "18446744073709551615",
+                          "--safe-area", "90,60", "--environment", "simulator", "--version-code", "132"});
     ASSERT_EQ(o.error, "");
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.script, "s.txt");

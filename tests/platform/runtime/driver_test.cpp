@@ -22,7 +22,7 @@ struct Recorder {
 };
 
 class ButtonScene : public engine::Scene {
-public:
+  public:
     ButtonScene(Recorder& r, std::string name) : r_(r), name_(std::move(name)) {}
     void create(engine::Group& view, const engine::Params& params) override {
         r_.params = params;
@@ -49,13 +49,13 @@ public:
         return true;
     }
 
-private:
+  private:
     Recorder& r_;
     std::string name_;
 };
 
 class DriverTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::resetCoreForTests();
         engine::AppOptions o;
@@ -64,7 +64,8 @@ protected:
         app.startHeadless(o);
         app.routeBackKeyToScenes();
         for (const char* name : {"menu", "dialog"}) {
-            engine::scenes().registerScene(name, [this, name] { return std::make_unique<ButtonScene>(rec, name); });
+            engine::scenes().registerScene(name,
+                                           [this, name] { return std::make_unique<ButtonScene>(rec, name); });
         }
     }
     void TearDown() override {
@@ -99,7 +100,8 @@ TEST_F(DriverTest, TapsReachWhatAPlayerWouldTouch) {
 
 TEST_F(DriverTest, TappingWhatIsNotThereFailsWithTheName) {
     ASSERT_EQ(run("goto menu"), "");
-    EXPECT_NE(run("tapName nothingLikeThis").find("no visible node named \"nothingLikeThis\""), std::string::npos);
+    EXPECT_NE(run("tapName nothingLikeThis").find("no visible node named \"nothingLikeThis\""),
+              std::string::npos);
     EXPECT_NE(run("tapName hiddenBtn").find("no visible"), std::string::npos);
     EXPECT_NE(run("tapName decoration").find("takes no touches"), std::string::npos);
     EXPECT_NE(run("tapText \"Выход\"").find("no visible text"), std::string::npos);
@@ -273,7 +275,8 @@ TEST_F(DriverTest, MouseAndFingersTouchInContentCoordinates) {
         return true;
     };
     SDL_Event down{}, move{}, up{};
-    down.type = SDL_MOUSEBUTTONDOWN, down.button.button = SDL_BUTTON_LEFT, down.button.x = 200, down.button.y = 200;
+    down.type = SDL_MOUSEBUTTONDOWN, down.button.button = SDL_BUTTON_LEFT, down.button.x = 200,
+    down.button.y = 200;
     move.type = SDL_MOUSEMOTION, move.motion.x = 210, move.motion.y = 220;
     up.type = SDL_MOUSEBUTTONUP, up.button.button = SDL_BUTTON_LEFT, up.button.x = 210, up.button.y = 220;
     app.handleSdlEvent(move);  // no button held: not a touch
@@ -281,7 +284,8 @@ TEST_F(DriverTest, MouseAndFingersTouchInContentCoordinates) {
     app.handleSdlEvent(move);
     app.handleSdlEvent(up);
     SDL_Event fdown{}, fup{};
-    fdown.type = SDL_FINGERDOWN, fdown.tfinger.fingerId = 77, fdown.tfinger.x = 0.3125f, fdown.tfinger.y = 0.2083333f;
+    fdown.type = SDL_FINGERDOWN, fdown.tfinger.fingerId = 77, fdown.tfinger.x = 0.3125f,
+    fdown.tfinger.y = 0.2083333f;
     fup = fdown;
     fup.type = SDL_FINGERUP;
     app.handleSdlEvent(fdown);
@@ -339,7 +343,8 @@ TEST(GameBinary, BadInputEndsWithAMessageAndAFailingStatus) {
     EXPECT_NE(err.find("cannot open script"), std::string::npos) << err;
     EXPECT_NE(runGame("--screen wide", err), 0);
     EXPECT_NE(err.find("--screen"), std::string::npos) << err;
-    EXPECT_EQ(runGame("--headless --script " + dir.file("good.txt") + " --data-dir " + dir.file("data"), err), 0)
+    EXPECT_EQ(runGame("--headless --script " + dir.file("good.txt") + " --data-dir " + dir.file("data"), err),
+              0)
         << err;
 }
 

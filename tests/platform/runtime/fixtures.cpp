@@ -14,7 +14,8 @@ namespace fixtures {
 
 TempDir::TempDir() {
     std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("zorvel-runtime-test-" + std::to_string(rd()) + std::to_string(rd()));
+    path_ = std::filesystem::temp_directory_path() /
+            ("zorvel-runtime-test-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(path_);
 }
 
@@ -23,7 +24,8 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-void writePng(const std::string& file, int width, int height, const std::function<std::uint32_t(int, int)>& pixel) {
+void writePng(const std::string& file, int width, int height,
+              const std::function<std::uint32_t(int, int)>& pixel) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA8888);
     if (!s) throw std::runtime_error(SDL_GetError());
     for (int y = 0; y < height; ++y) {
@@ -38,7 +40,8 @@ void writePng(const std::string& file, int width, int height, const std::functio
 namespace {
 std::vector<std::int16_t> tone(double ms, int rate) {
     std::vector<std::int16_t> samples(static_cast<size_t>(std::lround(ms * rate / 1000.0)));
-    for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>(8000 * std::sin(i * 0.05));
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(8000 * std::sin(i * 0.05));
     return samples;
 }
 
@@ -102,7 +105,8 @@ void writeOgg(const std::string& file, double ms, int rate) {
     auto samples = tone(ms, rate);
     vorbis_info vi;
     vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, 1, rate, 0.3f) != 0) throw std::runtime_error("vorbis_encode_init_vbr failed");
+    if (vorbis_encode_init_vbr(&vi, 1, rate, 0.3f) != 0)
+        throw std::runtime_error("vorbis_encode_init_vbr failed");
     vorbis_comment vc;
     vorbis_comment_init(&vc);
     vorbis_dsp_state vd;
@@ -167,7 +171,8 @@ void writeOgg(const std::string& file, double ms, int rate) {
 
 std::uint32_t pixelAt(SDL_Surface* surface, int x, int y) {
     SDL_Surface* one = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA8888, 0);
-    std::uint32_t v = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(one->pixels) + y * one->pitch)[x];
+    std::uint32_t v =
+        reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(one->pixels) + y * one->pitch)[x];
     SDL_FreeSurface(one);
     return v;
 }

@@ -12,18 +12,19 @@ namespace fixtures {
 
 // A fresh empty directory under the system's temporary directory, removed by the destructor.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     const std::filesystem::path& path() const { return path_; }
     std::string file(const std::string& name) const { return (path_ / name).string(); }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 // A PNG whose pixel (x, y) has the colour `pixel` returns (0xRRGGBBAA).
-void writePng(const std::string& file, int width, int height, const std::function<std::uint32_t(int, int)>& pixel);
+void writePng(const std::string& file, int width, int height,
+              const std::function<std::uint32_t(int, int)>& pixel);
 
 // A sine tone of `ms` milliseconds: 16-bit mono PCM WAV, an MP3 (LAME) and an OGG Vorbis.
 void writeWav(const std::string& file, double ms, int rate = 22050);
@@ -33,7 +34,11 @@ void writeOgg(const std::string& file, double ms, int rate = 44100);
 // Reads back one pixel of a surface as 0xRRGGBBAA.
 std::uint32_t pixelAt(SDL_Surface* surface, int x, int y);
 
-inline const char* dejaVuSans() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
-inline const char* carlito() { return "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf"; }
+inline const char* dejaVuSans() {
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+inline const char* carlito() {
+    return "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf";
+}
 
 }  // namespace fixtures

@@ -14,7 +14,7 @@ constexpr std::uint32_t kRed = 0xFF0000FF, kBlue = 0x0000FFFF, kGreen = 0x00FF00
 
 // A decoded screenshot, readable in content coordinates.
 class Shot {
-public:
+  public:
     Shot(const std::string& file, double scale) : scale_(scale) {
         SDL_Surface* loaded = IMG_Load(file.c_str());
         if (!loaded) throw std::runtime_error(IMG_GetError());
@@ -25,21 +25,24 @@ public:
     int width() const { return s_->w; }
     int height() const { return s_->h; }
     std::uint32_t px(int x, int y) const {
-        return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s_->pixels) + y * s_->pitch)[x];
+        return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s_->pixels) +
+                                                      y * s_->pitch)[x];
     }
     // The pixel under a content point.
-    std::uint32_t at(double x, double y) const { return px(static_cast<int>(x * scale_), static_cast<int>(y * scale_)); }
+    std::uint32_t at(double x, double y) const {
+        return px(static_cast<int>(x * scale_), static_cast<int>(y * scale_));
+    }
     static int red(std::uint32_t c) { return c >> 24; }
     static int green(std::uint32_t c) { return (c >> 16) & 0xFF; }
     static int blue(std::uint32_t c) { return (c >> 8) & 0xFF; }
 
-private:
+  private:
     SDL_Surface* s_;
     double scale_;
 };
 
 class RenderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::resetCoreForTests();
         engine::AppOptions o;
@@ -81,7 +84,8 @@ TEST_F(RenderTest, RotationAndScalesTogetherLandExactly) {
     mirrored->x = 200, mirrored->y = 100, mirrored->xScale = -1;
     // Stretched 2 x 0.5, then turned: 80 tall, 10 wide.
     auto stretched = engine::newImage(&stage(), "halves.png", 40, 20);
-    stretched->x = 250, stretched->y = 300, stretched->xScale = 2, stretched->yScale = 0.5, stretched->rotation = 90;
+    stretched->x = 250, stretched->y = 300, stretched->xScale = 2, stretched->yScale = 0.5,
+    stretched->rotation = 90;
     // Inside a turned group, the turns add up (180 in all: red on the right).
     auto g = engine::newGroup(&stage());
     g->x = 100, g->y = 300, g->rotation = 45;

@@ -28,7 +28,7 @@ TEST(ScreenMetrics, LetterboxFillsTheWholeScreenFromTheTopLeft) {
         {640, 960, 320, 480, 2},
         {750, 1334, 320, 569.173333, 2.34375},
         {480, 854, 320, 569.333333, 1.5},
-        {2048, 1536, 640, 480, 3.2},           // landscape
+        {2048, 1536, 640, 480, 3.2},  // landscape
         {1, 1, 480, 480, 1.0 / 480},  // a square: the surplus lies to the right
     };
     for (const auto& c : cases) {
@@ -68,7 +68,8 @@ TEST(System, SafeAreaInsetsArriveInContentUnits) {
 }
 
 TEST(System, DocumentsPathCreatesTheDirectoryOnDemand) {
-    auto dir = std::filesystem::temp_directory_path() / ("zorvel-docs-" + std::to_string(::getpid())) / "nested";
+    auto dir =
+        std::filesystem::temp_directory_path() / ("zorvel-docs-" + std::to_string(::getpid())) / "nested";
     std::filesystem::remove_all(dir.parent_path());
     System s;
     System::Config c;

@@ -15,11 +15,13 @@ std::vector<std::string> numberedNames(const AtlasSpec& spec) {
 
 namespace {
 const FrameSpec& frameNamed(const AtlasSpec& spec, const std::string& name) {
-    return *std::find_if(spec.frames.begin(), spec.frames.end(), [&](const FrameSpec& f) { return f.name == name; });
+    return *std::find_if(spec.frames.begin(), spec.frames.end(),
+                         [&](const FrameSpec& f) { return f.name == name; });
 }
 }  // namespace
 
-std::optional<atlas::Description> layoutAtlas(const AtlasSpec& spec, const Bucket& bucket, std::string* error) {
+std::optional<atlas::Description> layoutAtlas(const AtlasSpec& spec, const Bucket& bucket,
+                                              std::string* error) {
     const auto names = numberedNames(spec);
     std::vector<Size> sizes;
     for (const auto& n : names) sizes.push_back(frameSize(frameNamed(spec, n), bucket));
@@ -28,7 +30,9 @@ std::optional<atlas::Description> layoutAtlas(const AtlasSpec& spec, const Bucke
     if (wanted.width > 0) {
         auto packed = packInto(sizes, wanted);
         if (!packed) {
-            if (error) *error = spec.name + " does not fit " + std::to_string(wanted.width) + "x" + std::to_string(wanted.height) + " in " + bucket.name;
+            if (error)
+                *error = spec.name + " does not fit " + std::to_string(wanted.width) + "x" +
+                         std::to_string(wanted.height) + " in " + bucket.name;
             return std::nullopt;
         }
         rects = *packed;
@@ -45,10 +49,12 @@ std::optional<atlas::Description> layoutAtlas(const AtlasSpec& spec, const Bucke
     return d;
 }
 
-bool buildAtlas(const AtlasSpec& spec, const Bucket& bucket, const std::filesystem::path& out, std::string* error) {
+bool buildAtlas(const AtlasSpec& spec, const Bucket& bucket, const std::filesystem::path& out,
+                std::string* error) {
     auto d = layoutAtlas(spec, bucket, error);
     if (!d) return false;
-    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, d->sheet.sheetContentWidth, d->sheet.sheetContentHeight);
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, d->sheet.sheetContentWidth,
+                                                        d->sheet.sheetContentHeight);
     cairo_t* cr = cairo_create(sheet);
     for (const auto& [name, number] : d->frameIndex) {
         const FrameSpec& f = frameNamed(spec, name);
@@ -66,7 +72,8 @@ bool buildAtlas(const AtlasSpec& spec, const Bucket& bucket, const std::filesyst
     }
     cairo_destroy(cr);
     bool ok = content::writePng(sheet, out / atlas::imagePath(bucket.name, spec.name), error) &&
-              content::writeFileAtomically(out / atlas::descriptionPath(bucket.name, spec.name), atlas::toJson(*d), error);
+              content::writeFileAtomically(out / atlas::descriptionPath(bucket.name, spec.name),
+                                           atlas::toJson(*d), error);
     cairo_surface_destroy(sheet);
     return ok;
 }

@@ -14,9 +14,11 @@ namespace art {
 std::vector<std::string> numberedNames(const AtlasSpec& spec);
 
 // The packed layout of an atlas in a bucket (no drawing); nothing and a message if it does not fit.
-std::optional<atlas::Description> layoutAtlas(const AtlasSpec& spec, const Bucket& bucket, std::string* error);
+std::optional<atlas::Description> layoutAtlas(const AtlasSpec& spec, const Bucket& bucket,
+                                              std::string* error);
 
 // Draws every frame into the packed sheet and writes "<out>/spriteSheets/<bucket>/<atlas>.png/.json".
-bool buildAtlas(const AtlasSpec& spec, const Bucket& bucket, const std::filesystem::path& out, std::string* error);
+bool buildAtlas(const AtlasSpec& spec, const Bucket& bucket, const std::filesystem::path& out,
+                std::string* error);
 
 }  // namespace art

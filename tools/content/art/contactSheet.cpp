@@ -30,7 +30,8 @@ cairo_surface_t* readImage(const std::filesystem::path& p, std::string* error) {
 }
 }  // namespace
 
-bool writeContactSheets(const std::filesystem::path& assets, const std::filesystem::path& out, std::string* error) {
+bool writeContactSheets(const std::filesystem::path& assets, const std::filesystem::path& out,
+                        std::string* error) {
     for (const auto& spec : atlasSpecs())
         for (const auto& b : buckets()) {
             cairo_surface_t* img = content::readPng(assets / atlas::imagePath(b.name, spec.name), error);
@@ -45,7 +46,8 @@ bool writeContactSheets(const std::filesystem::path& assets, const std::filesyst
             }
             const int W = d->sheet.sheetContentWidth, H = d->sheet.sheetContentHeight;
             const double zoom = std::max(1.0, 900.0 / std::max(W, H));
-            cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(W * zoom), int(H * zoom) + 40);
+            cairo_surface_t* sheet =
+                cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(W * zoom), int(H * zoom) + 40);
             cairo_t* cr = cairo_create(sheet);
             checkerboard(cr, W * zoom, H * zoom + 40, 16);
             cairo_save(cr);
@@ -58,7 +60,8 @@ bool writeContactSheets(const std::filesystem::path& assets, const std::filesyst
             cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
             for (const auto& [name, n] : d->frameIndex) {
                 const auto& r = d->sheet.frames[n - 1];
-                cairo_rectangle(cr, r.x * zoom + 0.5, 40 + r.y * zoom + 0.5, r.width * zoom - 1, r.height * zoom - 1);
+                cairo_rectangle(cr, r.x * zoom + 0.5, 40 + r.y * zoom + 0.5, r.width * zoom - 1,
+                                r.height * zoom - 1);
                 cairo_set_source_rgba(cr, 0.9, 0.1, 0.4, 0.6);
                 cairo_set_line_width(cr, 1);
                 cairo_stroke(cr);
@@ -70,7 +73,8 @@ bool writeContactSheets(const std::filesystem::path& assets, const std::filesyst
             cairo_set_font_size(cr, 18);
             cairo_move_to(cr, 8, 26);
             cairo_set_source_rgb(cr, 0, 0, 0);
-            cairo_show_text(cr, (spec.name + "  " + b.name + "  " + std::to_string(W) + "x" + std::to_string(H)).c_str());
+            cairo_show_text(
+                cr, (spec.name + "  " + b.name + "  " + std::to_string(W) + "x" + std::to_string(H)).c_str());
             cairo_destroy(cr);
             bool ok = content::writePng(sheet, out / (spec.name + "_" + b.name + ".png"), error);
             cairo_surface_destroy(sheet);
@@ -93,7 +97,8 @@ bool writeContactSheets(const std::filesystem::path& assets, const std::filesyst
         }
         const double w = cairo_image_surface_get_width(img), h = cairo_image_surface_get_height(img);
         const double s = std::min((cell - 10) / w, (cell - 10) / h);
-        const double x = (i % cols) * cell + (cell - w * s) / 2, y = (i / cols) * (cell + 24) + (cell - h * s) / 2;
+        const double x = (i % cols) * cell + (cell - w * s) / 2,
+                     y = (i / cols) * (cell + 24) + (cell - h * s) / 2;
         cairo_save(cr);
         cairo_translate(cr, x, y);
         cairo_scale(cr, s, s);

@@ -7,6 +7,7 @@
 
 namespace art {
 
-bool writeContactSheets(const std::filesystem::path& assets, const std::filesystem::path& out, std::string* error);
+bool writeContactSheets(const std::filesystem::path& assets, const std::filesystem::path& out,
+                        std::string* error);
 
 }  // namespace art

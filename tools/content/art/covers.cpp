@@ -21,14 +21,54 @@ const std::vector<Cover>& covers() {
         {0.2, 0.72, 0.34, -0.15}, {0.5, 0.66, 0.42, 0.0}, {0.8, 0.72, 0.34, 0.15},
         {0.3, 0.36, 0.3, 0.1},    {0.7, 0.34, 0.3, -0.1}, {0.5, 0.2, 0.22, 0.0}};
     static const std::vector<Cover> c = {
-        {rgb(140, 220, 255), rgb(220, 250, 255), rgb(110, 190, 70), false, layout, {"1f34e", "1f349", "1f955", "1f347", "1f352", "1f34b"}},
-        {rgb(120, 200, 255), rgb(210, 245, 255), rgb(120, 200, 80), false, layout, {"1f418", "1f981", "1f992", "1f435", "1f993", "1f99c"}},
-        {rgb(255, 226, 180), rgb(255, 246, 226), rgb(200, 140, 90), true, layout, {"1f373", "1fad6", "1f963", "1f944", "1f52a", "2615"}},
-        {rgb(255, 214, 170), rgb(255, 240, 220), rgb(170, 110, 70), true, layout, {"1f6cb", "1f6cf", "1fa91", "1f5bc", "1f4fa", "1fab4"}},
-        {rgb(110, 180, 255), rgb(210, 235, 255), rgb(130, 130, 140), false, layout, {"1f68c", "1f697", "1f6b2", "2708", "1f682", "1f681"}},
-        {rgb(250, 200, 230), rgb(255, 235, 245), rgb(220, 150, 190), true, layout, {"1f457", "1f455", "1f456", "1f452", "1f9e3", "1f45f"}},
-        {rgb(200, 170, 255), rgb(240, 230, 255), rgb(110, 190, 90), false, layout, {"1f3b8", "26bd", "1f3ba", "1f3c0", "1f941", "1f3be"}},
-        {rgb(100, 190, 255), rgb(230, 250, 255), rgb(80, 170, 70), false, layout, {"1f333", "1f344", "1f33b", "1f98b", "1f332", "1f308"}},
+        {rgb(140, 220, 255),
+         rgb(220, 250, 255),
+         rgb(110, 190, 70),
+         false,
+         layout,
+         {"1f34e", "1f349", "1f955", "1f347", "1f352", "1f34b"}},
+        {rgb(120, 200, 255),
+         rgb(210, 245, 255),
+         rgb(120, 200, 80),
+         false,
+         layout,
+         {"1f418", "1f981", "1f992", "1f435", "1f993", "1f99c"}},
+        {rgb(255, 226, 180),
+         rgb(255, 246, 226),
+         rgb(200, 140, 90),
+         true,
+         layout,
+         {"1f373", "1fad6", "1f963", "1f944", "1f52a", "2615"}},
+        {rgb(255, 214, 170),
+         rgb(255, 240, 220),
+         rgb(170, 110, 70),
+         true,
+         layout,
+         {"1f6cb", "1f6cf", "1fa91", "1f5bc", "1f4fa", "1fab4"}},
+        {rgb(110, 180, 255),
+         rgb(210, 235, 255),
+         rgb(130, 130, 140),
+         false,
+         layout,
+         {"1f68c", "1f697", "1f6b2", "2708", "1f682", "1f681"}},
+        {rgb(250, 200, 230),
+         rgb(255, 235, 245),
+         rgb(220, 150, 190),
+         true,
+         layout,
+         {"1f457", "1f455", "1f456", "1f452", "1f9e3", "1f45f"}},
+        {rgb(200, 170, 255),
+         rgb(240, 230, 255),
+         rgb(110, 190, 90),
+         false,
+         layout,
+         {"1f3b8", "26bd", "1f3ba", "1f3c0", "1f941", "1f3be"}},
+        {rgb(100, 190, 255),
+         rgb(230, 250, 255),
+         rgb(80, 170, 70),
+         false,
+         layout,
+         {"1f333", "1f344", "1f33b", "1f98b", "1f332", "1f308"}},
     };
     return c;
 }
@@ -62,7 +102,9 @@ void drawPackCover(cairo_t* cr, int pack, double w, double h) {
         fillRadial(cr, w * 0.85, h * 0.16, h * 0.12, rgb(255, 255, 200), rgb(255, 200, 60));
         cairo_new_path(cr);
         for (auto [x, y, s] : {std::array<double, 3>{0.15, 0.14, 1.0}, {0.55, 0.1, 0.8}}) {
-            for (int k = 0; k < 3; ++k) cairo_arc(cr, w * x + k * h * 0.06 * s, h * y + (k == 1 ? -h * 0.03 : 0), h * 0.05 * s, 0, 2 * M_PI);
+            for (int k = 0; k < 3; ++k)
+                cairo_arc(cr, w * x + k * h * 0.06 * s, h * y + (k == 1 ? -h * 0.03 : 0), h * 0.05 * s, 0,
+                          2 * M_PI);
             setColor(cr, pal::white, 0.85);
             cairo_fill(cr);
         }
@@ -84,13 +126,16 @@ void drawPackCover(cairo_t* cr, int pack, double w, double h) {
     for (size_t i = 0; i < c.things.size(); ++i) {
         auto p = c.places[i];
         const double s = h * p[2];
-        softShadow(cr, [&] {
-            cairo_save(cr);
-            cairo_translate(cr, w * p[0], h * p[1] + s * 0.42);
-            cairo_scale(cr, 1, 0.2);
-            cairo_arc(cr, 0, 0, s * 0.38, 0, 2 * M_PI);
-            cairo_restore(cr);
-        }, 0, 0, s * 0.05, 0.3);
+        softShadow(
+            cr,
+            [&] {
+                cairo_save(cr);
+                cairo_translate(cr, w * p[0], h * p[1] + s * 0.42);
+                cairo_scale(cr, 1, 0.2);
+                cairo_arc(cr, 0, 0, s * 0.38, 0, 2 * M_PI);
+                cairo_restore(cr);
+            },
+            0, 0, s * 0.05, 0.3);
         emoji(cr, c.things[i], w * p[0], h * p[1], s, p[3]);
     }
     // A soft vignette frames the scene.

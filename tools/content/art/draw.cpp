@@ -8,11 +8,19 @@
 
 namespace art {
 
-Rgb mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
-Rgb lighter(Rgb c, double t) { return mix(c, pal::white, t); }
-Rgb darker(Rgb c, double t) { return mix(c, {0, 0, 0}, t); }
+Rgb mix(Rgb a, Rgb b, double t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+Rgb lighter(Rgb c, double t) {
+    return mix(c, pal::white, t);
+}
+Rgb darker(Rgb c, double t) {
+    return mix(c, {0, 0, 0}, t);
+}
 
-void setColor(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
+void setColor(cairo_t* cr, Rgb c, double alpha) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+}
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     r = std::max(0.0, std::min({r, w / 2, h / 2}));
@@ -64,7 +72,8 @@ void blurSurface(cairo_surface_t* s, int radius) {
             for (int i = -radius; i <= radius; ++i) sum += line[std::clamp(i, 0, n - 1) * channels + c];
             for (int i = 0; i < n; ++i) {
                 out[i * channels + c] = static_cast<int>(sum / (2 * radius + 1));
-                sum += line[std::min(i + radius + 1, n - 1) * channels + c] - line[std::max(i - radius, 0) * channels + c];
+                sum += line[std::min(i + radius + 1, n - 1) * channels + c] -
+                       line[std::max(i - radius, 0) * channels + c];
             }
         }
     };
@@ -77,7 +86,8 @@ void blurSurface(cairo_surface_t* s, int radius) {
         }
         for (int x = 0; x < w; ++x) {
             for (int y = 0; y < h; ++y)
-                for (int c = 0; c < channels; ++c) line[y * channels + c] = data[y * stride + x * channels + c];
+                for (int c = 0; c < channels; ++c)
+                    line[y * channels + c] = data[y * stride + x * channels + c];
             blurLine(h);
             for (int y = 0; y < h; ++y)
                 for (int c = 0; c < channels; ++c)
@@ -87,8 +97,8 @@ void blurSurface(cairo_surface_t* s, int radius) {
     cairo_surface_mark_dirty(s);
 }
 
-void softShadow(cairo_t* cr, const std::function<void()>& shape, double dx, double dy, double blur, double alpha,
-                Rgb color) {
+void softShadow(cairo_t* cr, const std::function<void()>& shape, double dx, double dy, double blur,
+                double alpha, Rgb color) {
     // Render the shape's mask at device resolution on a surface as big as the target, blur it there.
     cairo_surface_t* target = cairo_get_target(cr);
     const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
@@ -138,12 +148,14 @@ void gloss(cairo_t* cr, double x, double y, double w, double h, double r, double
 void plate(cairo_t* cr, double x, double y, double w, double h, const Plate& p) {
     const double r = p.radius;
     if (p.shadow > 0)
-        softShadow(cr, [&] { roundedRect(cr, x, y, w, h, r); }, 0, h * 0.05, std::max(3.0, h * 0.06), p.shadow);
+        softShadow(
+            cr, [&] { roundedRect(cr, x, y, w, h, r); }, 0, h * 0.05, std::max(3.0, h * 0.06), p.shadow);
     roundedRect(cr, x, y, w, h, r);
     setColor(cr, p.rim);
     cairo_fill(cr);
     const double inset = p.rimWidth;
-    roundedRect(cr, x + inset, y + inset, w - 2 * inset, h - 2 * inset - inset * 0.6, std::max(1.0, r - inset));
+    roundedRect(cr, x + inset, y + inset, w - 2 * inset, h - 2 * inset - inset * 0.6,
+                std::max(1.0, r - inset));
     fillVertical(cr, y + inset, y + h - inset, p.top, p.bottom);
     cairo_new_path(cr);
     if (p.gloss) gloss(cr, x + inset, y + inset, w - 2 * inset, h - 2 * inset, std::max(1.0, r - inset));
@@ -195,13 +207,16 @@ cairo_surface_t* emojiSurface(const std::string& code) {
 }
 }  // namespace
 
-void setEmojiSource(const content::ToolPaths& paths) { emojiPaths = paths; }
+void setEmojiSource(const content::ToolPaths& paths) {
+    emojiPaths = paths;
+}
 std::string emojiError() {
     std::lock_guard<std::mutex> lock(emojiMutex);
     return firstEmojiError;
 }
 
-void emoji(cairo_t* cr, const std::string& codepoint, double cx, double cy, double size, double angle, double alpha) {
+void emoji(cairo_t* cr, const std::string& codepoint, double cx, double cy, double size, double angle,
+           double alpha) {
     cairo_surface_t* s = emojiSurface(codepoint);
     if (!s) return;
     const double side = cairo_image_surface_get_width(s);

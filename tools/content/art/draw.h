@@ -15,28 +15,30 @@ namespace art {
 struct Rgb {
     double r, g, b;
 };
-constexpr Rgb rgb(int r, int g, int b) { return {r / 255.0, g / 255.0, b / 255.0}; }
+constexpr Rgb rgb(int r, int g, int b) {
+    return {r / 255.0, g / 255.0, b / 255.0};
+}
 Rgb mix(Rgb a, Rgb b, double t);
 Rgb lighter(Rgb c, double t);  // towards white
 Rgb darker(Rgb c, double t);   // towards black
 
 // The game's palette, built around the interface colours the screens use for text and fills.
 namespace pal {
-constexpr Rgb cream = rgb(255, 253, 202);       // light text of buttons and titles
-constexpr Rgb banana = rgb(255, 239, 29);       // coin yellow
-constexpr Rgb teal = rgb(28, 156, 155);         // dialog fill
-constexpr Rgb tealDeep = rgb(0, 79, 98);        // dark text and outlines
-constexpr Rgb bubble = rgb(249, 248, 197);      // tutorial bubble fill
-constexpr Rgb maroon = rgb(68, 0, 0);           // dark text of tiles
-constexpr Rgb guess = rgb(27, 152, 152);        // guessed tile text
-constexpr Rgb brown = rgb(108, 46, 0);          // word panel text
-constexpr Rgb red = rgb(247, 62, 59);           // notices and red buttons
-constexpr Rgb purple = rgb(93, 91, 138);        // the daily puzzle's colour
+constexpr Rgb cream = rgb(255, 253, 202);   // light text of buttons and titles
+constexpr Rgb banana = rgb(255, 239, 29);   // coin yellow
+constexpr Rgb teal = rgb(28, 156, 155);     // dialog fill
+constexpr Rgb tealDeep = rgb(0, 79, 98);    // dark text and outlines
+constexpr Rgb bubble = rgb(249, 248, 197);  // tutorial bubble fill
+constexpr Rgb maroon = rgb(68, 0, 0);       // dark text of tiles
+constexpr Rgb guess = rgb(27, 152, 152);    // guessed tile text
+constexpr Rgb brown = rgb(108, 46, 0);      // word panel text
+constexpr Rgb red = rgb(247, 62, 59);       // notices and red buttons
+constexpr Rgb purple = rgb(93, 91, 138);    // the daily puzzle's colour
 constexpr Rgb purpleDeep = rgb(52, 46, 96);
 constexpr Rgb green = rgb(96, 186, 62);
 constexpr Rgb greenDeep = rgb(38, 110, 40);
 constexpr Rgb orange = rgb(255, 152, 38);
-constexpr Rgb elephant = rgb(150, 172, 196);    // the mascot's skin
+constexpr Rgb elephant = rgb(150, 172, 196);  // the mascot's skin
 constexpr Rgb elephantDeep = rgb(92, 112, 140);
 constexpr Rgb pink = rgb(246, 160, 170);
 constexpr Rgb wood = rgb(176, 108, 58);
@@ -52,8 +54,8 @@ void fillRadial(cairo_t* cr, double cx, double cy, double r, Rgb inner, Rgb oute
 void strokeWith(cairo_t* cr, Rgb c, double width, double alpha = 1.0);
 
 // Draws `shape` (a function that only builds a path) as a blurred shadow, offset by (dx, dy).
-void softShadow(cairo_t* cr, const std::function<void()>& shape, double dx, double dy, double blur, double alpha,
-                Rgb color = pal::ink);
+void softShadow(cairo_t* cr, const std::function<void()>& shape, double dx, double dy, double blur,
+                double alpha, Rgb color = pal::ink);
 
 // A glossy plate: shadow, gradient body, darker rim and a highlight over the upper half.
 struct Plate {
@@ -82,7 +84,8 @@ std::string emojiError();
 void blurSurface(cairo_surface_t* s, int radius);
 
 // Common shapes.
-void star(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double angle = -M_PI / 2);
+void star(cairo_t* cr, double cx, double cy, double outer, double inner, int points,
+          double angle = -M_PI / 2);
 void heartPath(cairo_t* cr, double cx, double cy, double size);
 
 }  // namespace art

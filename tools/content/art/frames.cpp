@@ -15,14 +15,18 @@ const std::vector<Bucket>& buckets() {
     return b;
 }
 
-int scaledLength(int length, double scale) { return std::max(1, static_cast<int>(std::ceil(length * scale - 0.5))); }
+int scaledLength(int length, double scale) {
+    return std::max(1, static_cast<int>(std::ceil(length * scale - 0.5)));
+}
 
 Size frameSize(const FrameSpec& f, const Bucket& b) {
     if (f.sizeIn) return f.sizeIn(b);
     return {scaledLength(f.width, b.scale), scaledLength(f.height, b.scale)};
 }
 
-int pieceEdge(int length, int index, int count) { return (length * index + count / 2) / count; }
+int pieceEdge(int length, int index, int count) {
+    return (length * index + count / 2) / count;
+}
 
 namespace {
 
@@ -56,7 +60,8 @@ void button(const FrameCanvas& c, const Look& l, bool pressed = false, double ra
     const double m = std::min(c.w, c.h) * 0.05;
     const double h = c.h - m * 2.5;
     const double r = std::min(c.w, c.h) * radiusFrac;
-    Plate p = plateOf(pressed ? Look{darker(l.top, 0.12), darker(l.bottom, 0.12), l.rim} : l, r, std::max(2.0, h * 0.06));
+    Plate p = plateOf(pressed ? Look{darker(l.top, 0.12), darker(l.bottom, 0.12), l.rim} : l, r,
+                      std::max(2.0, h * 0.06));
     if (pressed) p.shadow = 0.2;
     plate(c.cr, m, m + (pressed ? m * 0.8 : 0), c.w - 2 * m, h, p);
 }
@@ -87,7 +92,8 @@ void stretchPlateMirrored(const FrameCanvas& c, const Look& l, Slice s, double r
 }
 
 void iconBadge(cairo_t* cr, double cx, double cy, double r, const Look& l) {
-    softShadow(cr, [&] { cairo_arc(cr, cx, cy, r, 0, 2 * M_PI); }, 0, r * 0.08, r * 0.12, 0.35);
+    softShadow(
+        cr, [&] { cairo_arc(cr, cx, cy, r, 0, 2 * M_PI); }, 0, r * 0.08, r * 0.12, 0.35);
     cairo_new_path(cr);
     cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
     setColor(cr, l.rim);
@@ -175,7 +181,8 @@ void ninePartCorner(const FrameCanvas& c, Rgb fill, Rgb rimColor, Rgb bevel) {
     cairo_fill(cr);
     rect(15);
     cairo_clip(cr);
-    softShadow(cr, [&] { rect(4); }, 0, 0, 10, 0.25, darker(fill, 0.6));
+    softShadow(
+        cr, [&] { rect(4); }, 0, 0, 10, 0.25, darker(fill, 0.6));
     cairo_reset_clip(cr);
 }
 void ninePartEdge(const FrameCanvas& c, Rgb fill, Rgb rimColor, Rgb bevel) {
@@ -206,11 +213,12 @@ struct Sticker {
     std::string code;
     double x, y, size, angle = 0;  // fractions of the card (size: of its height)
 };
-void dialogPicture(const FrameCanvas& c, Rgb sky, Rgb ground, const std::vector<Sticker>& stickers, bool mascot,
-                   double mascotX = 0.2) {
+void dialogPicture(const FrameCanvas& c, Rgb sky, Rgb ground, const std::vector<Sticker>& stickers,
+                   bool mascot, double mascotX = 0.2) {
     cairo_t* cr = c.cr;
     const double m = c.h * 0.04, w = c.w - 2 * m, h = c.h - 2 * m - c.h * 0.03, r = h * 0.18;
-    softShadow(cr, [&] { roundedRect(cr, m, m, w, h, r); }, 0, c.h * 0.02, c.h * 0.03, 0.35);
+    softShadow(
+        cr, [&] { roundedRect(cr, m, m, w, h, r); }, 0, c.h * 0.02, c.h * 0.03, 0.35);
     roundedRect(cr, m, m, w, h, r);
     setColor(cr, pal::cream);
     cairo_fill(cr);
@@ -243,13 +251,16 @@ void dialogPicture(const FrameCanvas& c, Rgb sky, Rgb ground, const std::vector<
         elephantHead(cr, m + w * mascotX, m + h * 0.62, h * 0.36, st);
     }
     for (const auto& s : stickers) {
-        softShadow(cr, [&] {
-            cairo_save(cr);
-            cairo_translate(cr, m + w * s.x, m + h * s.y + h * s.size * 0.45);
-            cairo_scale(cr, 1, 0.2);
-            cairo_arc(cr, 0, 0, h * s.size * 0.4, 0, 2 * M_PI);
-            cairo_restore(cr);
-        }, 0, 0, h * 0.03, 0.3);
+        softShadow(
+            cr,
+            [&] {
+                cairo_save(cr);
+                cairo_translate(cr, m + w * s.x, m + h * s.y + h * s.size * 0.45);
+                cairo_scale(cr, 1, 0.2);
+                cairo_arc(cr, 0, 0, h * s.size * 0.4, 0, 2 * M_PI);
+                cairo_restore(cr);
+            },
+            0, 0, h * 0.03, 0.3);
         emoji(cr, s.code, m + w * s.x, m + h * s.y, h * s.size, s.angle);
     }
     cairo_restore(cr);
@@ -262,13 +273,16 @@ void dialogPicture(const FrameCanvas& c, Rgb sky, Rgb ground, const std::vector<
 Draw sticker(const std::string& code, double scale = 0.92, double angle = 0) {
     return [code, scale, angle](const FrameCanvas& c) {
         const double s = std::min(c.w, c.h) * scale;
-        softShadow(c.cr, [&] {
-            cairo_save(c.cr);
-            cairo_translate(c.cr, c.w / 2, c.h / 2 + s * 0.42);
-            cairo_scale(c.cr, 1, 0.18);
-            cairo_arc(c.cr, 0, 0, s * 0.36, 0, 2 * M_PI);
-            cairo_restore(c.cr);
-        }, 0, 0, s * 0.04, 0.25);
+        softShadow(
+            c.cr,
+            [&] {
+                cairo_save(c.cr);
+                cairo_translate(c.cr, c.w / 2, c.h / 2 + s * 0.42);
+                cairo_scale(c.cr, 1, 0.18);
+                cairo_arc(c.cr, 0, 0, s * 0.36, 0, 2 * M_PI);
+                cairo_restore(c.cr);
+            },
+            0, 0, s * 0.04, 0.25);
         emoji(c.cr, code, c.w / 2, c.h / 2 - s * 0.02, s, angle);
     };
 }
@@ -280,7 +294,8 @@ Draw tile(const Look& l, bool pressed) {
         button(c, l, pressed, 0.28);
         // A faint inner line makes the tile read as a pressed-in key.
         const double m = c.h * 0.05;
-        roundedRect(c.cr, m * 2.4, m * 2.2 + (pressed ? m * 0.8 : 0), c.w - m * 4.8, c.h - m * 6.6, c.h * 0.2);
+        roundedRect(c.cr, m * 2.4, m * 2.2 + (pressed ? m * 0.8 : 0), c.w - m * 4.8, c.h - m * 6.6,
+                    c.h * 0.2);
         strokeWith(c.cr, pal::white, c.h * 0.025, 0.55);
         cairo_new_path(c.cr);
     };
@@ -306,7 +321,8 @@ Draw grab(std::string prize, int step, bool drawnClock) {
         const double r = ps * 0.48, start = M_PI * 1.05, sweep = 0.9 + 0.7 * step;
         cairo_new_path(cr);
         cairo_move_to(cr, c.w * 0.24, cy);
-        cairo_curve_to(cr, c.w * 0.36, cy, px + r * cos(start) - r * 0.2, py + r * sin(start), px + r * cos(start), py + r * sin(start));
+        cairo_curve_to(cr, c.w * 0.36, cy, px + r * cos(start) - r * 0.2, py + r * sin(start),
+                       px + r * cos(start), py + r * sin(start));
         cairo_arc(cr, px, py, r, start, start + sweep);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         setColor(cr, pal::elephantDeep);
@@ -327,7 +343,9 @@ Draw grab(std::string prize, int step, bool drawnClock) {
 
 std::vector<FrameSpec> gameFrames() {
     std::vector<FrameSpec> f;
-    auto add = [&](std::string n, int w, int h, Draw d) { f.push_back({std::move(n), w, h, std::move(d), {}}); };
+    auto add = [&](std::string n, int w, int h, Draw d) {
+        f.push_back({std::move(n), w, h, std::move(d), {}});
+    };
     add("syllable_idle_standart", 166, 101, tile(kTileStandart, false));
     add("syllable_idle_dailyPuzzle", 166, 101, tile(kTileDaily, false));
     add("syllable_press", 166, 101, tile(kTilePress, true));
@@ -335,14 +353,20 @@ std::vector<FrameSpec> gameFrames() {
     add("syllable_used_dailyPuzzle", 166, 101, tile(kTileUsedDaily, false));
     for (auto [type, look] : {std::pair{"standart", kTealPlate}, std::pair{"dailyPuzzle", kPurplePlate}}) {
         const Look l = look;
-        add(std::string("score_back_1_") + type, 100, 112, [l](const FrameCanvas& c) { stretchPlateMirrored(c, l, Slice::Left, 48); });
-        add(std::string("score_back_2_") + type, 3, 112, [l](const FrameCanvas& c) { stretchPlate(c, l, Slice::Middle, 100, 48); });
-        add(std::string("score_back_3_") + type, 100, 112, [l](const FrameCanvas& c) { stretchPlateMirrored(c, l, Slice::Right, 48); });
+        add(std::string("score_back_1_") + type, 100, 112,
+            [l](const FrameCanvas& c) { stretchPlateMirrored(c, l, Slice::Left, 48); });
+        add(std::string("score_back_2_") + type, 3, 112,
+            [l](const FrameCanvas& c) { stretchPlate(c, l, Slice::Middle, 100, 48); });
+        add(std::string("score_back_3_") + type, 100, 112,
+            [l](const FrameCanvas& c) { stretchPlateMirrored(c, l, Slice::Right, 48); });
     }
     const Look fill{rgb(255, 250, 220), rgb(255, 226, 140), rgb(214, 136, 40)};
-    add("syllable_fill_1", 84, 117, [fill](const FrameCanvas& c) { stretchPlateMirrored(c, fill, Slice::Left, 50); });
-    add("syllable_fill_2", 1020, 117, [fill](const FrameCanvas& c) { stretchPlate(c, fill, Slice::Middle, 84, 50); });
-    add("syllable_fill_3", 84, 117, [fill](const FrameCanvas& c) { stretchPlateMirrored(c, fill, Slice::Right, 50); });
+    add("syllable_fill_1", 84, 117,
+        [fill](const FrameCanvas& c) { stretchPlateMirrored(c, fill, Slice::Left, 50); });
+    add("syllable_fill_2", 1020, 117,
+        [fill](const FrameCanvas& c) { stretchPlate(c, fill, Slice::Middle, 84, 50); });
+    add("syllable_fill_3", 84, 117,
+        [fill](const FrameCanvas& c) { stretchPlateMirrored(c, fill, Slice::Right, 50); });
     for (bool used : {false, true}) {
         add(used ? "zorvel_button_used" : "zorvel_button_idle", 176, 153, [used](const FrameCanvas& c) {
             iconBadge(c.cr, c.w / 2, c.h / 2 - 4, c.h * 0.45, used ? kGrey : kOrange);
@@ -354,14 +378,18 @@ std::vector<FrameSpec> gameFrames() {
         });
     }
     const Look counter{rgb(255, 253, 226), rgb(255, 232, 150), rgb(0, 79, 98)};
-    add("banan_count_back_1", 88, 112, [counter](const FrameCanvas& c) { stretchPlateMirrored(c, counter, Slice::Left, 46); });
-    add("banan_count_back_2", 32, 112, [counter](const FrameCanvas& c) { stretchPlate(c, counter, Slice::Middle, 88, 46); });
-    add("banan_count_back_3", 88, 112, [counter](const FrameCanvas& c) { stretchPlateMirrored(c, counter, Slice::Right, 46); });
+    add("banan_count_back_1", 88, 112,
+        [counter](const FrameCanvas& c) { stretchPlateMirrored(c, counter, Slice::Left, 46); });
+    add("banan_count_back_2", 32, 112,
+        [counter](const FrameCanvas& c) { stretchPlate(c, counter, Slice::Middle, 88, 46); });
+    add("banan_count_back_3", 88, 112,
+        [counter](const FrameCanvas& c) { stretchPlateMirrored(c, counter, Slice::Right, 46); });
     add("banan", 77, 98, sticker("1f34c", 0.98, -0.35));
     add("pause_btn", 116, 97, [](const FrameCanvas& c) {
         button(c, kOrange, false, 0.3);
         for (int i : {-1, 1}) {
-            roundedRect(c.cr, c.w / 2 + i * c.w * 0.12 - c.w * 0.06, c.h * 0.24, c.w * 0.12, c.h * 0.42, c.w * 0.04);
+            roundedRect(c.cr, c.w / 2 + i * c.w * 0.12 - c.w * 0.06, c.h * 0.24, c.w * 0.12, c.h * 0.42,
+                        c.w * 0.04);
             setColor(c.cr, pal::cream);
             cairo_fill_preserve(c.cr);
             strokeWith(c.cr, kOrange.rim, 3);
@@ -383,7 +411,8 @@ std::vector<FrameSpec> gameFrames() {
     // Photo border: a gilded band whose profile is the same from both sides, so that the corners
     // (turned four ways) and the edges (turned for top and bottom) all meet.
     auto band = [](cairo_t* cr, double x0, double x1, bool vertical, double y0, double y1) {
-        cairo_pattern_t* p = vertical ? cairo_pattern_create_linear(x0, 0, x1, 0) : cairo_pattern_create_linear(0, x0, 0, x1);
+        cairo_pattern_t* p =
+            vertical ? cairo_pattern_create_linear(x0, 0, x1, 0) : cairo_pattern_create_linear(0, x0, 0, x1);
         cairo_pattern_add_color_stop_rgb(p, 0.0, 0.45, 0.25, 0.08);
         cairo_pattern_add_color_stop_rgb(p, 0.18, 0.85, 0.6, 0.2);
         cairo_pattern_add_color_stop_rgb(p, 0.5, 1.0, 0.92, 0.55);
@@ -424,35 +453,41 @@ std::vector<FrameSpec> gameFrames() {
         cairo_new_path(c.cr);
     });
     for (bool current : {false, true}) {
-        add(current ? "level_cell_border_current" : "level_cell_border", 626, 624, [current](const FrameCanvas& c) {
-            cairo_t* cr = c.cr;
-            const double m = 14, r = 80, t = 54;
-            const Look l = current ? Look{rgb(255, 236, 120), rgb(255, 170, 30), rgb(170, 80, 0)} : Look{rgb(140, 226, 214), rgb(40, 150, 150), rgb(0, 79, 98)};
-            // Only the ring casts a shadow: the thumbnail shows through the middle.
-            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-            softShadow(cr, [&] {
+        add(current ? "level_cell_border_current" : "level_cell_border", 626, 624,
+            [current](const FrameCanvas& c) {
+                cairo_t* cr = c.cr;
+                const double m = 14, r = 80, t = 54;
+                const Look l = current ? Look{rgb(255, 236, 120), rgb(255, 170, 30), rgb(170, 80, 0)}
+                                       : Look{rgb(140, 226, 214), rgb(40, 150, 150), rgb(0, 79, 98)};
+                // Only the ring casts a shadow: the thumbnail shows through the middle.
+                cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+                softShadow(
+                    cr,
+                    [&] {
+                        roundedRect(cr, m, m, c.w - 2 * m, c.h - 2 * m, r);
+                        roundedRect(cr, m + t, m + t, c.w - 2 * (m + t), c.h - 2 * (m + t), r - t * 0.6);
+                    },
+                    0, 8, 12, 0.35);
                 roundedRect(cr, m, m, c.w - 2 * m, c.h - 2 * m, r);
                 roundedRect(cr, m + t, m + t, c.w - 2 * (m + t), c.h - 2 * (m + t), r - t * 0.6);
-            }, 0, 8, 12, 0.35);
-            roundedRect(cr, m, m, c.w - 2 * m, c.h - 2 * m, r);
-            roundedRect(cr, m + t, m + t, c.w - 2 * (m + t), c.h - 2 * (m + t), r - t * 0.6);
-            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-            fillVertical(cr, m, c.h - m, l.top, l.bottom);
-            strokeWith(cr, l.rim, 8);
-            cairo_new_path(cr);
-            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-            roundedRect(cr, m + 12, m + 12, c.w - 2 * m - 24, c.h - 2 * m - 24, r - 10);
-            strokeWith(cr, pal::white, 5, 0.45);
-            cairo_new_path(cr);
-            if (current) {
-                for (int i = 0; i < 4; ++i) {
-                    double x = i % 2 ? c.w - m - t / 2 : m + t / 2, y = i / 2 ? c.h - m - t / 2 : m + t / 2;
-                    star(cr, x, y, t * 0.45, t * 0.2, 5);
-                    setColor(cr, pal::white, 0.9);
-                    cairo_fill(cr);
+                cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+                fillVertical(cr, m, c.h - m, l.top, l.bottom);
+                strokeWith(cr, l.rim, 8);
+                cairo_new_path(cr);
+                cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+                roundedRect(cr, m + 12, m + 12, c.w - 2 * m - 24, c.h - 2 * m - 24, r - 10);
+                strokeWith(cr, pal::white, 5, 0.45);
+                cairo_new_path(cr);
+                if (current) {
+                    for (int i = 0; i < 4; ++i) {
+                        double x = i % 2 ? c.w - m - t / 2 : m + t / 2,
+                               y = i / 2 ? c.h - m - t / 2 : m + t / 2;
+                        star(cr, x, y, t * 0.45, t * 0.2, 5);
+                        setColor(cr, pal::white, 0.9);
+                        cairo_fill(cr);
+                    }
                 }
-            }
-        });
+            });
     }
     add("check", 177, 196, [](const FrameCanvas& c) { tick(c.cr, c.w, c.h, c.w * 0.2); });
     add("check_mark", 288, 347, [](const FrameCanvas& c) { tick(c.cr, c.w, c.h, c.w * 0.2); });
@@ -517,7 +552,8 @@ std::vector<FrameSpec> gameFrames() {
         cairo_line_to(cr, c.w * 0.35, c.h * 0.6);
         cairo_stroke(cr);
     });
-    for (auto [name, look] : {std::pair{"ad_label", kRed}, std::pair{"ad_label_green", kGreen}, std::pair{"ad_label_yellow", kOrange}}) {
+    for (auto [name, look] : {std::pair{"ad_label", kRed}, std::pair{"ad_label_green", kGreen},
+                              std::pair{"ad_label_yellow", kOrange}}) {
         const Look l = look;
         add(name, 119, 77, [l](const FrameCanvas& c) {
             button(c, l, false, 0.45);
@@ -563,7 +599,8 @@ Draw signButton(std::string code, const Look& l, bool pressed, double ropeFrac =
         }
         Look board = pressed ? Look{darker(l.top, 0.1), darker(l.bottom, 0.1), l.rim} : l;
         const double m = c.w * 0.05;
-        plate(cr, m, top + dy, c.w - 2 * m, c.h - top - m * 2, plateOf(board, c.w * 0.2, c.w * 0.04, pressed ? 0.2 : 0.35));
+        plate(cr, m, top + dy, c.w - 2 * m, c.h - top - m * 2,
+              plateOf(board, c.w * 0.2, c.w * 0.04, pressed ? 0.2 : 0.35));
         const double s = std::min(c.w - 4 * m, (c.h - top) * 0.7);
         emoji(cr, code, c.w / 2, top + dy + (c.h - top) * 0.45, s * (pressed ? 0.92 : 1.0));
     };
@@ -589,7 +626,9 @@ Draw roundSwitch(std::string code, bool off) {
 
 std::vector<FrameSpec> menuFrames() {
     std::vector<FrameSpec> f;
-    auto add = [&](std::string n, int w, int h, Draw d) { f.push_back({std::move(n), w, h, std::move(d), {}}); };
+    auto add = [&](std::string n, int w, int h, Draw d) {
+        f.push_back({std::move(n), w, h, std::move(d), {}});
+    };
     for (bool p : {false, true}) {
         add(p ? "play_press" : "play_idle", 319, 152, [p](const FrameCanvas& c) {
             button(c, kGreen, p, 0.45);
@@ -611,7 +650,8 @@ std::vector<FrameSpec> menuFrames() {
         add(p ? "rankings_press" : "rankings_idle", 286, 408, signButton("1f947", kOrange, p));
         add(p ? "info_press" : "info_idle", 244, 219, [p](const FrameCanvas& c) {
             const double d = p ? 4 : 0;
-            iconBadge(c.cr, c.w / 2, c.h / 2 - 6 + d, c.h * 0.42, p ? Look{darker(kBlue.top, 0.1), darker(kBlue.bottom, 0.1), kBlue.rim} : kBlue);
+            iconBadge(c.cr, c.w / 2, c.h / 2 - 6 + d, c.h * 0.42,
+                      p ? Look{darker(kBlue.top, 0.1), darker(kBlue.bottom, 0.1), kBlue.rim} : kBlue);
             label(c.cr, "i", c.w / 2, c.h / 2 - 6 + d, c.h * 0.55, pal::cream, kBlue.rim, 6, "Cantarell");
         });
         add(p ? "vk_press" : "vk_idle", 155, 434, signButton("1f465", kBlue, p, 0.35));
@@ -638,7 +678,8 @@ std::vector<FrameSpec> menuFrames() {
         cairo_arc(cr, c.w * 0.88, 14, 12, 0, 2 * M_PI);
         setColor(cr, pal::red);
         cairo_fill(cr);
-        plate(cr, 20, c.h * 0.22, c.w - 40, c.h * 0.72, plateOf(Look{rgb(220, 140, 80), rgb(150, 80, 40), rgb(80, 40, 20)}, 70, 14, 0.4));
+        plate(cr, 20, c.h * 0.22, c.w - 40, c.h * 0.72,
+              plateOf(Look{rgb(220, 140, 80), rgb(150, 80, 40), rgb(80, 40, 20)}, 70, 14, 0.4));
         roundedRect(cr, 70, c.h * 0.32, c.w * 0.46, c.h * 0.5, 40);
         setColor(cr, rgb(250, 236, 200));
         cairo_fill_preserve(cr);
@@ -664,7 +705,8 @@ std::vector<FrameSpec> menuFrames() {
         }
     });
     add("age_panel", 502, 140, [](const FrameCanvas& c) {
-        plate(c.cr, 6, 6, c.w - 12, c.h - 18, plateOf(Look{rgb(255, 255, 240), rgb(246, 232, 180), rgb(0, 79, 98)}, 40, 8, 0.3));
+        plate(c.cr, 6, 6, c.w - 12, c.h - 18,
+              plateOf(Look{rgb(255, 255, 240), rgb(246, 232, 180), rgb(0, 79, 98)}, 40, 8, 0.3));
     });
     add("age_cell", 134, 113, [](const FrameCanvas& c) {
         roundedRect(c.cr, 6, 6, c.w - 12, c.h - 14, 24);
@@ -707,7 +749,8 @@ void giftBox(cairo_t* cr, double x, double y, double w, double h) {
     cairo_fill(cr);
     for (int i = 0; i < 5; ++i) {  // polka dots
         for (int j = 0; j < 3; ++j) {
-            cairo_arc(cr, x + w * (0.12 + 0.19 * i), y + h * (0.25 + 0.28 * j) + (i % 2) * h * 0.12, w * 0.03, 0, 2 * M_PI);
+            cairo_arc(cr, x + w * (0.12 + 0.19 * i), y + h * (0.25 + 0.28 * j) + (i % 2) * h * 0.12, w * 0.03,
+                      0, 2 * M_PI);
             setColor(cr, pal::white, 0.5);
             cairo_fill(cr);
         }
@@ -716,31 +759,54 @@ void giftBox(cairo_t* cr, double x, double y, double w, double h) {
 
 std::vector<FrameSpec> dialogFrames() {
     std::vector<FrameSpec> f;
-    auto add = [&](std::string n, int w, int h, Draw d) { f.push_back({std::move(n), w, h, std::move(d), {}}); };
+    auto add = [&](std::string n, int w, int h, Draw d) {
+        f.push_back({std::move(n), w, h, std::move(d), {}});
+    };
     // The corner keeps the historical 46 x 45 of the middle bucket.
-    f.push_back({"dialog_box_1", 91, 91, [](const FrameCanvas& c) { ninePartCorner(c, pal::teal, pal::tealDeep, pal::cream); },
-                 [](const Bucket& b) { return b.index == 1 ? Size{46, 45} : Size{scaledLength(91, b.scale), scaledLength(91, b.scale)}; }});
-    add("dialog_box_2", 25, 91, [](const FrameCanvas& c) { ninePartEdge(c, pal::teal, pal::tealDeep, pal::cream); });
+    f.push_back(
+        {"dialog_box_1", 91, 91,
+         [](const FrameCanvas& c) { ninePartCorner(c, pal::teal, pal::tealDeep, pal::cream); },
+         [](const Bucket& b) {
+             return b.index == 1 ? Size{46, 45} : Size{scaledLength(91, b.scale), scaledLength(91, b.scale)};
+         }});
+    add("dialog_box_2", 25, 91,
+        [](const FrameCanvas& c) { ninePartEdge(c, pal::teal, pal::tealDeep, pal::cream); });
     add("dlg_img_not_available", 894, 353, [](const FrameCanvas& c) {
-        dialogPicture(c, rgb(120, 200, 255), pal::green, {{"1f34c", 0.62, 0.45, 0.45, -0.3}, {"1f34c", 0.8, 0.5, 0.4, 0.4}, {"1f512", 0.45, 0.3, 0.3}}, true);
+        dialogPicture(
+            c, rgb(120, 200, 255), pal::green,
+            {{"1f34c", 0.62, 0.45, 0.45, -0.3}, {"1f34c", 0.8, 0.5, 0.4, 0.4}, {"1f512", 0.45, 0.3, 0.3}},
+            true);
     });
     add("dlg_img_generic", 894, 353, [](const FrameCanvas& c) {
-        dialogPicture(c, rgb(255, 200, 120), pal::green, {{"1f9e9", 0.6, 0.45, 0.45, -0.2}, {"1f9e9", 0.8, 0.5, 0.38, 0.5}, {"2757", 0.45, 0.3, 0.3}}, true);
+        dialogPicture(
+            c, rgb(255, 200, 120), pal::green,
+            {{"1f9e9", 0.6, 0.45, 0.45, -0.2}, {"1f9e9", 0.8, 0.5, 0.38, 0.5}, {"2757", 0.45, 0.3, 0.3}},
+            true);
     });
     add("dlg_img_correct_word_but", 894, 353, [](const FrameCanvas& c) {
-        dialogPicture(c, rgb(255, 170, 160), pal::green, {{"1f914", 0.62, 0.42, 0.5}, {"2753", 0.8, 0.35, 0.35, 0.3}, {"1f524", 0.45, 0.3, 0.28}}, true);
+        dialogPicture(
+            c, rgb(255, 170, 160), pal::green,
+            {{"1f914", 0.62, 0.42, 0.5}, {"2753", 0.8, 0.35, 0.35, 0.3}, {"1f524", 0.45, 0.3, 0.28}}, true);
     });
     add("dlg_img_evaluate", 894, 353, [](const FrameCanvas& c) {
-        dialogPicture(c, rgb(255, 220, 110), pal::green, {{"2b50", 0.5, 0.3, 0.3, -0.2}, {"2b50", 0.66, 0.22, 0.38}, {"2b50", 0.82, 0.3, 0.3, 0.2}, {"1f3c6", 0.66, 0.62, 0.36}}, true, 0.22);
+        dialogPicture(c, rgb(255, 220, 110), pal::green,
+                      {{"2b50", 0.5, 0.3, 0.3, -0.2},
+                       {"2b50", 0.66, 0.22, 0.38},
+                       {"2b50", 0.82, 0.3, 0.3, 0.2},
+                       {"1f3c6", 0.66, 0.62, 0.36}},
+                      true, 0.22);
     });
     add("dlg_img_information", 894, 353, [](const FrameCanvas& c) {
-        dialogPicture(c, rgb(140, 220, 255), pal::green, {{"2139", 0.65, 0.4, 0.45}, {"1f4d6", 0.82, 0.55, 0.35, 0.2}}, true);
+        dialogPicture(c, rgb(140, 220, 255), pal::green,
+                      {{"2139", 0.65, 0.4, 0.45}, {"1f4d6", 0.82, 0.55, 0.35, 0.2}}, true);
     });
     add("dlg_img_internet", 439, 217, [](const FrameCanvas& c) {
-        dialogPicture(c, rgb(170, 190, 230), pal::green, {{"1f4f6", 0.68, 0.4, 0.45}, {"1f50c", 0.85, 0.6, 0.3, 0.4}}, true, 0.28);
+        dialogPicture(c, rgb(170, 190, 230), pal::green,
+                      {{"1f4f6", 0.68, 0.4, 0.45}, {"1f50c", 0.85, 0.6, 0.3, 0.4}}, true, 0.28);
     });
     add("dlg_img_pause", 894, 353, [](const FrameCanvas& c) {
-        dialogPicture(c, rgb(150, 170, 255), pal::green, {{"23f8", 0.64, 0.42, 0.42}, {"1f4a4", 0.82, 0.28, 0.3}}, true);
+        dialogPicture(c, rgb(150, 170, 255), pal::green,
+                      {{"23f8", 0.64, 0.42, 0.42}, {"1f4a4", 0.82, 0.28, 0.3}}, true);
     });
     add("red_button", 378, 147, [](const FrameCanvas& c) { button(c, kRed, false, 0.35); });
     add("red_button_long", 562, 139, [](const FrameCanvas& c) { button(c, kRed, false, 0.4); });
@@ -748,7 +814,8 @@ std::vector<FrameSpec> dialogFrames() {
     add("present_box", 555, 475, [](const FrameCanvas& c) { giftBox(c.cr, 10, 4, c.w - 20, c.h - 12); });
     add("present_cap", 618, 313, [](const FrameCanvas& c) {
         cairo_t* cr = c.cr;
-        softShadow(cr, [&] { roundedRect(cr, 10, c.h * 0.3, c.w - 20, c.h * 0.6, 30); }, 0, 10, 14, 0.35);
+        softShadow(
+            cr, [&] { roundedRect(cr, 10, c.h * 0.3, c.w - 20, c.h * 0.6, 30); }, 0, 10, 14, 0.35);
         roundedRect(cr, 10, c.h * 0.25, c.w - 20, c.h * 0.62, 30);
         fillVertical(cr, c.h * 0.25, c.h * 0.87, rgb(255, 120, 110), rgb(200, 40, 56));
         strokeWith(cr, rgb(110, 10, 30), 10);
@@ -791,13 +858,16 @@ std::vector<FrameSpec> dialogFrames() {
         cairo_new_path(cr);
     });
     add("present_shadow", 656, 277, [](const FrameCanvas& c) {
-        softShadow(c.cr, [&] {
-            cairo_save(c.cr);
-            cairo_translate(c.cr, c.w / 2, c.h / 2);
-            cairo_scale(c.cr, 1, 0.32);
-            cairo_arc(c.cr, 0, 0, c.w * 0.4, 0, 2 * M_PI);
-            cairo_restore(c.cr);
-        }, 0, 0, 30, 0.5);
+        softShadow(
+            c.cr,
+            [&] {
+                cairo_save(c.cr);
+                cairo_translate(c.cr, c.w / 2, c.h / 2);
+                cairo_scale(c.cr, 1, 0.32);
+                cairo_arc(c.cr, 0, 0, c.w * 0.4, 0, 2 * M_PI);
+                cairo_restore(c.cr);
+            },
+            0, 0, 30, 0.5);
     });
     add("banan_big", 200, 190, sticker("1f34c", 0.95, -0.3));
     add("divider", 400, 10, [](const FrameCanvas& c) {
@@ -819,7 +889,8 @@ std::vector<FrameSpec> dialogFrames() {
         cairo_new_path(c.cr);
     });
     add("no_add_pic", 200, 160, [](const FrameCanvas& c) {
-        dialogPicture(c, rgb(200, 230, 255), pal::green, {{"1f4fa", 0.5, 0.45, 0.55}, {"1f6ab", 0.5, 0.45, 0.6}}, false);
+        dialogPicture(c, rgb(200, 230, 255), pal::green,
+                      {{"1f4fa", 0.5, 0.45, 0.55}, {"1f6ab", 0.5, 0.45, 0.6}}, false);
     });
     for (bool p : {false, true}) {
         add(p ? "video_press" : "video_idle", 120, 96, [p](const FrameCanvas& c) {
@@ -832,12 +903,14 @@ std::vector<FrameSpec> dialogFrames() {
 
 // ---- Themes atlas ----
 
-const char* kThemeEmoji[14] = {"1f981", "1f33b", "1f30d", "1f3db", "26bd", "1f4aa", "2694", "1f680", "1f41f", "1f354",
-                                "1f455", "1f697", "1f3ac", "1f3b8"};
+const char* kThemeEmoji[14] = {"1f981", "1f33b", "1f30d", "1f3db", "26bd",  "1f4aa", "2694",
+                               "1f680", "1f41f", "1f354", "1f455", "1f697", "1f3ac", "1f3b8"};
 
 }  // namespace
 
-const char* themeEmoji(int theme) { return kThemeEmoji[(theme - 1) % 14]; }
+const char* themeEmoji(int theme) {
+    return kThemeEmoji[(theme - 1) % 14];
+}
 
 namespace {
 
@@ -934,8 +1007,9 @@ Draw clockPart(int part, double partW, double partH) {
     return [part, partW, partH](const FrameCanvas& c) {
         // Where the part sits on the 348 x 503 clock, so the piece is cut from the same drawing.
         static const std::map<int, std::array<double, 4>> box = {
-            {kBells, {0, 0, 348, 209}}, {kKey, {117, 245, 114, 114}}, {kHand, {142, 170, 63, 41}},
-            {kFace, {68, 196, 211, 217}}, {kLeftHalf, {0, 140, 174, 363}}, {kRightHalf, {174, 140, 174, 363}}};
+            {kBells, {0, 0, 348, 209}},      {kKey, {117, 245, 114, 114}},
+            {kHand, {142, 170, 63, 41}},     {kFace, {68, 196, 211, 217}},
+            {kLeftHalf, {0, 140, 174, 363}}, {kRightHalf, {174, 140, 174, 363}}};
         auto b = box.at(part);
         cairo_scale(c.cr, c.w / partW, c.h / partH);
         double sx = partW / b[2], sy = partH / b[3], s = std::min(sx, sy);
@@ -948,25 +1022,33 @@ Draw clockPart(int part, double partW, double partH) {
 
 }  // namespace
 
-void drawClock(cairo_t* cr, double w, double h) { clockPieces(cr, w, h, kAll); }
+void drawClock(cairo_t* cr, double w, double h) {
+    clockPieces(cr, w, h, kAll);
+}
 
 namespace {
 
 std::vector<FrameSpec> themeFrames() {
     std::vector<FrameSpec> f;
-    auto add = [&](std::string n, int w, int h, Draw d) { f.push_back({std::move(n), w, h, std::move(d), {}}); };
-    const int sizes[14][2] = {{252, 250}, {252, 250}, {252, 250}, {252, 250}, {252, 250}, {252, 250}, {252, 250},
-                              {252, 250}, {252, 250}, {252, 250}, {232, 306}, {278, 257}, {331, 294}, {215, 230}};
-    for (int t = 1; t <= 14; ++t) add("theme" + std::to_string(t), sizes[t - 1][0], sizes[t - 1][1], sticker(themeEmoji(t), 0.95));
+    auto add = [&](std::string n, int w, int h, Draw d) {
+        f.push_back({std::move(n), w, h, std::move(d), {}});
+    };
+    const int sizes[14][2] = {{252, 250}, {252, 250}, {252, 250}, {252, 250}, {252, 250},
+                              {252, 250}, {252, 250}, {252, 250}, {252, 250}, {252, 250},
+                              {232, 306}, {278, 257}, {331, 294}, {215, 230}};
+    for (int t = 1; t <= 14; ++t)
+        add("theme" + std::to_string(t), sizes[t - 1][0], sizes[t - 1][1], sticker(themeEmoji(t), 0.95));
     add("baraban", 507, 507, [](const FrameCanvas& c) {
         cairo_t* cr = c.cr;
         const double cx = c.w / 2, cy = c.h / 2, R = c.w / 2 - 10;
-        softShadow(cr, [&] { cairo_arc(cr, cx, cy, R, 0, 2 * M_PI); }, 0, 8, 12, 0.4);
+        softShadow(
+            cr, [&] { cairo_arc(cr, cx, cy, R, 0, 2 * M_PI); }, 0, 8, 12, 0.4);
         cairo_arc(cr, cx, cy, R, 0, 2 * M_PI);
         fillRadial(cr, cx, cy - R * 0.3, R * 1.2, rgb(255, 220, 120), rgb(200, 120, 20));
         cairo_new_path(cr);
-        const Rgb colors[8] = {rgb(255, 110, 100), rgb(255, 200, 80), rgb(120, 210, 110), rgb(90, 200, 220),
-                               rgb(140, 130, 230), rgb(250, 140, 200), rgb(255, 160, 70), rgb(110, 180, 250)};
+        const Rgb colors[8] = {rgb(255, 110, 100), rgb(255, 200, 80),  rgb(120, 210, 110),
+                               rgb(90, 200, 220),  rgb(140, 130, 230), rgb(250, 140, 200),
+                               rgb(255, 160, 70),  rgb(110, 180, 250)};
         // Sector i points up turned by (i - 1) x 45 degrees, like the sectors placed on it.
         for (int i = 0; i < 8; ++i) {
             double a = -M_PI / 2 + i * M_PI / 4;
@@ -997,7 +1079,8 @@ std::vector<FrameSpec> themeFrames() {
         fillVertical(c.cr, c.h * 0.72, c.h, rgb(110, 100, 180), pal::purpleDeep);
         cairo_new_path(c.cr);
     });
-    add("baraban_circle", 99, 99, [](const FrameCanvas& c) { iconBadge(c.cr, c.w / 2, c.h / 2 - 2, c.w * 0.42, kOrange); });
+    add("baraban_circle", 99, 99,
+        [](const FrameCanvas& c) { iconBadge(c.cr, c.w / 2, c.h / 2 - 2, c.w * 0.42, kOrange); });
     add("sector", 96, 126, [](const FrameCanvas& c) {
         cairo_move_to(c.cr, c.w / 2, c.h);
         cairo_arc(c.cr, c.w / 2, c.h, c.h - 2, -M_PI / 2 - M_PI / 8, -M_PI / 2 + M_PI / 8);
@@ -1046,7 +1129,8 @@ std::vector<FrameSpec> themeFrames() {
         cairo_line_to(cr, c.w * 0.9, c.h * 0.72);
         cairo_curve_to(cr, c.w * 0.65, c.h * 0.62, c.w * 0.35, c.h * 0.62, c.w * 0.1, c.h * 0.72);
         cairo_close_path(cr);
-        softShadow(cr, [&] { cairo_rectangle(cr, c.w * 0.1, c.h * 0.1, c.w * 0.8, c.h * 0.62); }, 0, 10, 14, 0.3);
+        softShadow(
+            cr, [&] { cairo_rectangle(cr, c.w * 0.1, c.h * 0.1, c.w * 0.8, c.h * 0.62); }, 0, 10, 14, 0.3);
         cairo_move_to(cr, c.w * 0.1, c.h * 0.12);
         cairo_curve_to(cr, c.w * 0.35, c.h * 0.02, c.w * 0.65, c.h * 0.02, c.w * 0.9, c.h * 0.12);
         cairo_line_to(cr, c.w * 0.9, c.h * 0.72);
@@ -1065,13 +1149,16 @@ std::vector<FrameSpec> themeFrames() {
     });
     add("clock", 348, 503, [](const FrameCanvas& c) { drawClock(c.cr, c.w, c.h); });
     add("clock_shadow", 320, 43, [](const FrameCanvas& c) {
-        softShadow(c.cr, [&] {
-            cairo_save(c.cr);
-            cairo_translate(c.cr, c.w / 2, c.h / 2);
-            cairo_scale(c.cr, 1, 0.1);
-            cairo_arc(c.cr, 0, 0, c.w * 0.42, 0, 2 * M_PI);
-            cairo_restore(c.cr);
-        }, 0, 0, 8, 0.5);
+        softShadow(
+            c.cr,
+            [&] {
+                cairo_save(c.cr);
+                cairo_translate(c.cr, c.w / 2, c.h / 2);
+                cairo_scale(c.cr, 1, 0.1);
+                cairo_arc(c.cr, 0, 0, c.w * 0.42, 0, 2 * M_PI);
+                cairo_restore(c.cr);
+            },
+            0, 0, 8, 0.5);
     });
     add("clock_part1", 348, 209, clockPart(kBells, 348, 209));
     add("clock_part2", 114, 114, clockPart(kKey, 114, 114));
@@ -1080,15 +1167,18 @@ std::vector<FrameSpec> themeFrames() {
     add("clock_part5", 266, 292, clockPart(kLeftHalf, 266, 292));
     add("clock_part6", 262, 311, clockPart(kRightHalf, 262, 311));
     add("bananas", 498, 475, [](const FrameCanvas& c) {
-        const double pos[][4] = {{0.3, 0.62, 0.42, -0.5}, {0.7, 0.62, 0.42, 0.5}, {0.5, 0.66, 0.46, 0},
+        const double pos[][4] = {{0.3, 0.62, 0.42, -0.5},  {0.7, 0.62, 0.42, 0.5},  {0.5, 0.66, 0.46, 0},
                                  {0.38, 0.42, 0.42, -0.2}, {0.62, 0.42, 0.42, 0.3}, {0.5, 0.26, 0.42, 0.1}};
-        softShadow(c.cr, [&] {
-            cairo_save(c.cr);
-            cairo_translate(c.cr, c.w / 2, c.h * 0.88);
-            cairo_scale(c.cr, 1, 0.18);
-            cairo_arc(c.cr, 0, 0, c.w * 0.4, 0, 2 * M_PI);
-            cairo_restore(c.cr);
-        }, 0, 0, 12, 0.35);
+        softShadow(
+            c.cr,
+            [&] {
+                cairo_save(c.cr);
+                cairo_translate(c.cr, c.w / 2, c.h * 0.88);
+                cairo_scale(c.cr, 1, 0.18);
+                cairo_arc(c.cr, 0, 0, c.w * 0.4, 0, 2 * M_PI);
+                cairo_restore(c.cr);
+            },
+            0, 0, 12, 0.35);
         for (auto& p : pos) emoji(c.cr, "1f34c", c.w * p[0], c.h * p[1], c.w * p[2], p[3]);
     });
     add("video", 90, 75, [](const FrameCanvas& c) {
@@ -1128,7 +1218,9 @@ std::vector<FrameSpec> themeFrames() {
 
 std::vector<FrameSpec> animationFrames() {
     std::vector<FrameSpec> f;
-    auto add = [&](std::string n, int w, int h, Draw d) { f.push_back({std::move(n), w, h, std::move(d), {}}); };
+    auto add = [&](std::string n, int w, int h, Draw d) {
+        f.push_back({std::move(n), w, h, std::move(d), {}});
+    };
     for (int i = 1; i <= 4; ++i) {
         add("banana_grab_" + std::to_string(i), i == 1 ? 144 : 147, 100, grab("1f34c", i, false));
         add("clock_grab_" + std::to_string(i), i == 1 ? 144 : 147, 100, [i](const FrameCanvas& c) {
@@ -1141,18 +1233,37 @@ std::vector<FrameSpec> animationFrames() {
             grab("", i, true)(c);
         });
     }
-    for (int i = 1; i <= 5; ++i) add("flower_grab_" + std::to_string(i), 160, 105, grab("1f337", std::max(1, i - 1), false));
+    for (int i = 1; i <= 5; ++i)
+        add("flower_grab_" + std::to_string(i), 160, 105, grab("1f337", std::max(1, i - 1), false));
     return f;
 }
 
 std::vector<FrameSpec> tutorialFrames() {
     std::vector<FrameSpec> f;
-    auto add = [&](std::string n, int w, int h, Draw d) { f.push_back({std::move(n), w, h, std::move(d), {}}); };
-    add("tutorial_box_1", 91, 91, [](const FrameCanvas& c) { ninePartCorner(c, pal::bubble, pal::tealDeep, pal::white); });
-    add("tutorial_box_2", 25, 91, [](const FrameCanvas& c) { ninePartEdge(c, pal::bubble, pal::tealDeep, pal::white); });
-    add("tutorial_box_shadow_1", 91, 91, [](const FrameCanvas& c) { ninePartCorner(c, pal::ink, pal::ink, pal::ink); cairo_set_operator(c.cr, CAIRO_OPERATOR_DEST_IN); setColor(c.cr, pal::ink, 0.3); cairo_paint(c.cr); });
-    add("tutorial_box_shadow_2", 25, 91, [](const FrameCanvas& c) { ninePartEdge(c, pal::ink, pal::ink, pal::ink); cairo_set_operator(c.cr, CAIRO_OPERATOR_DEST_IN); setColor(c.cr, pal::ink, 0.3); cairo_paint(c.cr); });
-    add("tutorial_fill", 25, 12, [](const FrameCanvas& c) { cairo_rectangle(c.cr, 0, 0, c.w, c.h); setColor(c.cr, pal::bubble); cairo_fill(c.cr); });
+    auto add = [&](std::string n, int w, int h, Draw d) {
+        f.push_back({std::move(n), w, h, std::move(d), {}});
+    };
+    add("tutorial_box_1", 91, 91,
+        [](const FrameCanvas& c) { ninePartCorner(c, pal::bubble, pal::tealDeep, pal::white); });
+    add("tutorial_box_2", 25, 91,
+        [](const FrameCanvas& c) { ninePartEdge(c, pal::bubble, pal::tealDeep, pal::white); });
+    add("tutorial_box_shadow_1", 91, 91, [](const FrameCanvas& c) {
+        ninePartCorner(c, pal::ink, pal::ink, pal::ink);
+        cairo_set_operator(c.cr, CAIRO_OPERATOR_DEST_IN);
+        setColor(c.cr, pal::ink, 0.3);
+        cairo_paint(c.cr);
+    });
+    add("tutorial_box_shadow_2", 25, 91, [](const FrameCanvas& c) {
+        ninePartEdge(c, pal::ink, pal::ink, pal::ink);
+        cairo_set_operator(c.cr, CAIRO_OPERATOR_DEST_IN);
+        setColor(c.cr, pal::ink, 0.3);
+        cairo_paint(c.cr);
+    });
+    add("tutorial_fill", 25, 12, [](const FrameCanvas& c) {
+        cairo_rectangle(c.cr, 0, 0, c.w, c.h);
+        setColor(c.cr, pal::bubble);
+        cairo_fill(c.cr);
+    });
     auto arrowPath = [](const FrameCanvas& c) {
         cairo_new_path(c.cr);
         cairo_move_to(c.cr, c.w * 0.08, c.h * 0.08);
@@ -1196,7 +1307,10 @@ std::vector<FrameSpec> promoFrames() {
                          gloss(c.cr, 0, 0, c.w, c.h, c.w * 0.22, 0.3);
                          emoji(c.cr, code, c.w / 2, c.h / 2, c.w * 0.72);
                      },
-                     [](const Bucket& b) { int s = static_cast<int>(256 * b.scale); return Size{s, s}; }});
+                     [](const Bucket& b) {
+                         int s = static_cast<int>(256 * b.scale);
+                         return Size{s, s};
+                     }});
     }
     return f;
 }
@@ -1204,11 +1318,15 @@ std::vector<FrameSpec> promoFrames() {
 std::vector<FrameSpec> packWholeFrames() {
     std::vector<FrameSpec> f;
     for (int p = 1; p <= kPackCount; ++p) {
-        f.push_back({"picture_" + std::to_string(p), kCoverW, kCoverH, [p](const FrameCanvas& c) {
+        f.push_back({"picture_" + std::to_string(p),
+                     kCoverW,
+                     kCoverH,
+                     [p](const FrameCanvas& c) {
                          cairo_identity_matrix(c.cr);
                          cairo_set_source_surface(c.cr, packCover(p, c.bucket), 0, 0);
                          cairo_paint(c.cr);
-                     }, {}});
+                     },
+                     {}});
     }
     return f;
 }
@@ -1224,12 +1342,14 @@ std::vector<FrameSpec> packPieceFrames() {
                                 pieceEdge(H, r, kPieceRows) - pieceEdge(H, r - 1, kPieceRows)};
                 };
                 Size big = size(buckets()[2]);
-                f.push_back({"pic" + std::to_string(p) + "_" + std::to_string(r) + "_" + std::to_string(col), big.width,
-                             big.height,
+                f.push_back({"pic" + std::to_string(p) + "_" + std::to_string(r) + "_" + std::to_string(col),
+                             big.width, big.height,
                              [p, r, col](const FrameCanvas& c) {
-                                 int W = scaledLength(kCoverW, c.bucket.scale), H = scaledLength(kCoverH, c.bucket.scale);
+                                 int W = scaledLength(kCoverW, c.bucket.scale),
+                                     H = scaledLength(kCoverH, c.bucket.scale);
                                  cairo_identity_matrix(c.cr);
-                                 cairo_set_source_surface(c.cr, packCover(p, c.bucket), -pieceEdge(W, col - 1, kPieceCols),
+                                 cairo_set_source_surface(c.cr, packCover(p, c.bucket),
+                                                          -pieceEdge(W, col - 1, kPieceCols),
                                                           -pieceEdge(H, r - 1, kPieceRows));
                                  cairo_paint(c.cr);
                              },

@@ -27,8 +27,8 @@ int scaledLength(int length, double scale);
 // pixels (w x h), already scaled to the bucket's resolution and clipped to the frame.
 struct FrameCanvas {
     cairo_t* cr;
-    double w, h;          // the frame's largest-bucket size
-    int pixelW, pixelH;   // its size in this bucket
+    double w, h;         // the frame's largest-bucket size
+    int pixelW, pixelH;  // its size in this bucket
     const Bucket& bucket;
 };
 

@@ -46,7 +46,7 @@ std::string readAll(const fs::path& p) {
 
 // Runs jobs on a few threads; the first failure is kept.
 class Jobs {
-public:
+  public:
     void add(std::function<bool(std::string*)> job) { jobs_.push_back(std::move(job)); }
     bool run(int threads, std::string* error) {
         std::atomic<size_t> next{0};
@@ -68,17 +68,42 @@ public:
         return ok;
     }
 
-private:
+  private:
     std::vector<std::function<bool(std::string*)>> jobs_;
 };
 
-// Everything the art depends on besides the program itself: the emoji pin and the font files.
-std::string inputKey(const Options& o, const fs::path& self) {
-    std::string material = kFormat;
-    material += content::digestBytes(readAll(self));
-    material += content::digestFiles({o.paths.sourceDir / "tools/content/third_party/package-lock.json"}, o.paths.sourceDir);
+// Everything the art depends on: the tool's own sources (so the debug and release builds of the
+// same code share one cache entry), the emoji pin and the font files.
+std::string inputKey(const Options& o) {
+    const fs::path& src = o.paths.sourceDir;
+    std::vector<fs::path> inputs = {src / "tools/content/third_party/package-lock.json",
+                                    src / "src/common/atlasDescription.h",
+                                    src / "src/common/atlasDescription.cpp"};
+    for (const char* dir : {"tools/content/art", "tools/content/common"})
+        for (const auto& e : fs::directory_iterator(src / dir))
+            if (e.is_regular_file()) inputs.push_back(e.path());
+    std::string material = std::string(kFormat) + content::digestFiles(inputs, src);
     for (const auto& f : art::fontSources()) material += f.file + content::digestBytes(readAll(f.system));
     return content::digestBytes(material).substr(0, 24);
+}
+
+// Keeps the few newest complete entries (other checkouts or branches may still want them) and
+// drops staging folders that a killed run left behind long ago. Never touches a run in progress.
+void pruneCache(const fs::path& cache, const fs::path& keep) {
+    std::error_code ec;
+    std::vector<std::pair<fs::file_time_type, fs::path>> entries;
+    const auto now = fs::file_time_type::clock::now();
+    for (const auto& e : fs::directory_iterator(cache, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("art-", 0) != 0 || e.path() == keep) continue;
+        if (name.find(".tmp") != std::string::npos) {
+            if (now - fs::last_write_time(e.path(), ec) > std::chrono::hours(6)) fs::remove_all(e.path(), ec);
+        } else if (fs::exists(e.path() / ".manifest")) {
+            entries.emplace_back(fs::last_write_time(e.path() / ".manifest", ec), e.path());
+        }
+    }
+    std::sort(entries.rbegin(), entries.rend());
+    for (size_t i = 3; i < entries.size(); ++i) fs::remove_all(entries[i].second, ec);
 }
 
 std::vector<std::string> listFiles(const fs::path& root) {
@@ -94,11 +119,13 @@ bool generate(const Options& o, const fs::path& dir, std::string* error) {
     art::setEmojiSource(o.paths);
     Jobs jobs;
     // The biggest jobs first so the threads finish together.
-    for (const auto& p : art::pictureSpecs()) jobs.add([&p, dir](std::string* e) { return art::buildPicture(p, dir, e); });
+    for (const auto& p : art::pictureSpecs())
+        jobs.add([&p, dir](std::string* e) { return art::buildPicture(p, dir, e); });
     for (const auto& spec : art::atlasSpecs())
         for (const auto& b : art::buckets())
             jobs.add([&spec, &b, dir](std::string* e) { return art::buildAtlas(spec, b, dir, e); });
-    for (const auto& s : art::soundSpecs()) jobs.add([&s, dir](std::string* e) { return art::writeSound(s, dir, e); });
+    for (const auto& s : art::soundSpecs())
+        jobs.add([&s, dir](std::string* e) { return art::writeSound(s, dir, e); });
     for (const auto& f : art::fontSources())
         jobs.add([&f, dir](std::string* e) {
             return content::writeFileAtomically(dir / f.file, readAll(f.system), e);
@@ -113,13 +140,15 @@ bool generate(const Options& o, const fs::path& dir, std::string* error) {
 }
 
 // Copies (hard-links where it can) the cached tree into the asset tree, each file replaced whole.
-bool install(const fs::path& cached, const fs::path& out, const std::vector<std::string>& files, std::string* error) {
+bool install(const fs::path& cached, const fs::path& out, const std::vector<std::string>& files,
+             std::string* error) {
     for (const auto& rel : files) {
         const fs::path src = cached / rel, dst = out / rel;
         std::error_code ec;
         if (fs::exists(dst, ec) && fs::equivalent(src, dst, ec)) continue;
         fs::create_directories(dst.parent_path(), ec);
-        const fs::path tmp = dst.parent_path() / ("." + dst.filename().string() + ".art" + std::to_string(getpid()));
+        const fs::path tmp =
+            dst.parent_path() / ("." + dst.filename().string() + ".art" + std::to_string(getpid()));
         fs::remove(tmp, ec);
         fs::create_hard_link(src, tmp, ec);
         if (ec) fs::copy_file(src, tmp, fs::copy_options::overwrite_existing, ec);
@@ -141,13 +170,22 @@ Options parse(int argc, char** argv) {
             if (i + 1 >= argc) fail("missing value after " + a);
             return argv[++i];
         };
-        if (a == "--source") o.paths.sourceDir = value();
-        else if (a == "--cache") o.paths.cacheDir = value();
-        else if (a == "--out") o.paths.outputDir = value();
-        else if (a == "--contact-sheets") o.contactSheets = value();
-        else if (a == "--jobs") o.jobs = std::stoi(value());
-        else if (a == "--force") o.force = true;
-        else fail("usage: zorvel-art --source DIR --cache DIR --out DIR [--contact-sheets DIR] [--jobs N] [--force]");
+        if (a == "--source")
+            o.paths.sourceDir = value();
+        else if (a == "--cache")
+            o.paths.cacheDir = value();
+        else if (a == "--out")
+            o.paths.outputDir = value();
+        else if (a == "--contact-sheets")
+            o.contactSheets = value();
+        else if (a == "--jobs")
+            o.jobs = std::stoi(value());
+        else if (a == "--force")
+            o.force = true;
+        else
+            fail(
+                "usage: zorvel-art --source DIR --cache DIR --out DIR [--contact-sheets DIR] [--jobs N] "
+                "[--force]");
     }
     if (o.paths.sourceDir.empty() || o.paths.cacheDir.empty() || o.paths.outputDir.empty())
         fail("--source, --cache and --out are required");
@@ -162,15 +200,15 @@ Options parse(int argc, char** argv) {
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
     Options o = parse(argc, argv);
-    const fs::path self = fs::canonical("/proc/self/exe");
 
     // Inputs first: a missing one stops the run before anything is written.
     for (const auto& f : art::fontSources())
-        if (!fs::exists(f.system)) fail("font " + f.system.string() + " is missing: install the Debian package " + f.package);
+        if (!fs::exists(f.system))
+            fail("font " + f.system.string() + " is missing: install the Debian package " + f.package);
     std::string error;
     if (!content::emojiAssetsDir(o.paths, &error)) fail(error);
 
-    const std::string key = inputKey(o, self);
+    const std::string key = inputKey(o);
     const fs::path entry = o.paths.cacheDir / ("art-" + key);
     bool fresh = false;
     if (o.force || !fs::exists(entry / ".manifest")) {
@@ -189,9 +227,7 @@ int main(int argc, char** argv) {
         fs::rename(staging, entry, ec);
         if (ec) fail("cannot move " + staging.string() + " into the cache");
         fresh = true;
-        // Older cache entries of this program are dead weight now.
-        for (const auto& e : fs::directory_iterator(o.paths.cacheDir))
-            if (e.path().filename().string().rfind("art-", 0) == 0 && e.path() != entry) fs::remove_all(e.path(), ec);
+        pruneCache(o.paths.cacheDir, entry);
     }
     std::vector<std::string> files;
     {
@@ -200,8 +236,10 @@ int main(int argc, char** argv) {
             if (!line.empty()) files.push_back(line);
     }
     if (!install(entry, o.paths.outputDir, files, &error)) fail(error);
-    if (!o.contactSheets.empty() && !art::writeContactSheets(o.paths.outputDir, o.contactSheets, &error)) fail(error);
+    if (!o.contactSheets.empty() && !art::writeContactSheets(o.paths.outputDir, o.contactSheets, &error))
+        fail(error);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("zorvel-art: %zu files %s in %.2f s\n", files.size(), fresh ? "drawn" : "from the cache", seconds);
+    std::printf("zorvel-art: %zu files %s in %.2f s\n", files.size(), fresh ? "drawn" : "from the cache",
+                seconds);
     return 0;
 }

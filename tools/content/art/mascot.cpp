@@ -50,7 +50,8 @@ void pupil(cairo_t* cr, double cx, double cy, double r) {
 }
 
 void elephantHead(cairo_t* cr, double cx, double cy, double s, const FaceStyle& st) {
-    softShadow(cr, [&] { cairo_arc(cr, cx, cy + s * 0.1, s * 1.05, 0, 2 * M_PI); }, 0, s * 0.1, s * 0.15, 0.25);
+    softShadow(
+        cr, [&] { cairo_arc(cr, cx, cy + s * 0.1, s * 1.05, 0, 2 * M_PI); }, 0, s * 0.1, s * 0.15, 0.25);
     if (st.ears) {
         ear(cr, cx - s * 0.55, cy - s * 0.05, s * 0.95, -1);
         ear(cr, cx + s * 0.55, cy - s * 0.05, s * 0.95, 1);
@@ -126,7 +127,8 @@ void elephantHead(cairo_t* cr, double cx, double cy, double s, const FaceStyle& 
         if (st.pupils) pupil(cr, ex + st.lookX * er * 0.4, ey + st.lookY * er * 0.4, er * 0.5);
         // Brow.
         cairo_move_to(cr, ex - er * 0.7, ey - er * 1.35);
-        cairo_curve_to(cr, ex - er * 0.2, ey - er * 1.65, ex + er * 0.3, ey - er * 1.6, ex + er * 0.7, ey - er * 1.35);
+        cairo_curve_to(cr, ex - er * 0.2, ey - er * 1.65, ex + er * 0.3, ey - er * 1.6, ex + er * 0.7,
+                       ey - er * 1.35);
         setColor(cr, rim);
         cairo_set_line_width(cr, s * 0.04);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -170,7 +172,8 @@ void trunkBand(cairo_t* cr, double x0, double x1, double cy, double thick) {
     const double step = thick * 0.55;
     for (double x = x1 - step * 0.6; x > x0; x -= step) {
         cairo_move_to(cr, x, top + thick * 0.12);
-        cairo_curve_to(cr, x - thick * 0.1, cy - thick * 0.1, x - thick * 0.1, cy + thick * 0.1, x, bottom - thick * 0.12);
+        cairo_curve_to(cr, x - thick * 0.1, cy - thick * 0.1, x - thick * 0.1, cy + thick * 0.1, x,
+                       bottom - thick * 0.12);
         setColor(cr, rim, 0.45);
         cairo_set_line_width(cr, thick * 0.04);
         cairo_stroke(cr);
@@ -216,13 +219,16 @@ void elephantBody(cairo_t* cr, double cx, double cy, double s, bool waving) {
         cairo_arc(cr, 0, 0, s * 1.0, 0, 2 * M_PI);
         cairo_restore(cr);
     };
-    softShadow(cr, [&] {
-        cairo_save(cr);
-        cairo_translate(cr, cx, cy + s * 2.45);
-        cairo_scale(cr, 1.0, 0.18);
-        cairo_arc(cr, 0, 0, s * 1.3, 0, 2 * M_PI);
-        cairo_restore(cr);
-    }, 0, 0, s * 0.15, 0.35);
+    softShadow(
+        cr,
+        [&] {
+            cairo_save(cr);
+            cairo_translate(cr, cx, cy + s * 2.45);
+            cairo_scale(cr, 1.0, 0.18);
+            cairo_arc(cr, 0, 0, s * 1.3, 0, 2 * M_PI);
+            cairo_restore(cr);
+        },
+        0, 0, s * 0.15, 0.35);
     for (int side : {-1, 1}) {
         roundedRect(cr, cx + side * s * 0.55 - s * 0.28, cy + s * 1.6, s * 0.56, s * 0.8, s * 0.25);
         fillVertical(cr, cy + s * 1.6, cy + s * 2.4, skinTop, skinBottom);
@@ -250,7 +256,8 @@ void elephantBody(cairo_t* cr, double cx, double cy, double s, bool waving) {
     for (int side : {-1, 1}) {
         cairo_new_path(cr);
         double ax = cx + side * s * 0.8, ay = cy + s * 1.15;
-        double hx = cx + side * s * (waving && side > 0 ? 1.35 : 1.05), hy = cy + s * (waving && side > 0 ? 0.55 : 1.75);
+        double hx = cx + side * s * (waving && side > 0 ? 1.35 : 1.05),
+               hy = cy + s * (waving && side > 0 ? 0.55 : 1.75);
         cairo_move_to(cr, ax, ay);
         cairo_line_to(cr, hx, hy);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);

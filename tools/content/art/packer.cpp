@@ -22,7 +22,7 @@ bool contains(const Rect& a, const Rect& b) {
 // MaxRects bin packing (Jylänki): keeps every maximal free rectangle, places each frame where a
 // heuristic likes it best and splits the free rectangles it overlaps.
 class MaxRects {
-public:
+  public:
     enum class Rule { BestShortSide, BestArea, BottomLeft, ContactPoint };
 
     MaxRects(int w, int h, Rule rule) : w_(w), h_(h), rule_(rule) { free_.push_back({0, 0, w, h}); }
@@ -62,12 +62,14 @@ public:
         return best;
     }
 
-private:
+  private:
     long contact(int x, int y, int w, int h) const {
         long score = 0;
         if (x == 0 || x + w == w_) score += h;
         if (y == 0 || y + h == h_) score += w;
-        auto overlap = [](int a1, int a2, int b1, int b2) { return std::max(0, std::min(a2, b2) - std::max(a1, b1)); };
+        auto overlap = [](int a1, int a2, int b1, int b2) {
+            return std::max(0, std::min(a2, b2) - std::max(a1, b1));
+        };
         for (const auto& u : used_) {
             if (u.x == x + w || u.x + u.w == x) score += overlap(u.y, u.y + u.h, y, y + h);
             if (u.y == y + h || u.y + u.h == y) score += overlap(u.x, u.x + u.w, x, x + w);
@@ -112,13 +114,22 @@ private:
 std::optional<std::vector<atlas::FrameRect>> tryPack(const std::vector<Size>& sizes, int innerW, int innerH) {
     const int n = static_cast<int>(sizes.size());
     std::vector<std::function<bool(int, int)>> orders = {
-        [&](int a, int b) { return sizes[a].height * 100000L + sizes[a].width > sizes[b].height * 100000L + sizes[b].width; },
-        [&](int a, int b) { return long(sizes[a].width) * sizes[a].height > long(sizes[b].width) * sizes[b].height; },
-        [&](int a, int b) { return std::max(sizes[a].width, sizes[a].height) > std::max(sizes[b].width, sizes[b].height); },
-        [&](int a, int b) { return sizes[a].width * 100000L + sizes[a].height > sizes[b].width * 100000L + sizes[b].height; },
+        [&](int a, int b) {
+            return sizes[a].height * 100000L + sizes[a].width > sizes[b].height * 100000L + sizes[b].width;
+        },
+        [&](int a, int b) {
+            return long(sizes[a].width) * sizes[a].height > long(sizes[b].width) * sizes[b].height;
+        },
+        [&](int a, int b) {
+            return std::max(sizes[a].width, sizes[a].height) > std::max(sizes[b].width, sizes[b].height);
+        },
+        [&](int a, int b) {
+            return sizes[a].width * 100000L + sizes[a].height > sizes[b].width * 100000L + sizes[b].height;
+        },
         [&](int a, int b) { return sizes[a].width + sizes[a].height > sizes[b].width + sizes[b].height; },
     };
-    auto attempt = [&](const std::vector<int>& idx, MaxRects::Rule rule) -> std::optional<std::vector<atlas::FrameRect>> {
+    auto attempt = [&](const std::vector<int>& idx,
+                       MaxRects::Rule rule) -> std::optional<std::vector<atlas::FrameRect>> {
         MaxRects bin(innerW + kFrameSpacing, innerH + kFrameSpacing, rule);
         std::vector<atlas::FrameRect> out(n);
         for (int i : idx) {
@@ -145,7 +156,8 @@ std::optional<std::vector<atlas::FrameRect>> tryPack(const std::vector<Size>& si
         std::vector<int> idx = bases[round % bases.size()];
         const int swaps = 1 + round % 6;
         for (int k = 0; k < swaps && n > 1; ++k) {
-            int a = static_cast<int>(rng() % n), b = std::clamp(a + static_cast<int>(rng() % 7) - 3, 0, n - 1);
+            int a = static_cast<int>(rng() % n),
+                b = std::clamp(a + static_cast<int>(rng() % 7) - 3, 0, n - 1);
             std::swap(idx[a], idx[b]);
         }
         if (auto out = attempt(idx, rules[round % 4])) return out;
@@ -162,9 +174,11 @@ std::optional<std::vector<atlas::FrameRect>> packInto(const std::vector<Size>& s
     if (!rects) return std::nullopt;
     // Push the frame that reaches furthest right (and the one furthest down) against the far margin:
     // nothing lies beyond it, so the move keeps every spacing and makes the margins exact.
-    auto far = std::max_element(rects->begin(), rects->end(), [](auto& a, auto& b) { return a.x + a.width < b.x + b.width; });
+    auto far = std::max_element(rects->begin(), rects->end(),
+                                [](auto& a, auto& b) { return a.x + a.width < b.x + b.width; });
     far->x = innerW - far->width;
-    auto low = std::max_element(rects->begin(), rects->end(), [](auto& a, auto& b) { return a.y + a.height < b.y + b.height; });
+    auto low = std::max_element(rects->begin(), rects->end(),
+                                [](auto& a, auto& b) { return a.y + a.height < b.y + b.height; });
     low->y = innerH - low->height;
     // MaxRects fills from the origin, so some frame already lies at x 0 and some at y 0.
     for (auto& r : *rects) {

@@ -65,7 +65,8 @@ void backgroundStandart(cairo_t* cr, double w, double h) {
     // Big soft leaves in the corners, out of focus so they never fight with the tiles.
     cairo_push_group(cr);
     for (int i = 0; i < 8; ++i) {
-        leaf(cr, (i % 2) * w, h * (0.1 + 0.12 * i), w * 0.45, (i % 2 ? M_PI - 0.4 : 0.4) + (i % 3) * 0.2, rgb(30, 130, 90));
+        leaf(cr, (i % 2) * w, h * (0.1 + 0.12 * i), w * 0.45, (i % 2 ? M_PI - 0.4 : 0.4) + (i % 3) * 0.2,
+             rgb(30, 130, 90));
     }
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, 0.35);
@@ -115,7 +116,8 @@ void shelf(cairo_t* cr, double w, double h) {
     cairo_new_path(cr);
     for (int i = 0; i < 6; ++i) {  // wood grain
         cairo_move_to(cr, 0, h * (0.6 + 0.035 * i));
-        cairo_curve_to(cr, w * 0.3, h * (0.58 + 0.035 * i), w * 0.7, h * (0.63 + 0.035 * i), w, h * (0.6 + 0.035 * i));
+        cairo_curve_to(cr, w * 0.3, h * (0.58 + 0.035 * i), w * 0.7, h * (0.63 + 0.035 * i), w,
+                       h * (0.6 + 0.035 * i));
         setColor(cr, rgb(90, 45, 20), 0.25);
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
@@ -140,7 +142,8 @@ void mascotPicture(cairo_t* cr, double w, double h) {
 
 void boxes(cairo_t* cr, double w, double h) {
     auto crate = [&](double x, double y, double s) {
-        softShadow(cr, [&] { cairo_rectangle(cr, x, y, s, s * 0.8); }, 0, s * 0.04, s * 0.05, 0.35);
+        softShadow(
+            cr, [&] { cairo_rectangle(cr, x, y, s, s * 0.8); }, 0, s * 0.04, s * 0.05, 0.35);
         roundedRect(cr, x, y, s, s * 0.8, s * 0.04);
         fillVertical(cr, y, y + s * 0.8, rgb(220, 160, 90), rgb(160, 100, 50));
         strokeWith(cr, rgb(90, 50, 20), s * 0.02);
@@ -171,7 +174,9 @@ void levelSelectBackground(cairo_t* cr, double w, double h) {
     bokeh(cr, w, h, pal::white, 40, 5, 0.1);
 }
 
-void upBorder(cairo_t* cr, double w, double h) { foliage(cr, w, h * 2.2, false, 21); }
+void upBorder(cairo_t* cr, double w, double h) {
+    foliage(cr, w, h * 2.2, false, 21);
+}
 void downBorder(cairo_t* cr, double w, double h) {
     cairo_move_to(cr, 0, h * 0.55);
     cairo_curve_to(cr, w * 0.3, h * 0.4, w * 0.7, h * 0.6, w, h * 0.45);
@@ -193,7 +198,8 @@ void soonCover(cairo_t* cr, double w, double h) {
 }
 
 void arcade(cairo_t* cr, double w, double h) {
-    softShadow(cr, [&] { cairo_rectangle(cr, w * 0.1, h * 0.95, w * 0.8, h * 0.04); }, 0, 0, 20, 0.4);
+    softShadow(
+        cr, [&] { cairo_rectangle(cr, w * 0.1, h * 0.95, w * 0.8, h * 0.04); }, 0, 0, 20, 0.4);
     cairo_move_to(cr, w * 0.15, h * 0.05);
     cairo_line_to(cr, w * 0.85, h * 0.05);
     cairo_line_to(cr, w * 0.85, h * 0.55);
@@ -263,7 +269,8 @@ void launch(cairo_t* cr, double w, double h) {
 void cardBorder(cairo_t* cr, double w, double h) {
     // White so that the tint gives its colour: a rounded frame with a strip for the title below.
     const double t = w * 0.035, r = w * 0.08;
-    softShadow(cr, [&] { roundedRect(cr, t, t, w - 2 * t, h - 2 * t, r); }, 0, t * 0.5, t, 0.4);
+    softShadow(
+        cr, [&] { roundedRect(cr, t, t, w - 2 * t, h - 2 * t, r); }, 0, t * 0.5, t, 0.4);
     roundedRect(cr, t, t, w - 2 * t, h - 2 * t, r);
     roundedRect(cr, t * 2.2, t * 2.2, w - t * 4.4, h * 0.84 - t * 2.2, r * 0.6);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
@@ -277,9 +284,10 @@ void cardBorder(cairo_t* cr, double w, double h) {
 }
 
 void themeCard(cairo_t* cr, double w, double h, int theme) {
-    const Rgb bgs[14] = {rgb(160, 220, 120), rgb(140, 220, 150), rgb(130, 190, 250), rgb(250, 210, 150), rgb(140, 210, 250),
-                         rgb(250, 190, 190), rgb(200, 200, 210), rgb(70, 60, 140), rgb(110, 200, 240), rgb(255, 200, 120),
-                         rgb(240, 180, 220), rgb(170, 210, 250), rgb(200, 120, 120), rgb(210, 170, 250)};
+    const Rgb bgs[14] = {rgb(160, 220, 120), rgb(140, 220, 150), rgb(130, 190, 250), rgb(250, 210, 150),
+                         rgb(140, 210, 250), rgb(250, 190, 190), rgb(200, 200, 210), rgb(70, 60, 140),
+                         rgb(110, 200, 240), rgb(255, 200, 120), rgb(240, 180, 220), rgb(170, 210, 250),
+                         rgb(200, 120, 120), rgb(210, 170, 250)};
     const Rgb c = bgs[theme - 1];
     cairo_rectangle(cr, 0, 0, w, h);
     fillRadial(cr, w / 2, h * 0.4, h * 0.8, lighter(c, 0.5), darker(c, 0.2));
@@ -292,18 +300,22 @@ void themeCard(cairo_t* cr, double w, double h, int theme) {
     }
     setColor(cr, pal::white, 0.12);
     cairo_fill(cr);
-    softShadow(cr, [&] {
-        cairo_save(cr);
-        cairo_translate(cr, w / 2, h * 0.8);
-        cairo_scale(cr, 1, 0.15);
-        cairo_arc(cr, 0, 0, w * 0.3, 0, 2 * M_PI);
-        cairo_restore(cr);
-    }, 0, 0, w * 0.03, 0.35);
+    softShadow(
+        cr,
+        [&] {
+            cairo_save(cr);
+            cairo_translate(cr, w / 2, h * 0.8);
+            cairo_scale(cr, 1, 0.15);
+            cairo_arc(cr, 0, 0, w * 0.3, 0, 2 * M_PI);
+            cairo_restore(cr);
+        },
+        0, 0, w * 0.03, 0.35);
     emoji(cr, themeEmoji(theme), w / 2, h * 0.48, std::min(w, h) * 0.72);
 }
 
-const char* kThemeFiles[14] = {"animal", "plants", "countries", "architecture", "sports", "human", "guns",
-                               "space", "fish", "food", "clothes", "transport", "cinema", "music"};
+const char* kThemeFiles[14] = {"animal",  "plants",    "countries", "architecture", "sports",
+                               "human",   "guns",      "space",     "fish",         "food",
+                               "clothes", "transport", "cinema",    "music"};
 
 }  // namespace
 
@@ -321,9 +333,12 @@ const std::vector<PictureSpec>& pictureSpecs() {
             {"images/down_border.png", 1080, 360, downBorder},
             {"images/packImages/packImageSoon.png", 557, 520, soonCover},
             {"images/arcadeMachine.png", 700, 1100, arcade},
-            {"images/welcome_zorvel.png", 800, 620, [](cairo_t* cr, double w, double h) { peeking(cr, w, h, 0.838, true); }},
-            {"images/age_zorvel.png", 800, 560, [](cairo_t* cr, double w, double h) { peeking(cr, w, h, 0.89, false); }},
-            {"images/zorvel.png", 800, 900, [](cairo_t* cr, double w, double h) { elephantBody(cr, w / 2, h * 0.3, h * 0.25, true); }},
+            {"images/welcome_zorvel.png", 800, 620,
+             [](cairo_t* cr, double w, double h) { peeking(cr, w, h, 0.838, true); }},
+            {"images/age_zorvel.png", 800, 560,
+             [](cairo_t* cr, double w, double h) { peeking(cr, w, h, 0.89, false); }},
+            {"images/zorvel.png", 800, 900,
+             [](cairo_t* cr, double w, double h) { elephantBody(cr, w / 2, h * 0.3, h * 0.25, true); }},
             {"images/dailyPuzzle/border.png", 600, 760, cardBorder},
             {"Launch.png", 320, 480, launch},
             {"Launch@2x.png", 640, 960, launch},
@@ -339,7 +354,8 @@ const std::vector<PictureSpec>& pictureSpecs() {
 
 bool buildPicture(const PictureSpec& p, const std::filesystem::path& out, std::string* error) {
     const bool jpeg = p.path.size() > 4 && p.path.substr(p.path.size() - 4) == ".jpg";
-    cairo_surface_t* s = cairo_image_surface_create(jpeg ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, p.width, p.height);
+    cairo_surface_t* s =
+        cairo_image_surface_create(jpeg ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, p.width, p.height);
     cairo_t* cr = cairo_create(s);
     if (jpeg) {
         cairo_set_source_rgb(cr, 1, 1, 1);
@@ -347,7 +363,8 @@ bool buildPicture(const PictureSpec& p, const std::filesystem::path& out, std::s
     }
     p.draw(cr, p.width, p.height);
     cairo_destroy(cr);
-    bool ok = jpeg ? content::writeJpeg(s, out / p.path, 88, error) : content::writePng(s, out / p.path, error);
+    bool ok =
+        jpeg ? content::writeJpeg(s, out / p.path, 88, error) : content::writePng(s, out / p.path, error);
     cairo_surface_destroy(s);
     return ok;
 }

@@ -15,18 +15,22 @@ namespace {
 using Buffer = std::vector<float>;
 constexpr double kTau = 2 * M_PI;
 
-Buffer silence(double seconds) { return Buffer(static_cast<size_t>(seconds * kSampleRate), 0.0f); }
+Buffer silence(double seconds) {
+    return Buffer(static_cast<size_t>(seconds * kSampleRate), 0.0f);
+}
 
 // Adds a bell-like tone (a few inharmonic partials, each decaying) starting at `at` seconds.
 void bell(Buffer& b, double at, double freq, double decay, double gain, double bright = 0.5) {
-    const double partials[4][2] = {{1.0, 1.0}, {2.0, 0.5 * bright}, {3.01, 0.25 * bright}, {4.2, 0.15 * bright}};
+    const double partials[4][2] = {
+        {1.0, 1.0}, {2.0, 0.5 * bright}, {3.01, 0.25 * bright}, {4.2, 0.15 * bright}};
     const size_t start = static_cast<size_t>(at * kSampleRate);
     for (size_t i = start; i < b.size(); ++i) {
         double t = double(i - start) / kSampleRate;
         double env = std::exp(-t / decay) * std::min(1.0, t * 800);
         if (env < 1e-4) break;
         double v = 0;
-        for (auto& p : partials) v += p[1] * std::sin(kTau * freq * p[0] * t) * std::exp(-t * p[0] / (decay * 2));
+        for (auto& p : partials)
+            v += p[1] * std::sin(kTau * freq * p[0] * t) * std::exp(-t * p[0] / (decay * 2));
         b[i] += static_cast<float>(gain * env * v);
     }
 }
@@ -36,23 +40,32 @@ void tone(Buffer& b, double at, double len, double freq, double gain, int shape 
     const size_t start = static_cast<size_t>(at * kSampleRate), n = static_cast<size_t>(len * kSampleRate);
     for (size_t k = 0; k < n && start + k < b.size(); ++k) {
         double t = double(k) / kSampleRate;
-        double env = std::min(1.0, t / 0.01) * std::min(1.0, (len - t) / 0.05) * std::exp(-t * (shape == 2 ? 1.5 : 3.0));
+        double env = std::min(1.0, t / 0.01) * std::min(1.0, (len - t) / 0.05) *
+                     std::exp(-t * (shape == 2 ? 1.5 : 3.0));
         double ph = kTau * freq * t, v;
         switch (shape) {
-            case 1: v = 0.6 * std::sin(ph) + 0.3 * std::sin(2 * ph) + 0.15 * std::sin(3 * ph); break;  // reed
-            case 2: v = std::sin(ph + 0.8 * std::sin(2 * ph) * std::exp(-t * 4)); break;             // electric piano
-            default: v = std::sin(ph) + 0.2 * std::sin(2 * ph); break;
+            case 1:
+                v = 0.6 * std::sin(ph) + 0.3 * std::sin(2 * ph) + 0.15 * std::sin(3 * ph);
+                break;  // reed
+            case 2:
+                v = std::sin(ph + 0.8 * std::sin(2 * ph) * std::exp(-t * 4));
+                break;  // electric piano
+            default:
+                v = std::sin(ph) + 0.2 * std::sin(2 * ph);
+                break;
         }
         b[start + k] += static_cast<float>(gain * env * std::max(0.0, v > 0 ? v : v));
     }
 }
 
 // Noise through a one-pole band of a sweeping centre, with an envelope.
-void noiseSweep(Buffer& b, double at, double len, double f0, double f1, double gain, unsigned seed, double attack = 0.3) {
+void noiseSweep(Buffer& b, double at, double len, double f0, double f1, double gain, unsigned seed,
+                double attack = 0.3) {
     std::mt19937 rng(seed);
     std::normal_distribution<double> n(0, 1);
     double low = 0, band = 0;
-    const size_t start = static_cast<size_t>(at * kSampleRate), count = static_cast<size_t>(len * kSampleRate);
+    const size_t start = static_cast<size_t>(at * kSampleRate),
+                 count = static_cast<size_t>(len * kSampleRate);
     for (size_t k = 0; k < count && start + k < b.size(); ++k) {
         double t = double(k) / count;
         double f = f0 * std::pow(f1 / f0, t);
@@ -62,7 +75,8 @@ void noiseSweep(Buffer& b, double at, double len, double f0, double f1, double g
         low += g * band;
         double high = x - low - 0.7 * band;
         band += g * high;
-        double env = t < attack ? std::sin(M_PI / 2 * t / attack) : std::cos(M_PI / 2 * (t - attack) / (1 - attack));
+        double env =
+            t < attack ? std::sin(M_PI / 2 * t / attack) : std::cos(M_PI / 2 * (t - attack) / (1 - attack));
         b[start + k] += static_cast<float>(gain * env * env * band);
     }
 }
@@ -71,11 +85,14 @@ void click(Buffer& b, double at, double freq, double len, double gain) {
     const size_t start = static_cast<size_t>(at * kSampleRate);
     for (size_t k = 0; k < static_cast<size_t>(len * kSampleRate) && start + k < b.size(); ++k) {
         double t = double(k) / kSampleRate;
-        b[start + k] += static_cast<float>(gain * std::exp(-t / (len / 5)) * std::sin(kTau * freq * t * (1 + 0.5 * std::exp(-t * 200))));
+        b[start + k] += static_cast<float>(gain * std::exp(-t / (len / 5)) *
+                                           std::sin(kTau * freq * t * (1 + 0.5 * std::exp(-t * 200))));
     }
 }
 
-double note(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
+double note(int semitonesFromA4) {
+    return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0);
+}
 
 Buffer applause(double seconds) {
     Buffer b = silence(seconds);
@@ -84,7 +101,8 @@ Buffer applause(double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 90); ++i) {
         double at = u(rng) * (seconds - 0.05);
         double fade = std::min(1.0, at / 0.3) * std::min(1.0, (seconds - at) / 1.2);
-        noiseSweep(b, at, 0.03, 1200 + 1500 * u(rng), 900 + 1200 * u(rng), 0.5 * fade, static_cast<unsigned>(i), 0.05);
+        noiseSweep(b, at, 0.03, 1200 + 1500 * u(rng), 900 + 1200 * u(rng), 0.5 * fade,
+                   static_cast<unsigned>(i), 0.05);
     }
     return b;
 }
@@ -111,7 +129,8 @@ struct Style {
     unsigned seed;
 };
 const Style& styleOf(int track) {
-    static const Style styles[3] = {{3, 112, {0, 7, 9, 5}, 2, 11}, {-2, 96, {0, 5, 7, 5}, 1, 22}, {5, 124, {9, 5, 0, 7}, 0, 33}};
+    static const Style styles[3] = {
+        {3, 112, {0, 7, 9, 5}, 2, 11}, {-2, 96, {0, 5, 7, 5}, 1, 22}, {5, 124, {9, 5, 0, 7}, 0, 33}};
     return styles[(track - 1) % 3];
 }
 // Whole progressions of four bars, at least 64 s, so the loop point falls on a bar line.
@@ -120,7 +139,9 @@ int barsOf(int track) {
     const int bars = static_cast<int>(std::ceil(64.0 / (beat * 4)));
     return (bars + 3) / 4 * 4;
 }
-double musicSeconds(int track) { return barsOf(track) * 4 * 60.0 / styleOf(track).bpm; }
+double musicSeconds(int track) {
+    return barsOf(track) * 4 * 60.0 / styleOf(track).bpm;
+}
 
 Buffer music(int track) {
     const Style& st = styleOf(track);
@@ -138,7 +159,8 @@ Buffer music(int track) {
         // Pad chord.
         for (int iv : {0, third, 7}) tone(b, t0, 4 * beat, note(st.key + root + iv - 12), 0.08, 0);
         // Bass on beats 1 and 3.
-        for (int q : {0, 2}) tone(b, t0 + q * beat, beat * 0.9, note(st.key + root - 24 + (q == 2 ? 7 : 0)), 0.22, 1);
+        for (int q : {0, 2})
+            tone(b, t0 + q * beat, beat * 0.9, note(st.key + root - 24 + (q == 2 ? 7 : 0)), 0.22, 1);
         // Melody: eighth notes picked near the last one, landing on chord tones on the beat.
         int last = 7;
         for (int e = 0; e < 8; ++e) {
@@ -160,7 +182,8 @@ Buffer music(int track) {
         // Drums: a soft kick, a tick on the off-beats.
         for (int q = 0; q < 4; ++q) {
             click(b, t0 + q * beat, 60, 0.18, q % 2 ? 0.25 : 0.4);
-            noiseSweep(b, t0 + q * beat + beat / 2, 0.04, 7000, 6000, 0.08, static_cast<unsigned>(bar * 4 + q), 0.05);
+            noiseSweep(b, t0 + q * beat + beat / 2, 0.04, 7000, 6000, 0.08,
+                       static_cast<unsigned>(bar * 4 + q), 0.05);
         }
     }
     b.resize(static_cast<size_t>(seconds * kSampleRate));
@@ -180,50 +203,94 @@ SoundSpec effect(std::string name, double seconds, std::function<void(Buffer&)> 
 const std::vector<SoundSpec>& soundSpecs() {
     static const std::vector<SoundSpec> specs = [] {
         std::vector<SoundSpec> s = {
-            effect("tap", 0.12, [](Buffer& b) { click(b, 0, 900, 0.06, 0.8); click(b, 0.004, 1800, 0.03, 0.3); }),
-            effect("cell", 0.15, [](Buffer& b) { click(b, 0, 1500, 0.07, 0.7); click(b, 0, 2400, 0.05, 0.4); click(b, 0.002, 600, 0.08, 0.3); }),
-            effect("correct_word", 1.0, [](Buffer& b) {
-                int n[4] = {3, 7, 10, 15};
-                for (int i = 0; i < 4; ++i) bell(b, i * 0.08, note(n[i] + 12), 0.35, 0.3, 0.6);
-            }),
-            effect("break_word", 0.45, [](Buffer& b) {
-                for (int i = 0; i < 3; ++i) bell(b, i * 0.09, note(5 - 4 * i), 0.12, 0.35, 0.2);
-                noiseSweep(b, 0.05, 0.35, 1800, 400, 0.3, 5);
-            }),
-            effect("hint", 0.8, [](Buffer& b) {
-                for (int i = 0; i < 6; ++i) bell(b, i * 0.06, note(12 + 2 * i + (i > 2)), 0.2, 0.2, 0.8);
-                noiseSweep(b, 0, 0.6, 4000, 9000, 0.08, 6);
-            }),
+            effect("tap", 0.12,
+                   [](Buffer& b) {
+                       click(b, 0, 900, 0.06, 0.8);
+                       click(b, 0.004, 1800, 0.03, 0.3);
+                   }),
+            effect("cell", 0.15,
+                   [](Buffer& b) {
+                       click(b, 0, 1500, 0.07, 0.7);
+                       click(b, 0, 2400, 0.05, 0.4);
+                       click(b, 0.002, 600, 0.08, 0.3);
+                   }),
+            effect("correct_word", 1.0,
+                   [](Buffer& b) {
+                       int n[4] = {3, 7, 10, 15};
+                       for (int i = 0; i < 4; ++i) bell(b, i * 0.08, note(n[i] + 12), 0.35, 0.3, 0.6);
+                   }),
+            effect("break_word", 0.45,
+                   [](Buffer& b) {
+                       for (int i = 0; i < 3; ++i) bell(b, i * 0.09, note(5 - 4 * i), 0.12, 0.35, 0.2);
+                       noiseSweep(b, 0.05, 0.35, 1800, 400, 0.3, 5);
+                   }),
+            effect("hint", 0.8,
+                   [](Buffer& b) {
+                       for (int i = 0; i < 6; ++i)
+                           bell(b, i * 0.06, note(12 + 2 * i + (i > 2)), 0.2, 0.2, 0.8);
+                       noiseSweep(b, 0, 0.6, 4000, 9000, 0.08, 6);
+                   }),
             effect("long_fly", 1.1, [](Buffer& b) { noiseSweep(b, 0, 1.05, 300, 2500, 0.9, 7, 0.6); }),
-            effect("wheel_of_fortune_tick", 0.06, [](Buffer& b) { click(b, 0, 2600, 0.03, 0.8); click(b, 0, 1200, 0.04, 0.4); }),
+            effect("wheel_of_fortune_tick", 0.06,
+                   [](Buffer& b) {
+                       click(b, 0, 2600, 0.03, 0.8);
+                       click(b, 0, 1200, 0.04, 0.4);
+                   }),
             effect("fly", 0.45, [](Buffer& b) { noiseSweep(b, 0, 0.42, 500, 3000, 0.9, 8, 0.5); }),
-            effect("fly_card", 0.3, [](Buffer& b) { noiseSweep(b, 0, 0.12, 1500, 3500, 0.8, 9, 0.2); noiseSweep(b, 0.12, 0.14, 3000, 1500, 0.6, 10, 0.2); }),
-            effect("point", 0.25, [](Buffer& b) {
-                for (size_t i = 0; i < static_cast<size_t>(0.2 * kSampleRate); ++i) {
-                    double t = double(i) / kSampleRate;
-                    b[i] += static_cast<float>(0.6 * std::exp(-t * 18) * std::sin(kTau * (500 * t + 2500 * t * t)));
-                }
-            }),
-            effect("sniff", 0.6, [](Buffer& b) { noiseSweep(b, 0, 0.16, 2500, 3500, 0.8, 11, 0.4); noiseSweep(b, 0.24, 0.2, 2500, 3800, 0.9, 12, 0.4); }),
-            effect("steal", 0.45, [](Buffer& b) { noiseSweep(b, 0, 0.25, 800, 3000, 0.7, 13, 0.5); click(b, 0.25, 700, 0.12, 0.7); bell(b, 0.27, note(10), 0.1, 0.25); }),
-            effect("game_win", 2.0, [](Buffer& b) {
-                int n[5] = {3, 7, 10, 15, 19};
-                for (int i = 0; i < 4; ++i) tone(b, i * 0.14, 0.3, note(n[i]), 0.3, 1);
-                for (int iv : {3, 7, 10, 15}) tone(b, 0.6, 1.3, note(iv), 0.18, 1);
-                for (int i = 0; i < 5; ++i) bell(b, 0.6 + i * 0.05, note(n[i] + 12), 0.5, 0.12, 0.7);
-            }),
+            effect("fly_card", 0.3,
+                   [](Buffer& b) {
+                       noiseSweep(b, 0, 0.12, 1500, 3500, 0.8, 9, 0.2);
+                       noiseSweep(b, 0.12, 0.14, 3000, 1500, 0.6, 10, 0.2);
+                   }),
+            effect("point", 0.25,
+                   [](Buffer& b) {
+                       for (size_t i = 0; i < static_cast<size_t>(0.2 * kSampleRate); ++i) {
+                           double t = double(i) / kSampleRate;
+                           b[i] += static_cast<float>(0.6 * std::exp(-t * 18) *
+                                                      std::sin(kTau * (500 * t + 2500 * t * t)));
+                       }
+                   }),
+            effect("sniff", 0.6,
+                   [](Buffer& b) {
+                       noiseSweep(b, 0, 0.16, 2500, 3500, 0.8, 11, 0.4);
+                       noiseSweep(b, 0.24, 0.2, 2500, 3800, 0.9, 12, 0.4);
+                   }),
+            effect("steal", 0.45,
+                   [](Buffer& b) {
+                       noiseSweep(b, 0, 0.25, 800, 3000, 0.7, 13, 0.5);
+                       click(b, 0.25, 700, 0.12, 0.7);
+                       bell(b, 0.27, note(10), 0.1, 0.25);
+                   }),
+            effect("game_win", 2.0,
+                   [](Buffer& b) {
+                       int n[5] = {3, 7, 10, 15, 19};
+                       for (int i = 0; i < 4; ++i) tone(b, i * 0.14, 0.3, note(n[i]), 0.3, 1);
+                       for (int iv : {3, 7, 10, 15}) tone(b, 0.6, 1.3, note(iv), 0.18, 1);
+                       for (int i = 0; i < 5; ++i) bell(b, 0.6 + i * 0.05, note(n[i] + 12), 0.5, 0.12, 0.7);
+                   }),
             effect("woosh", 0.7, [](Buffer& b) { noiseSweep(b, 0, 0.68, 250, 4000, 0.9, 14, 0.55); }),
-            effect("level_end_tick", 0.1, [](Buffer& b) { click(b, 0, 2000, 0.05, 0.7); bell(b, 0, 1760, 0.03, 0.2); }),
-            effect("level_end_tick1", 0.35, [](Buffer& b) { bell(b, 0, 1975, 0.12, 0.4, 0.8); bell(b, 0.07, 2637, 0.15, 0.35, 0.8); }),
+            effect("level_end_tick", 0.1,
+                   [](Buffer& b) {
+                       click(b, 0, 2000, 0.05, 0.7);
+                       bell(b, 0, 1760, 0.03, 0.2);
+                   }),
+            effect("level_end_tick1", 0.35,
+                   [](Buffer& b) {
+                       bell(b, 0, 1975, 0.12, 0.4, 0.8);
+                       bell(b, 0.07, 2637, 0.15, 0.35, 0.8);
+                   }),
             {"sounds/applause.mp3", 3.0, false, [] { return applause(3.0); }},
-            effect("open_star", 0.9, [](Buffer& b) {
-                for (int i = 0; i < 8; ++i) bell(b, i * 0.05, note(24 + (i * 5) % 12), 0.25, 0.15, 1.0);
-                noiseSweep(b, 0, 0.8, 6000, 10000, 0.06, 15);
-            }),
+            effect("open_star", 0.9,
+                   [](Buffer& b) {
+                       for (int i = 0; i < 8; ++i)
+                           bell(b, i * 0.05, note(24 + (i * 5) % 12), 0.25, 0.15, 1.0);
+                       noiseSweep(b, 0, 0.8, 6000, 10000, 0.06, 15);
+                   }),
             {"sounds/alarm_clock.mp3", 2.0, false, [] { return alarm(2.0); }},
         };
         for (int t = 1; t <= 3; ++t) {
-            s.push_back({"sounds/game_music" + std::to_string(t) + ".mp3", musicSeconds(t), true, [t] { return music(t); }});
+            s.push_back({"sounds/game_music" + std::to_string(t) + ".mp3", musicSeconds(t), true,
+                         [t] { return music(t); }});
         }
         return s;
     }();
@@ -263,8 +330,11 @@ bool writeSound(const SoundSpec& s, const std::filesystem::path& out, std::strin
     }
     std::string mp3(static_cast<size_t>(1.25 * b.size() + 7200 + 7200), '\0');
     int n = lame_encode_buffer_ieee_float(lame, b.data(), b.data(), static_cast<int>(b.size()),
-                                          reinterpret_cast<unsigned char*>(mp3.data()), static_cast<int>(mp3.size()));
-    int tail = n >= 0 ? lame_encode_flush(lame, reinterpret_cast<unsigned char*>(mp3.data()) + n, static_cast<int>(mp3.size()) - n) : -1;
+                                          reinterpret_cast<unsigned char*>(mp3.data()),
+                                          static_cast<int>(mp3.size()));
+    int tail = n >= 0 ? lame_encode_flush(lame, reinterpret_cast<unsigned char*>(mp3.data()) + n,
+                                          static_cast<int>(mp3.size()) - n)
+                      : -1;
     lame_close(lame);
     if (n < 0 || tail < 0) {
         if (error) *error = "libmp3lame could not encode " + s.path;

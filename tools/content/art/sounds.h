@@ -11,8 +11,8 @@ namespace art {
 constexpr int kSampleRate = 44100;
 
 struct SoundSpec {
-    std::string path;   // "sounds/tap.mp3"
-    double seconds;     // the length it is synthesised to
+    std::string path;  // "sounds/tap.mp3"
+    double seconds;    // the length it is synthesised to
     bool music;
     std::function<std::vector<float>()> synth;
 };

@@ -6,9 +6,9 @@
 #include <webp/decode.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <csetjmp>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -64,8 +64,10 @@ std::string hexOf(const unsigned char* bytes, unsigned length) {
 
 // Incremental SHA-256 over several pieces, so that file lists hash without concatenating them.
 class Sha256 {
-public:
-    Sha256() : ctx_(EVP_MD_CTX_new(), EVP_MD_CTX_free) { EVP_DigestInit_ex(ctx_.get(), EVP_sha256(), nullptr); }
+  public:
+    Sha256() : ctx_(EVP_MD_CTX_new(), EVP_MD_CTX_free) {
+        EVP_DigestInit_ex(ctx_.get(), EVP_sha256(), nullptr);
+    }
     void add(const std::string& bytes) { EVP_DigestUpdate(ctx_.get(), bytes.data(), bytes.size()); }
     // Each piece is prefixed by its length so that ("ab","c") and ("a","bc") differ.
     void addField(const std::string& bytes) {
@@ -79,7 +81,7 @@ public:
         return hexOf(out, length);
     }
 
-private:
+  private:
     std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> ctx_;
 };
 
@@ -174,8 +176,8 @@ std::optional<fs::path> emojiAssetsDir(const ToolPaths& paths, std::string* erro
     }
     fs::path log = staging / "npm.log";
     std::string command = "cd '" + staging.string() +
-                          "' && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >'" + log.string() +
-                          "' 2>&1";
+                          "' && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >'" +
+                          log.string() + "' 2>&1";
     int rc = std::system(command.c_str());
     fs::path stagedAssets = staging / "node_modules" / kEmojiPackage / "assets";
     if (rc != 0 || !fs::is_directory(stagedAssets)) {
@@ -341,7 +343,9 @@ struct JpegErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
 };
-void jpegErrorExit(j_common_ptr c) { std::longjmp(reinterpret_cast<JpegErrorManager*>(c->err)->jump, 1); }
+void jpegErrorExit(j_common_ptr c) {
+    std::longjmp(reinterpret_cast<JpegErrorManager*>(c->err)->jump, 1);
+}
 
 // Decodes JPEG bytes into a cairo surface; plain C data only between setjmp and longjmp.
 cairo_surface_t* decodeJpeg(const unsigned char* bytes, size_t size) {
@@ -374,7 +378,8 @@ cairo_surface_t* decodeJpeg(const unsigned char* bytes, size_t size) {
         jpeg_read_scanlines(&cinfo, rows, 1);
         auto* dst = reinterpret_cast<uint32_t*>(data + y * stride);
         for (int x = 0; x < w; ++x)
-            dst[x] = 0xff000000u | (uint32_t(row[3 * x]) << 16) | (uint32_t(row[3 * x + 1]) << 8) | row[3 * x + 2];
+            dst[x] =
+                0xff000000u | (uint32_t(row[3 * x]) << 16) | (uint32_t(row[3 * x + 1]) << 8) | row[3 * x + 2];
     }
     cairo_surface_mark_dirty(s);
     jpeg_finish_decompress(&cinfo);

@@ -10,7 +10,9 @@ namespace {
 struct Rgb {
     double r, g, b;
 };
-constexpr Rgb rgb(int r, int g, int b) { return {r / 255.0, g / 255.0, b / 255.0}; }
+constexpr Rgb rgb(int r, int g, int b) {
+    return {r / 255.0, g / 255.0, b / 255.0};
+}
 
 void vertical(cairo_t* cr, double x, double y, double w, double h, Rgb top, Rgb bottom) {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
@@ -51,8 +53,9 @@ void hills(cairo_t* cr, int w, int h, double y, double amplitude, Rgb top, Rgb b
 }
 
 void planks(cairo_t* cr, int w, double y0, double y1, Rgb wood, int count, StableRandom& random) {
-    vertical(cr, 0, y0, w, y1 - y0, wood, rgb(static_cast<int>(wood.r * 200), static_cast<int>(wood.g * 200),
-                                              static_cast<int>(wood.b * 200)));
+    vertical(
+        cr, 0, y0, w, y1 - y0, wood,
+        rgb(static_cast<int>(wood.r * 200), static_cast<int>(wood.g * 200), static_cast<int>(wood.b * 200)));
     double step = (y1 - y0) / count;
     cairo_set_line_width(cr, 4);
     for (int i = 1; i < count; ++i) {
@@ -64,7 +67,8 @@ void planks(cairo_t* cr, int w, double y0, double y1, Rgb wood, int count, Stabl
     // Faint grain lines.
     cairo_set_line_width(cr, 2);
     for (int i = 0; i < count * 6; ++i) {
-        double y = random.uniform(y0, y1), x = random.uniform(-w * 0.2, w), len = random.uniform(w * 0.1, w * 0.4);
+        double y = random.uniform(y0, y1), x = random.uniform(-w * 0.2, w),
+               len = random.uniform(w * 0.1, w * 0.4);
         cairo_set_source_rgba(cr, 0.3, 0.16, 0.06, 0.10);
         cairo_move_to(cr, x, y);
         cairo_curve_to(cr, x + len * 0.3, y + 6, x + len * 0.6, y - 6, x + len, y);
@@ -90,8 +94,8 @@ void wall(cairo_t* cr, int w, double h, Rgb a, Rgb b, bool stripes) {
 }
 
 void tiles(cairo_t* cr, int w, double h, Rgb c) {
-    vertical(cr, 0, 0, w, h, c, rgb(static_cast<int>(c.r * 235), static_cast<int>(c.g * 235),
-                                   static_cast<int>(c.b * 235)));
+    vertical(cr, 0, 0, w, h, c,
+             rgb(static_cast<int>(c.r * 235), static_cast<int>(c.g * 235), static_cast<int>(c.b * 235)));
     cairo_set_line_width(cr, 5);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
     for (double x = 0; x <= w; x += 170) {
@@ -115,8 +119,8 @@ void drawBackdrop(cairo_t* cr, const std::string& name, int w, int h, StableRand
         tiles(cr, w, h * 0.36, rgb(190, 226, 236));
         planks(cr, w, h * 0.36, h, rgb(214, 164, 108), 5, random);
     } else if (name == "garden") {
-        skyAndGround(cr, w, h, rgb(142, 202, 246), rgb(214, 238, 252), 0.3, rgb(124, 186, 84), rgb(96, 150, 60),
-                     random);
+        skyAndGround(cr, w, h, rgb(142, 202, 246), rgb(214, 238, 252), 0.3, rgb(124, 186, 84),
+                     rgb(96, 150, 60), random);
         for (int i = 0; i < 4; ++i) {
             double y = h * (0.42 + i * 0.15);
             cairo_set_source_rgba(cr, 0.45, 0.29, 0.16, 0.55);
@@ -124,15 +128,15 @@ void drawBackdrop(cairo_t* cr, const std::string& name, int w, int h, StableRand
             cairo_fill(cr);
         }
     } else if (name == "meadow") {
-        skyAndGround(cr, w, h, rgb(130, 196, 246), rgb(220, 240, 252), 0.32, rgb(150, 206, 96), rgb(90, 160, 62),
-                     random);
+        skyAndGround(cr, w, h, rgb(130, 196, 246), rgb(220, 240, 252), 0.32, rgb(150, 206, 96),
+                     rgb(90, 160, 62), random);
     } else if (name == "beach") {
         vertical(cr, 0, 0, w, h * 0.3, rgb(120, 196, 248), rgb(206, 236, 252));
         vertical(cr, 0, h * 0.3, w, h * 0.12, rgb(40, 150, 200), rgb(90, 190, 214));
         hills(cr, w, h, h * 0.4, h * 0.03, rgb(248, 226, 170), rgb(232, 200, 138), random);
     } else if (name == "forest") {
-        skyAndGround(cr, w, h, rgb(150, 206, 222), rgb(210, 236, 226), 0.34, rgb(96, 160, 84), rgb(58, 116, 56),
-                     random);
+        skyAndGround(cr, w, h, rgb(150, 206, 222), rgb(210, 236, 226), 0.34, rgb(96, 160, 84),
+                     rgb(58, 116, 56), random);
         cairo_set_source_rgba(cr, 0.2, 0.42, 0.26, 0.35);
         for (int i = 0; i < 9; ++i) {
             double x = w * (i + random.uniform(0, 0.6)) / 9.0;
@@ -140,8 +144,8 @@ void drawBackdrop(cairo_t* cr, const std::string& name, int w, int h, StableRand
             cairo_fill(cr);
         }
     } else if (name == "savanna") {
-        skyAndGround(cr, w, h, rgb(250, 196, 120), rgb(252, 232, 186), 0.34, rgb(222, 196, 104), rgb(190, 158, 72),
-                     random);
+        skyAndGround(cr, w, h, rgb(250, 196, 120), rgb(252, 232, 186), 0.34, rgb(222, 196, 104),
+                     rgb(190, 158, 72), random);
     } else if (name == "underwater") {
         vertical(cr, 0, 0, w, h, rgb(60, 170, 220), rgb(16, 80, 150));
         for (int i = 0; i < 6; ++i) {
@@ -187,10 +191,12 @@ void drawBackdrop(cairo_t* cr, const std::string& name, int w, int h, StableRand
         }
     } else if (name == "sky") {
         vertical(cr, 0, 0, w, h, rgb(78, 154, 236), rgb(206, 232, 252));
-        glow(cr, w * 0.5, h * 1.1, w * 0.7, rgb(255, 246, 220), 0.5);
+        glow(cr, w * 0.5, h * 0.8, w * 0.7, rgb(255, 246, 220), 0.5);
+        hills(cr, w, h, h * 0.64, h * 0.03, rgb(156, 204, 104), rgb(110, 168, 74), random);
+        vertical(cr, 0, h * 0.8, w, h * 0.1, rgb(150, 152, 160), rgb(128, 130, 138));
     } else if (name == "snow") {
-        skyAndGround(cr, w, h, rgb(176, 208, 240), rgb(226, 238, 250), 0.34, rgb(250, 252, 255), rgb(214, 228, 244),
-                     random);
+        skyAndGround(cr, w, h, rgb(176, 208, 240), rgb(226, 238, 250), 0.34, rgb(250, 252, 255),
+                     rgb(214, 228, 244), random);
     } else if (name == "wardrobe") {
         vertical(cr, 0, 0, w, h, rgb(228, 196, 150), rgb(200, 160, 112));
         cairo_set_line_width(cr, 8);

@@ -18,7 +18,8 @@ bool writeContactSheets(const ContentSet& content, const LayoutMap& layouts, con
         int count = 0;
         for (const auto& lv : content.levels) count += lv.pack == pack.id ? 1 : 0;
         int rows = (count + cols - 1) / cols;
-        cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, cols * cellW, 70 + rows * cellH);
+        cairo_surface_t* sheet =
+            cairo_image_surface_create(CAIRO_FORMAT_RGB24, cols * cellW, 70 + rows * cellH);
         cairo_t* cr = cairo_create(sheet);
         cairo_set_source_rgb(cr, 0.16, 0.17, 0.2);
         cairo_paint(cr);
@@ -60,19 +61,26 @@ bool writeContactSheets(const ContentSet& content, const LayoutMap& layouts, con
                     cairo_arc(cr, mx, my, 7, 0, 2 * M_PI);
                     cairo_stroke(cr);
                 }
-            std::string words;
-            for (const auto& w : lv.words) words += (words.empty() ? "" : ", ") + w;
-            std::string head = std::to_string(lv.pack) + "-" + std::to_string(lv.level) + "  " + lv.name + "  (" +
-                               std::to_string(lv.words.size()) + " сл., " + std::to_string(levelTiles(content, lv)) +
-                               " пл.)";
+            // Words on two lines when they do not fit one.
+            std::string words, second;
+            for (size_t i = 0; i < lv.words.size(); ++i) {
+                std::string& line =
+                    i < (lv.words.size() > 5 ? (lv.words.size() + 1) / 2 : lv.words.size()) ? words : second;
+                line += (line.empty() ? "" : ", ") + lv.words[i];
+            }
+            std::string head = std::to_string(lv.pack) + "-" + std::to_string(lv.level) + "  " + lv.name +
+                               "  (" + std::to_string(lv.words.size()) + " сл., " +
+                               std::to_string(levelTiles(content, lv)) + " пл.)";
             cairo_set_source_rgb(cr, 1, 0.95, 0.7);
             cairo_set_font_size(cr, 22);
             cairo_move_to(cr, x, y + picH + 30);
             cairo_show_text(cr, head.c_str());
             cairo_set_source_rgb(cr, 1, 1, 1);
-            cairo_set_font_size(cr, words.size() > 110 ? 16 : 19);
-            cairo_move_to(cr, x, y + picH + 62);
+            cairo_set_font_size(cr, 19);
+            cairo_move_to(cr, x, y + picH + 58);
             cairo_show_text(cr, words.c_str());
+            cairo_move_to(cr, x, y + picH + 84);
+            cairo_show_text(cr, second.c_str());
         }
         cairo_destroy(cr);
         bool ok = writePng(sheet, outDir / ("pack" + std::to_string(pack.id) + ".png"), error);

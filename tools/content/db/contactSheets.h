@@ -11,7 +11,8 @@ namespace content {
 
 // Writes "<outDir>/pack<p>.png" for every pack from the pictures in the asset tree. False and a
 // message when a picture is missing (build first).
-bool writeContactSheets(const ContentSet& content, const LayoutMap& layouts, const std::filesystem::path& assetsDir,
-                        const std::filesystem::path& outDir, std::string* error);
+bool writeContactSheets(const ContentSet& content, const LayoutMap& layouts,
+                        const std::filesystem::path& assetsDir, const std::filesystem::path& outDir,
+                        std::string* error);
 
 }  // namespace content

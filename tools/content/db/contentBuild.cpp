@@ -18,9 +18,11 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bump when the look of the pictures changes, so cached pictures are drawn again.
-constexpr const char* kPictureStyle = "level-pictures-4";
+constexpr const char* kPictureStyle = "level-pictures-6";
 
-std::string levelKey(const LevelSource& lv) { return std::to_string(lv.pack) + "-" + std::to_string(lv.level); }
+std::string levelKey(const LevelSource& lv) {
+    return std::to_string(lv.pack) + "-" + std::to_string(lv.level);
+}
 
 std::string readAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -57,12 +59,13 @@ bool moveIntoPlace(const fs::path& staged, const fs::path& target, std::string* 
 }  // namespace
 
 std::string levelPicturePath(int pack, int level) {
-    return "images/pack" + std::to_string(pack) + "/img_" + std::to_string(pack) + "-" + std::to_string(level) + ".jpg";
+    return "images/pack" + std::to_string(pack) + "/img_" + std::to_string(pack) + "-" +
+           std::to_string(level) + ".jpg";
 }
 
 std::string levelThumbnailPath(int pack, int level) {
-    return "images/pack" + std::to_string(pack) + "_cut/img_" + std::to_string(pack) + "-" + std::to_string(level) +
-           ".jpg";
+    return "images/pack" + std::to_string(pack) + "_cut/img_" + std::to_string(pack) + "-" +
+           std::to_string(level) + ".jpg";
 }
 
 LayoutMap layoutAll(const ContentSet& content, PictureRenderer& renderer) {
@@ -81,9 +84,9 @@ bool buildContent(const ContentSet& content, const BuildOptions& options, BuildR
     std::vector<fs::path> inputs = contentFiles(options.contentDir);
     fs::path third = options.paths.sourceDir / "tools/content/third_party";
     inputs.push_back(third / "package-lock.json");
-    std::string buildKey = digestBytes(digestFiles(inputs, options.paths.sourceDir) + kPictureStyle +
-                                       std::to_string(options.jpegQuality) + "/" +
-                                       std::to_string(options.thumbnailSide));
+    std::string buildKey =
+        digestBytes(digestFiles(inputs, options.paths.sourceDir) + kPictureStyle +
+                    std::to_string(options.jpegQuality) + "/" + std::to_string(options.thumbnailSide));
     fs::path stamp = out / ".zorvel-content.stamp";
     bool outputsThere = fs::exists(out / "zorvel.db") && fs::exists(out / "texts.json");
     for (const auto& lv : content.levels)
@@ -102,7 +105,8 @@ bool buildContent(const ContentSet& content, const BuildOptions& options, BuildR
     }
     for (const auto& lv : content.levels)
         if (!layouts[{lv.pack, lv.level}].complete) {
-            problems->push_back({lv.at, "level " + levelKey(lv) + ": its things do not fit the picture apart"});
+            problems->push_back(
+                {lv.at, "level " + levelKey(lv) + ": its things do not fit the picture apart"});
         }
     if (!problems->empty()) return true;
 
@@ -140,7 +144,8 @@ bool buildContent(const ContentSet& content, const BuildOptions& options, BuildR
     auto work = [&] {
         for (size_t i = next++; i < jobs.size(); i = next++) {
             const LevelSource& lv = *jobs[i].first;
-            fs::path picture = cache / (jobs[i].second + ".jpg"), thumb = cache / (jobs[i].second + "_cut.jpg");
+            fs::path picture = cache / (jobs[i].second + ".jpg"),
+                     thumb = cache / (jobs[i].second + "_cut.jpg");
             std::string why;
             if (!fs::exists(picture) || !fs::exists(thumb)) {
                 const LevelLayout& layout = layouts.at({lv.pack, lv.level});

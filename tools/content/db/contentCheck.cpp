@@ -11,35 +11,92 @@ namespace content {
 namespace fs = std::filesystem;
 
 const std::vector<std::string>& knownBackdrops() {
-    static const std::vector<std::string> names = {"table",  "kitchen", "garden", "meadow",   "beach",
-                                                   "forest", "savanna", "underwater", "room", "shelf",
-                                                   "street", "sky",     "snow",   "wardrobe", "stage",
-                                                   "stadium", "night"};
+    static const std::vector<std::string> names = {
+        "table", "kitchen", "garden", "meadow", "beach",    "forest", "savanna", "underwater", "room",
+        "shelf", "street",  "sky",    "snow",   "wardrobe", "stage",  "stadium", "night"};
     return names;
 }
 
 const std::vector<std::string>& requiredSettings() {
     static const std::vector<std::string> keys = {
-        "versionDB", "starts",         "firstStartTime", "lastPackPlayed", "lastLevelPlayed", "playSound",
-        "playMusic", "adsShow",        "guessedWords",   "playerAge",      "policyAndTerms",  "firstPlay",
-        "coins",     "scores",         "dailyPuzzleTime", "rateDialogCnt", "rateDialogDenied"};
+        "versionDB", "starts",  "firstStartTime",  "lastPackPlayed", "lastLevelPlayed", "playSound",
+        "playMusic", "adsShow", "guessedWords",    "playerAge",      "policyAndTerms",  "firstPlay",
+        "coins",     "scores",  "dailyPuzzleTime", "rateDialogCnt",  "rateDialogDenied"};
     return keys;
 }
 
 std::vector<std::string> requiredTextKeys() {
-    std::vector<std::string> keys = {
-        "Play", "OurGames", "SOON", "Continue", "Double", "DailyPuzzlSelectTheme", "Theme", "DailyPuzzleBtnGo",
-        "DailyPuzzleBtnStop", "DailyPuzzleBtnBack", "DailyPuzzleComplete", "Menu", "RePlay", "SelectLevel",
-        "DailyPuzzleExit", "Exit", "VK-Group", "FB-Group", "HelpText1", "HelpText2", "HelpText3", "HelpText4",
-        "HelpText5", "HelpText6", "OK", "AddCoins-1", "AddCoins-2", "AllCellsSelected", "WrongWord",
-        "LevelClosed", "DailyPuzzleDisabled", "DailyPuzzleNotCompleteOnePack", "SeeVideo", "Later",
-        "ShowRewardedToGetBanana1", "ShowRewardedToGetBanana2", "NoAds", "WelcomeToGame", "PrivacyAndLicenses",
-        "Policy", "Terms", "Accept", "PrivacyPolicyLink", "TermsLink", "InputAge", "RateText", "Rate",
-        "NoThanks", "RateLinkAndroid", "RateLinkIOS", "AboutText1-1", "AboutText1-2", "AboutText2",
-        "QuarvitLink", "SupportEMail", "ProductName", "CoolGame", "SetStars", "License", "LicenseLink",
-        "AllLevelsComplete", "AnotherGames", "ReturnGame", "OurGamesLinkAndroid", "OurGamesLinkIOS",
-        "AnotherGamesPromo", "NoInternet", "AdsKeyAndroid", "AdsKeyIOS", "AnalyticsKeyAndroid",
-        "AnalyticsKeyIOS"};
+    std::vector<std::string> keys = {"Play",
+                                     "OurGames",
+                                     "SOON",
+                                     "Continue",
+                                     "Double",
+                                     "DailyPuzzlSelectTheme",
+                                     "Theme",
+                                     "DailyPuzzleBtnGo",
+                                     "DailyPuzzleBtnStop",
+                                     "DailyPuzzleBtnBack",
+                                     "DailyPuzzleComplete",
+                                     "Menu",
+                                     "RePlay",
+                                     "SelectLevel",
+                                     "DailyPuzzleExit",
+                                     "Exit",
+                                     "VK-Group",
+                                     "FB-Group",
+                                     "HelpText1",
+                                     "HelpText2",
+                                     "HelpText3",
+                                     "HelpText4",
+                                     "HelpText5",
+                                     "HelpText6",
+                                     "OK",
+                                     "AddCoins-1",
+                                     "AddCoins-2",
+                                     "AllCellsSelected",
+                                     "WrongWord",
+                                     "LevelClosed",
+                                     "DailyPuzzleDisabled",
+                                     "DailyPuzzleNotCompleteOnePack",
+                                     "SeeVideo",
+                                     "Later",
+                                     "ShowRewardedToGetBanana1",
+                                     "ShowRewardedToGetBanana2",
+                                     "NoAds",
+                                     "WelcomeToGame",
+                                     "PrivacyAndLicenses",
+                                     "Policy",
+                                     "Terms",
+                                     "Accept",
+                                     "PrivacyPolicyLink",
+                                     "TermsLink",
+                                     "InputAge",
+                                     "RateText",
+                                     "Rate",
+                                     "NoThanks",
+                                     "RateLinkAndroid",
+                                     "RateLinkIOS",
+                                     "AboutText1-1",
+                                     "AboutText1-2",
+                                     "AboutText2",
+                                     "QuarvitLink",
+                                     "SupportEMail",
+                                     "ProductName",
+                                     "CoolGame",
+                                     "SetStars",
+                                     "License",
+                                     "LicenseLink",
+                                     "AllLevelsComplete",
+                                     "AnotherGames",
+                                     "ReturnGame",
+                                     "OurGamesLinkAndroid",
+                                     "OurGamesLinkIOS",
+                                     "AnotherGamesPromo",
+                                     "NoInternet",
+                                     "AdsKeyAndroid",
+                                     "AdsKeyIOS",
+                                     "AnalyticsKeyAndroid",
+                                     "AnalyticsKeyIOS"};
     for (int n = 1; n <= 7; ++n) keys.push_back("NotificationText" + std::to_string(n));
     for (int k = 1; k <= 4; ++k) {
         std::string n = std::to_string(k);
@@ -54,7 +111,8 @@ std::vector<std::string> requiredTextKeys() {
 int levelTiles(const ContentSet& content, const LevelSource& level) {
     int tiles = 0;
     for (const auto& w : level.words)
-        if (const LexiconEntry* entry = content.findWord(w)) tiles += static_cast<int>(splitAll(entry->slogs, '*').size());
+        if (const LexiconEntry* entry = content.findWord(w))
+            tiles += static_cast<int>(splitAll(entry->slogs, '*').size());
     return tiles;
 }
 
@@ -83,8 +141,8 @@ void checkLexicon(const ContentSet& content, const std::function<bool(const std:
         for (const auto& p : parts) {
             int vowels = countVowels(p);
             if (vowels != 1)
-                out->push_back({e.at, "syllable '" + p + "' of '" + e.word + "' has " + std::to_string(vowels) +
-                                          " vowels instead of exactly one"});
+                out->push_back({e.at, "syllable '" + p + "' of '" + e.word + "' has " +
+                                          std::to_string(vowels) + " vowels instead of exactly one"});
         }
         if (e.picture.empty() || !pictureExists(e.picture))
             out->push_back({e.at, "unknown picture '" + e.picture + "' for '" + e.word + "'"});
@@ -94,9 +152,10 @@ void checkLexicon(const ContentSet& content, const std::function<bool(const std:
 void checkPacksAndLevels(const ContentSet& content, std::vector<Problem>* out) {
     for (size_t i = 0; i < content.packs.size(); ++i)
         if (content.packs[i].id != static_cast<int>(i) + 1)
-            out->push_back({content.packs[i].at, "pack " + std::to_string(content.packs[i].id) +
-                                                     " out of order: packs are numbered 1, 2, 3 ... without gaps; expected " +
-                                                     std::to_string(i + 1)});
+            out->push_back({content.packs[i].at,
+                            "pack " + std::to_string(content.packs[i].id) +
+                                " out of order: packs are numbered 1, 2, 3 ... without gaps; expected " +
+                                std::to_string(i + 1)});
     if (content.packs.empty()) out->push_back({{content.display + "packs.tsv", 0}, "there are no packs"});
     for (const auto& p : content.packs)
         if (p.name.empty()) out->push_back({p.at, "pack " + std::to_string(p.id) + " has no name"});
@@ -115,8 +174,9 @@ void checkPacksAndLevels(const ContentSet& content, std::vector<Problem>* out) {
     for (const auto& lv : content.levels) {
         std::string where = "level " + std::to_string(lv.pack) + "-" + std::to_string(lv.level);
         if (lv.level != expected[lv.pack])
-            out->push_back({lv.at, where + " out of order: levels are numbered 1, 2, 3 ... without gaps; expected " +
-                                       std::to_string(expected[lv.pack])});
+            out->push_back(
+                {lv.at, where + " out of order: levels are numbered 1, 2, 3 ... without gaps; expected " +
+                            std::to_string(expected[lv.pack])});
         expected[lv.pack] = lv.level + 1;
         if (lv.name.empty()) out->push_back({lv.at, where + " has no caption"});
         if (std::find(backdrops.begin(), backdrops.end(), lv.backdrop) == backdrops.end())
@@ -162,12 +222,14 @@ void checkPacksAndLevels(const ContentSet& content, std::vector<Problem>* out) {
 
 void checkThemes(const ContentSet& content, std::vector<Problem>* out) {
     if (static_cast<int>(content.themes.size()) < ContentLimits::minThemes)
-        out->push_back({{content.display + "themes.tsv", 0}, "only " + std::to_string(content.themes.size()) + " themes; at least " +
-                                               std::to_string(ContentLimits::minThemes) + " are needed"});
+        out->push_back({{content.display + "themes.tsv", 0},
+                        "only " + std::to_string(content.themes.size()) + " themes; at least " +
+                            std::to_string(ContentLimits::minThemes) + " are needed"});
     for (size_t i = 0; i < content.themes.size(); ++i) {
         const auto& t = content.themes[i];
         if (t.id != static_cast<int>(i) + 1)
-            out->push_back({t.at, "theme " + std::to_string(t.id) + " out of order; expected " + std::to_string(i + 1)});
+            out->push_back(
+                {t.at, "theme " + std::to_string(t.id) + " out of order; expected " + std::to_string(i + 1)});
         if (t.id < 1 || t.id > ContentLimits::themePictures)
             out->push_back({t.at, "theme " + std::to_string(t.id) + " has no picture (themes 1 to " +
                                       std::to_string(ContentLimits::themePictures) + " have one)"});
@@ -179,13 +241,16 @@ void checkThemes(const ContentSet& content, std::vector<Problem>* out) {
                                       " are needed"});
         std::set<std::string> seen;
         for (const auto& w : t.words) {
-            if (!seen.insert(w.word).second) out->push_back({w.at, "theme word '" + w.word + "' appears twice"});
+            if (!seen.insert(w.word).second)
+                out->push_back({w.at, "theme word '" + w.word + "' appears twice"});
             std::vector<std::string> parts = splitAll(w.word, ' ');
             bool ok = parts.size() <= 2 && letterCount(w.word) >= 2;
             for (const auto& p : parts) ok = ok && onlyRussianLetters(p);
             if (!ok)
-                out->push_back({w.at, "theme word '" + w.word +
-                                          "' must be one word, or two joined by one space, of lower-case Russian letters"});
+                out->push_back(
+                    {w.at,
+                     "theme word '" + w.word +
+                         "' must be one word, or two joined by one space, of lower-case Russian letters"});
         }
     }
 }
@@ -194,25 +259,28 @@ void checkTexts(const ContentSet& content, std::vector<Problem>* out) {
     std::map<std::string, const TextEntry*> byKey;
     for (const auto& t : content.texts) {
         if (auto [it, fresh] = byKey.emplace(t.key, &t); !fresh)
-            out->push_back({t.at, "text key " + t.key + " is already defined at " + it->second->at.file + ":" +
-                                      std::to_string(it->second->at.line)});
+            out->push_back({t.at, "text key " + t.key + " is already defined at " + it->second->at.file +
+                                      ":" + std::to_string(it->second->at.line)});
         if (!t.publisher && (t.en.empty() || t.ru.empty()))
             out->push_back({t.at, "text key " + t.key + " needs both an en and a ru text"});
     }
     for (const auto& key : requiredTextKeys())
-        if (!byKey.count(key)) out->push_back({{content.display + "texts.tsv", 0}, "missing text key " + key + " (en and ru)"});
+        if (!byKey.count(key))
+            out->push_back({{content.display + "texts.tsv", 0}, "missing text key " + key + " (en and ru)"});
 }
 
 void checkSettingsAndPhrases(const ContentSet& content, std::vector<Problem>* out) {
     std::map<std::string, const Setting*> byName;
     for (const auto& s : content.settings) {
-        if (!byName.emplace(s.name, &s).second) out->push_back({s.at, "setting " + s.name + " appears twice"});
+        if (!byName.emplace(s.name, &s).second)
+            out->push_back({s.at, "setting " + s.name + " appears twice"});
         const auto& keys = requiredSettings();
         if (std::find(keys.begin(), keys.end(), s.name) == keys.end())
             out->push_back({s.at, "unknown setting " + s.name + " (the game never reads it)"});
     }
     for (const auto& key : requiredSettings())
-        if (!byName.count(key)) out->push_back({{content.display + "settings.tsv", 0}, "missing setting " + key});
+        if (!byName.count(key))
+            out->push_back({{content.display + "settings.tsv", 0}, "missing setting " + key});
     auto value = [&](const std::string& key, long long fallback) {
         auto it = byName.find(key);
         return it == byName.end() ? fallback : it->second->value;
@@ -229,9 +297,10 @@ void checkSettingsAndPhrases(const ContentSet& content, std::vector<Problem>* ou
                              "dailyPuzzleTime", "guessedWords", "firstPlay"})
         if (value(zero, 0) != 0) out->push_back({at(zero), std::string(zero) + " must ship as 0"});
     if (value("versionDB", ContentLimits::minContentVersion) < ContentLimits::minContentVersion)
-        out->push_back({at("versionDB"), "versionDB must be at least " +
-                                             std::to_string(ContentLimits::minContentVersion)});
-    if (content.phrases.empty()) out->push_back({{content.display + "phrases.txt", 0}, "there are no finishing phrases"});
+        out->push_back({at("versionDB"),
+                        "versionDB must be at least " + std::to_string(ContentLimits::minContentVersion)});
+    if (content.phrases.empty())
+        out->push_back({{content.display + "phrases.txt", 0}, "there are no finishing phrases"});
 }
 
 }  // namespace
@@ -253,7 +322,7 @@ std::vector<Problem> checkPictures(const ContentSet& content, const fs::path& as
     for (const auto& lv : content.levels) {
         std::string name = "img_" + std::to_string(lv.pack) + "-" + std::to_string(lv.level) + ".jpg";
         for (const std::string& dir : {"images/pack" + std::to_string(lv.pack) + "/",
-                                      "images/pack" + std::to_string(lv.pack) + "_cut/"}) {
+                                       "images/pack" + std::to_string(lv.pack) + "_cut/"}) {
             fs::path file = assetsDir / (dir + name);
             std::error_code ec;
             std::uintmax_t size = fs::file_size(file, ec);
@@ -263,13 +332,15 @@ std::vector<Problem> checkPictures(const ContentSet& content, const fs::path& as
             }
             if (size > ContentLimits::maxPictureBytes)
                 out.push_back({lv.at, "picture " + dir + name + " is " + std::to_string(size / 1024) +
-                                          " KB; at most " + std::to_string(ContentLimits::maxPictureBytes / 1024)});
+                                          " KB; at most " +
+                                          std::to_string(ContentLimits::maxPictureBytes / 1024)});
             total += size;
         }
     }
     if (total > ContentLimits::maxAllPictureBytes)
-        out.push_back({{content.display + "levels", 0}, "level pictures take " + std::to_string(total / (1024 * 1024)) +
-                                          " MB; at most " + std::to_string(ContentLimits::maxAllPictureBytes >> 20)});
+        out.push_back({{content.display + "levels", 0},
+                       "level pictures take " + std::to_string(total / (1024 * 1024)) + " MB; at most " +
+                           std::to_string(ContentLimits::maxAllPictureBytes >> 20)});
     return out;
 }
 

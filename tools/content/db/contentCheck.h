@@ -14,14 +14,14 @@ namespace content {
 
 // Limits the game's screens rely on.
 struct ContentLimits {
-    static constexpr int maxTiles = 25;        // the grid shows at most 25 tiles without crowding
+    static constexpr int maxTiles = 25;  // the grid shows at most 25 tiles without crowding
     static constexpr int minWords = 3;
     static constexpr int maxWords = 8;
-    static constexpr int minThemeWords = 10;   // the daily puzzle draws up to 10 words of a theme
-    static constexpr int minThemes = 8;        // the theme wheel shows 8 different themes
-    static constexpr int themePictures = 14;   // theme cards exist for themes 1 to 14
-    static constexpr int hintPrice = 25;       // coins a hint costs
-    static constexpr int startHints = 2;       // the starting balance buys at least this many hints
+    static constexpr int minThemeWords = 10;  // the daily puzzle draws up to 10 words of a theme
+    static constexpr int minThemes = 8;       // the theme wheel shows 8 different themes
+    static constexpr int themePictures = 14;  // theme cards exist for themes 1 to 14
+    static constexpr int hintPrice = 25;      // coins a hint costs
+    static constexpr int startHints = 2;      // the starting balance buys at least this many hints
     static constexpr int minContentVersion = 24;
     static constexpr std::uintmax_t maxPictureBytes = 400 * 1024;
     static constexpr std::uintmax_t maxAllPictureBytes = 60ull * 1024 * 1024;

@@ -92,7 +92,8 @@ bool needColumns(const Row& row, size_t count, const std::string& what, std::vec
 
 }  // namespace
 
-ContentSet readContent(const fs::path& contentDir, const std::string& displayRoot, std::vector<Problem>* problems) {
+ContentSet readContent(const fs::path& contentDir, const std::string& displayRoot,
+                       std::vector<Problem>* problems) {
     ContentSet set;
     set.root = contentDir;
     std::string shown = displayRoot.empty() || displayRoot.back() == '/' ? displayRoot : displayRoot + "/";
@@ -161,7 +162,8 @@ ContentSet readContent(const fs::path& contentDir, const std::string& displayRoo
                 c.resize(3);
                 set.texts.push_back({c[0], unescape(c[1]), unescape(c[2]), true, row.at});
             } else if (needColumns(row, 3, "a text line", problems)) {
-                set.texts.push_back({row.cols[0], unescape(row.cols[1]), unescape(row.cols[2]), publisher, row.at});
+                set.texts.push_back(
+                    {row.cols[0], unescape(row.cols[1]), unescape(row.cols[2]), publisher, row.at});
             }
         }
     }

@@ -10,7 +10,9 @@ namespace content {
 
 namespace fs = std::filesystem;
 
-double storedFraction(double pixels, int side) { return std::round(pixels / side * 10000.0) / 10000.0; }
+double storedFraction(double pixels, int side) {
+    return std::round(pixels / side * 10000.0) / 10000.0;
+}
 
 namespace {
 
@@ -43,14 +45,15 @@ using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 
 // One prepared insert, bound by position; values never enter the SQL text.
 class Insert {
-public:
+  public:
     Insert(sqlite3* db, const char* sql, std::string* error) : db_(db), error_(error) {
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) fail();
         stmt_.reset(s);
     }
     Insert& text(const std::string& v) {
-        if (stmt_) sqlite3_bind_text(stmt_.get(), ++n_, v.c_str(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+        if (stmt_)
+            sqlite3_bind_text(stmt_.get(), ++n_, v.c_str(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
         return *this;
     }
     Insert& integer(long long v) {
@@ -75,7 +78,7 @@ public:
         return ok;
     }
 
-private:
+  private:
     void fail() {
         if (error_->empty()) *error_ = sqlite3_errmsg(db_);
     }
@@ -102,15 +105,21 @@ bool fill(sqlite3* db, const ContentSet& content, const LayoutMap& layouts, std:
     for (const auto& p : content.packs)
         if (!pack.integer(p.id).text(p.name).run()) return false;
 
-    Insert level(db, "INSERT INTO level (id, pack, level, open, completed, loadData, name) VALUES (?, ?, ?, 0, 0, ?, ?)",
-                 error);
-    Insert word(db, "INSERT INTO word (id, pack, level, word, imgX, imgY, slogs) VALUES (?, ?, ?, ?, ?, ?, ?)", error);
+    Insert level(
+        db,
+        "INSERT INTO level (id, pack, level, open, completed, loadData, name) VALUES (?, ?, ?, 0, 0, ?, ?)",
+        error);
+    Insert word(db,
+                "INSERT INTO word (id, pack, level, word, imgX, imgY, slogs) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                error);
     long long levelId = 0, wordId = 0;
     for (const auto& lv : content.levels) {
-        if (!level.integer(++levelId).integer(lv.pack).integer(lv.level).null().text(lv.name).run()) return false;
+        if (!level.integer(++levelId).integer(lv.pack).integer(lv.level).null().text(lv.name).run())
+            return false;
         auto it = layouts.find({lv.pack, lv.level});
         if (it == layouts.end() || it->second.things.size() != lv.words.size()) {
-            *error = "no picture layout for level " + std::to_string(lv.pack) + "-" + std::to_string(lv.level);
+            *error =
+                "no picture layout for level " + std::to_string(lv.pack) + "-" + std::to_string(lv.level);
             return false;
         }
         const LevelLayout& layout = it->second;
@@ -155,7 +164,8 @@ bool fill(sqlite3* db, const ContentSet& content, const LayoutMap& layouts, std:
 
 }  // namespace
 
-bool buildDatabase(const ContentSet& content, const LayoutMap& layouts, const fs::path& file, std::string* error) {
+bool buildDatabase(const ContentSet& content, const LayoutMap& layouts, const fs::path& file,
+                   std::string* error) {
     fs::path tmp = file;
     tmp += ".tmp";
     std::error_code ec;
@@ -171,7 +181,8 @@ bool buildDatabase(const ContentSet& content, const LayoutMap& layouts, const fs
         Db db(raw);
         // A plain rollback journal and a fixed page size: nothing in the file depends on the machine
         // or the moment, so equal content gives equal bytes.
-        if (!exec(db.get(), "PRAGMA page_size = 4096; PRAGMA journal_mode = DELETE; PRAGMA encoding = 'UTF-8';",
+        if (!exec(db.get(),
+                  "PRAGMA page_size = 4096; PRAGMA journal_mode = DELETE; PRAGMA encoding = 'UTF-8';",
                   error) ||
             !exec(db.get(), "BEGIN", error) || !exec(db.get(), kSchema, error) ||
             !fill(db.get(), content, layouts, error) || !exec(db.get(), "COMMIT", error) ||

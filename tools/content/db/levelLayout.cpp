@@ -56,10 +56,20 @@ uint8_t ThingShape::alphaAt(double x, double y) const {
 }
 
 bool backdropHasSky(const std::string& backdrop) {
-    for (const char* b : {"garden", "meadow", "beach", "forest", "savanna", "street", "sky", "snow", "stadium",
-                          "night"})
+    for (const char* b :
+         {"garden", "meadow", "beach", "forest", "savanna", "street", "sky", "snow", "stadium", "night"})
         if (backdrop == b) return true;
     return false;
+}
+
+double backdropHorizon(const std::string& backdrop) {
+    static const std::pair<const char*, double> horizons[] = {
+        {"garden", 0.30}, {"meadow", 0.32},  {"beach", 0.40}, {"forest", 0.34},  {"savanna", 0.34},
+        {"street", 0.52}, {"sky", 0.66},     {"snow", 0.34},  {"stadium", 0.28}, {"night", 0.55},
+        {"table", 0.30},  {"kitchen", 0.36}};
+    for (const auto& [name, horizon] : horizons)
+        if (backdrop == name) return horizon;
+    return 0;
 }
 
 namespace {
@@ -67,7 +77,7 @@ namespace {
 bool isSkyThing(const LexiconEntry* entry) {
     if (!entry) return false;
     for (const auto& t : entry->topics)
-        if (t == "sky" || t == "air" || t == "space") return true;
+        if (t == "sky" || t == "air" || t == "space" || t == "weather") return true;
     return false;
 }
 
@@ -87,7 +97,8 @@ bool apart(const Box& a, const Box& b, double gap) {
 }  // namespace
 
 LevelLayout layoutLevel(const ContentSet& content, const LevelSource& level,
-                        const std::function<const ThingShape&(const std::string&)>& shapeOf, int width, int height) {
+                        const std::function<const ThingShape&(const std::string&)>& shapeOf, int width,
+                        int height) {
     LevelLayout layout;
     layout.width = width;
     layout.height = height;
@@ -97,6 +108,7 @@ LevelLayout layoutLevel(const ContentSet& content, const LevelSource& level,
 
     size_t n = level.words.size();
     bool outdoors = backdropHasSky(level.backdrop);
+    double horizon = backdropHorizon(level.backdrop);
     std::vector<const LexiconEntry*> entries;
     std::vector<double> factor;
     for (const auto& w : level.words) {
@@ -109,11 +121,12 @@ LevelLayout layoutLevel(const ContentSet& content, const LevelSource& level,
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return factor[a] > factor[b]; });
 
     // The frame covers the picture's edges, so things keep clear of them.
-    const double marginX = width * 0.06, marginY = height * 0.07, gap = width * 0.018;
-    double base = std::clamp(std::sqrt(width * height * 0.36 / std::max<size_t>(n, 1)), height * 0.2, height * 0.46);
+    const double marginX = width * 0.05, marginY = height * 0.06, gap = width * 0.014;
+    double base =
+        std::clamp(std::sqrt(width * height * 0.5 / std::max<size_t>(n, 1)), height * 0.22, height * 0.55);
     std::vector<PlacedThing> placed(n);
     bool all = false;
-    for (int round = 0; round < 60; ++round, base *= 0.95) {
+    for (int round = 0; round < 80; ++round, base *= 0.96) {
         std::vector<Box> boxes;
         all = true;
         for (size_t i : order) {
@@ -123,21 +136,26 @@ LevelLayout layoutLevel(const ContentSet& content, const LevelSource& level,
             double size = base * factor[i];
             double k = size / ThingShape::side;
             // The area the opaque part may take, by where the thing belongs.
-            double top = marginY, bottom = height - marginY;
-            if (outdoors) {
-                if (sky) bottom = height * 0.58;
-                else top = height * 0.3;
-            }
+            // Sky things keep above the ground; the rest stand on it (their lower edge below the horizon).
+            double minY = marginY - shape.top * k, maxY = height - marginY - shape.bottom * k;
+            if (horizon > 0 && sky) maxY = std::min(maxY, height * (horizon + 0.05) - shape.bottom * k);
+            if (horizon > 0 && !sky) minY = std::max(minY, height * (horizon + 0.1) - shape.bottom * k);
             double minX = marginX - shape.left * k, maxX = width - marginX - shape.right * k;
-            double minY = top - shape.top * k, maxY = bottom - shape.bottom * k;
             bool done = false;
-            for (int attempt = 0; attempt < 300 && !done && maxX > minX && maxY > minY; ++attempt) {
+            for (int attempt = 0; attempt < 600 && !done && maxX > minX && maxY > minY; ++attempt) {
                 double x = random.uniform(minX, maxX), y = random.uniform(minY, maxY);
                 Box box = opaqueBox(shape, x, y, size);
-                if (std::all_of(boxes.begin(), boxes.end(), [&](const Box& o) { return apart(box, o, gap); })) {
+                if (std::all_of(boxes.begin(), boxes.end(),
+                                [&](const Box& o) { return apart(box, o, gap); })) {
                     boxes.push_back(box);
-                    placed[i] = {level.words[i], e ? e->picture : std::string(), x, y, size,
-                                 x + shape.markX * k, y + shape.markY * k, sky};
+                    placed[i] = {level.words[i],
+                                 e ? e->picture : std::string(),
+                                 x,
+                                 y,
+                                 size,
+                                 x + shape.markX * k,
+                                 y + shape.markY * k,
+                                 sky};
                     done = true;
                 }
             }

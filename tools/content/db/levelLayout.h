@@ -14,8 +14,8 @@ namespace content {
 
 // The shape of one emoji picture, read once from its pixels.
 struct ThingShape {
-    static constexpr int side = 256;   // emoji pictures are square, this many pixels a side
-    std::vector<uint8_t> alpha;        // side x side opacity, row by row
+    static constexpr int side = 256;                     // emoji pictures are square, this many pixels a side
+    std::vector<uint8_t> alpha;                          // side x side opacity, row by row
     int left = 0, top = 0, right = side, bottom = side;  // the opaque part's box (right, bottom exclusive)
     double markX = side / 2.0, markY = side / 2.0;       // an opaque point near the shape's centre of mass
 
@@ -27,8 +27,8 @@ struct ThingShape {
 struct PlacedThing {
     std::string word;
     std::string picture;
-    double x = 0, y = 0;  // top-left corner of the square the emoji is drawn into, picture pixels
-    double size = 0;      // side of that square
+    double x = 0, y = 0;          // top-left corner of the square the emoji is drawn into, picture pixels
+    double size = 0;              // side of that square
     double markX = 0, markY = 0;  // the word's mark, picture pixels
     bool sky = false;
 };
@@ -51,14 +51,17 @@ LevelLayout layoutLevel(const ContentSet& content, const LevelSource& level,
 
 // Whether a backdrop is outdoors (has sky above a ground).
 bool backdropHasSky(const std::string& backdrop);
+// Where a backdrop's ground (or table top, or stage floor) begins, as a fraction of the height from
+// the top; 0 when things may stand anywhere.
+double backdropHorizon(const std::string& backdrop);
 
 // A small deterministic random source, the same on every machine and library.
 class StableRandom {
-public:
+  public:
     explicit StableRandom(uint64_t seed) : state_(seed) {}
     uint64_t next();
     double uniform(double lo, double hi);  // [lo, hi)
-private:
+  private:
     uint64_t state_;
 };
 uint64_t stableHash(const std::string& text);

@@ -10,8 +10,8 @@ namespace content {
 
 namespace {
 
-constexpr int kShadowSide = 64;    // shadows are soft, so a small mask is enough
-constexpr int kShadowPad = 10;     // room for the blur around the mask
+constexpr int kShadowSide = 64;  // shadows are soft, so a small mask is enough
+constexpr int kShadowPad = 10;   // room for the blur around the mask
 
 // Three box blurs approximate a gaussian.
 void boxBlur(std::vector<float>& v, int w, int h, int radius) {
@@ -44,7 +44,8 @@ cairo_surface_t* makeShadow(const ThingShape& shape) {
         for (int x = 0; x < kShadowSide; ++x) {
             float s = 0;
             for (int dy = 0; dy < step; ++dy)
-                for (int dx = 0; dx < step; ++dx) s += shape.alpha[(y * step + dy) * ThingShape::side + x * step + dx];
+                for (int dx = 0; dx < step; ++dx)
+                    s += shape.alpha[(y * step + dy) * ThingShape::side + x * step + dx];
             v[(y + kShadowPad) * side + x + kShadowPad] = s / (step * step);
         }
     boxBlur(v, side, side, 2);
@@ -94,15 +95,19 @@ PictureRenderer::Art& PictureRenderer::art(const std::string& codepoint) {
     int stride = cairo_image_surface_get_stride(a.picture);
     for (int y = 0; y < ThingShape::side; ++y)
         for (int x = 0; x < ThingShape::side; ++x)
-            a.shape.alpha[y * ThingShape::side + x] = reinterpret_cast<const uint32_t*>(data + y * stride)[x] >> 24;
+            a.shape.alpha[y * ThingShape::side + x] =
+                reinterpret_cast<const uint32_t*>(data + y * stride)[x] >> 24;
     a.shape.measure();
     a.shadow = makeShadow(a.shape);
     return a;
 }
 
-const ThingShape& PictureRenderer::shape(const std::string& codepoint) { return art(codepoint).shape; }
+const ThingShape& PictureRenderer::shape(const std::string& codepoint) {
+    return art(codepoint).shape;
+}
 
-cairo_surface_t* PictureRenderer::render(const LevelLayout& layout, const std::string& backdrop, uint64_t seed) {
+cairo_surface_t* PictureRenderer::render(const LevelLayout& layout, const std::string& backdrop,
+                                         uint64_t seed) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, layout.width, layout.height);
     cairo_t* cr = cairo_create(s);
     StableRandom random(seed);
@@ -111,8 +116,9 @@ cairo_surface_t* PictureRenderer::render(const LevelLayout& layout, const std::s
     // Things further down stand in front, as on a table seen from above.
     std::vector<const PlacedThing*> order;
     for (const auto& t : layout.things) order.push_back(&t);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const PlacedThing* a, const PlacedThing* b) { return a->y + a->size < b->y + b->size; });
+    std::stable_sort(order.begin(), order.end(), [](const PlacedThing* a, const PlacedThing* b) {
+        return a->y + a->size < b->y + b->size;
+    });
     for (const PlacedThing* t : order) {
         Art& a = art(t->picture);
         if (!a.picture) continue;

@@ -43,7 +43,8 @@ std::vector<Problem> readAndCheck(const ToolPaths& paths, ContentSet* content) {
     std::string why;
     auto dir = emojiAssetsDir(paths, &why);
     if (!dir) {
-        problems.push_back({{"tools/content/third_party/package.json", 0}, "emoji pictures unavailable: " + why});
+        problems.push_back(
+            {{"tools/content/third_party/package.json", 0}, "emoji pictures unavailable: " + why});
         return problems;
     }
     auto exists = [&](const std::string& cp) { return fs::exists(*dir / (cp + ".webp")); };

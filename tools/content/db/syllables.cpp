@@ -43,9 +43,13 @@ std::string encodeUtf8(const std::u32string& text) {
     return out;
 }
 
-bool isRussianLetter(char32_t c) { return (c >= U'а' && c <= U'я') || c == U'ё'; }
+bool isRussianLetter(char32_t c) {
+    return (c >= U'а' && c <= U'я') || c == U'ё';
+}
 
-bool isRussianVowel(char32_t c) { return std::u32string_view(U"аеёиоуыэюя").find(c) != std::u32string_view::npos; }
+bool isRussianVowel(char32_t c) {
+    return std::u32string_view(U"аеёиоуыэюя").find(c) != std::u32string_view::npos;
+}
 
 int countVowels(const std::string& utf8) {
     std::u32string letters;

@@ -76,9 +76,13 @@ switchButton::~switchButton() {
     state_->rect->touchEnabled = false;
 }
 
-engine::GroupPtr switchButton::getImgGroup() const { return state_->group; }
+engine::GroupPtr switchButton::getImgGroup() const {
+    return state_->group;
+}
 
-std::shared_ptr<engine::RectShape> switchButton::hitRect() const { return state_->rect; }
+std::shared_ptr<engine::RectShape> switchButton::hitRect() const {
+    return state_->rect;
+}
 
 void switchButton::setEnabled(bool enabled) {
     state_->enabled = enabled;

@@ -11,7 +11,7 @@
 namespace zorvel {
 
 class switchButton {
-public:
+  public:
     struct Options {
         double width = 0;
         double height = 0;
@@ -34,7 +34,7 @@ public:
 
     std::shared_ptr<engine::RectShape> hitRect() const;
 
-private:
+  private:
     struct State;
     std::shared_ptr<State> state_;
 };

@@ -94,15 +94,21 @@ button::~button() {
     state_->rect->touchEnabled = false;
 }
 
-engine::GroupPtr button::getImgGroup() const { return state_->group; }
+engine::GroupPtr button::getImgGroup() const {
+    return state_->group;
+}
 
-std::shared_ptr<engine::RectShape> button::hitRect() const { return state_->rect; }
+std::shared_ptr<engine::RectShape> button::hitRect() const {
+    return state_->rect;
+}
 
 void button::setEnabled(bool enabled) {
     state_->enabled = enabled;
     state_->rect->touchEnabled = enabled;
 }
 
-void button::deleteSelf() { state_->group->removeSelf(); }
+void button::deleteSelf() {
+    state_->group->removeSelf();
+}
 
 }  // namespace zorvel

@@ -30,7 +30,7 @@ struct SpriteFrame {
 std::shared_ptr<engine::Image> newSpriteFrame(engine::Group& group, const SpriteFrame& frame);
 
 class button {
-public:
+  public:
     struct Options {
         double width = 0;
         double height = 0;
@@ -54,7 +54,7 @@ public:
 
     std::shared_ptr<engine::RectShape> hitRect() const;
 
-private:
+  private:
     struct State;
     std::shared_ptr<State> state_;
 };

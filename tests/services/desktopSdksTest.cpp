@@ -1,0 +1,263 @@
+// The desktop's own SDKs on a headless app, driven as a player and the script driver would: the
+// house adverts' clip and close button, the local game-services account and its screens, and the
+// analytics file.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/app.h"
+#include "platform/display.h"
+#include "platform/sdk/desktopSdks.h"
+#include "platform/sdk/gameServicesScreens.h"
+#include "platform/sdk/localGameProfile.h"
+#include "platform/system.h"
+#include "scripts/ads/ads.h"
+#include "scripts/analyticsEvents.h"
+#include "scripts/gameNetwork.h"
+#include "scripts/gpgs.h"
+#include "scripts/gv.h"
+#include "scripts/translations.h"
+#include "servicesFixture.h"
+
+namespace services_test {
+namespace {
+
+using zorvel::ads;
+
+class DesktopSdksTest : public ServicesTest {
+protected:
+    // A headless app posing as `platform`, with the desktop SDKs installed as the game does.
+    void startApp(const std::string& platform = "android", bool adsOff = false) {
+        engine::AppOptions o;
+        o.headless = true;
+        o.platform = platform;
+        o.screenWidth = 640;
+        o.screenHeight = 960;
+        o.resourceDir = (root() / "resources").string();
+        o.dataDir = (root() / "documents").string();
+        if (adsOff) o.extra["ads"] = "off";
+        engine::app().startHeadless(o);
+        engine::sys().setWallClock(kT0);
+        zorvel::resetGameNetworks();
+        zorvel::rebuildGv();
+        engine::sdk::localGameProfile().reload();
+        engine::sdk::localGameProfile().signInWorks = true;
+        engine::sdk::gameServicesScreens().close();
+        zorvel::installDesktopServices();
+    }
+    void TearDown() override {
+        engine::sdk::gameServicesScreens().close();
+        engine::sdk::localGameProfile().reload();
+        engine::sdk::setSdkTexts(nullptr);
+        engine::app().shutdown();
+        ServicesTest::TearDown();
+    }
+    void initAds() {
+        zorvel::AdsInitRecord r;
+        r.platform = zorvel::gv().platform;
+        r.playerAge = 20;
+        ads().init(r);
+    }
+    static engine::Node* node(const std::string& name) { return engine::findByName(engine::app().stage(), name); }
+    static std::string textOf(const std::string& name) {
+        auto* n = node(name);
+        return n && n->kind() == engine::NodeKind::Text ? static_cast<engine::Text*>(n)->text() : "<none>";
+    }
+    static void run(const std::string& command) { ASSERT_EQ(engine::app().runCommand(command), "") << command; }
+
+    int completed = 0, closed = 0;
+    void showVideo() {
+        ads().showRewarded([this](const std::string&, double) { ++completed; }, [this] { ++closed; },
+                           ads().placements.RewardedBananas);
+    }
+};
+
+TEST_F(DesktopSdksTest, RewardedClipCountsDownAndClosingEarlyReportsOnlyClosed) {
+    startApp();
+    initAds();
+    ASSERT_TRUE(ads().isLoadedRewarded());
+    ASSERT_TRUE(ads().canShowRewarded(ads().placements.RewardedBananas));
+    showVideo();
+    ASSERT_NE(node("houseAdRewarded"), nullptr);
+    EXPECT_EQ(textOf("houseAdCountdown"), "5");
+    EXPECT_EQ(textOf("houseAdCloseText"), "Закрыть");
+    EXPECT_FALSE(ads().isLoadedRewarded()) << "the clip on screen is used up";
+    engine::app().advance(2050);  // a few frames past two seconds
+    EXPECT_EQ(textOf("houseAdCountdown"), "3");
+    run("tapName houseAdClose");
+    EXPECT_EQ(node("houseAdRewarded"), nullptr);
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(closed, 1);
+    engine::app().advance(5000);
+    EXPECT_EQ(completed, 0) << "the closed clip's clock ran on";
+    EXPECT_TRUE(ads().isLoadedRewarded()) << "the next clip loads when one closes";
+}
+
+TEST_F(DesktopSdksTest, RewardedClipWatchedToTheEndCompletesOnceAndThenCloses) {
+    startApp();
+    initAds();
+    showVideo();
+    engine::app().advance(4900);
+    EXPECT_EQ(completed, 0);
+    engine::app().advance(200);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(textOf("houseAdCountdown"), "0");
+    ASSERT_NE(node("houseAdRewarded"), nullptr) << "the player closes the finished clip";
+    run("tapName houseAdClose");
+    EXPECT_EQ(node("houseAdRewarded"), nullptr);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(closed, 0);
+}
+
+TEST_F(DesktopSdksTest, DriverDecidesAvailabilityAndOutcomes) {
+    startApp();
+    initAds();
+    run("ads rewarded unavailable");
+    EXPECT_FALSE(ads().isLoadedRewarded());
+    EXPECT_FALSE(ads().canShowRewarded(ads().placements.RewardedHint));
+    EXPECT_TRUE(ads().isLoadedInterstitial()) << "only the named kind";
+    run("ads rewarded available");
+    EXPECT_TRUE(ads().isLoadedRewarded());
+
+    run("ads rewarded watch");  // no clip yet: the next one is watched through
+    showVideo();
+    engine::app().advance(20);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(node("houseAdRewarded"), nullptr);
+
+    showVideo();
+    run("ads rewarded close");  // the clip on screen
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(completed, 1);
+
+    showVideo();
+    run("ads rewarded watch");
+    EXPECT_EQ(completed, 2);
+
+    int interstitialClosed = 0;
+    ads().showInterstitial([&] { ++interstitialClosed; }, ads().placements.MainGameInterstitial);
+    ASSERT_NE(node("houseAdInterstitial"), nullptr);
+    run("ads interstitial close");
+    EXPECT_EQ(interstitialClosed, 1);
+    EXPECT_EQ(node("houseAdInterstitial"), nullptr);
+
+    EXPECT_NE(engine::app().runCommand("ads interstitial close"), "") << "nothing is shown";
+    EXPECT_NE(engine::app().runCommand("ads popup available"), "");
+    std::string state;
+    run("ads state");
+    ASSERT_EQ(engine::app().runCommand("ads state", &state), "");
+    EXPECT_EQ(nlohmann::json::parse(state)["available"]["rewarded"], true);
+}
+
+TEST_F(DesktopSdksTest, AdsOffOnTheCommandLineLoadsNothing) {
+    startApp("android", /*adsOff=*/true);
+    initAds();
+    EXPECT_FALSE(ads().isLoadedBanner());
+    EXPECT_FALSE(ads().isLoadedInterstitial());
+    EXPECT_FALSE(ads().isLoadedRewarded());
+    EXPECT_EQ(ads().getAdsHeight(), 0);
+    showVideo();
+    engine::app().advance(6000);
+    EXPECT_EQ(node("houseAdRewarded"), nullptr);
+    EXPECT_EQ(completed + closed, 0);
+}
+
+TEST_F(DesktopSdksTest, BannerStripTakesTheHeightTheLayerReserves) {
+    startApp("android");
+    initAds();
+    const double reserved = ads().getAdsHeight();
+    EXPECT_GT(reserved, 0);
+    ads().showBanner("bottom", ads().placements.MainGameBanner);
+    auto* banner = node("houseAdBanner");
+    ASSERT_NE(banner, nullptr);
+    const engine::Rect box = static_cast<engine::Group*>(banner)->contentBounds();
+    EXPECT_NEAR(box.height, reserved, 0.5);
+    EXPECT_NEAR(banner->y + box.height / 2, engine::sys().screen().contentHeight, 0.5) << "at the bottom";
+    ads().hide();
+    EXPECT_EQ(node("houseAdBanner"), nullptr);
+}
+
+TEST_F(DesktopSdksTest, LocalAccountRepairsAnUnlockMadeWhileSignedOut) {
+    startApp("android");
+    auto& gpgs = dynamic_cast<zorvel::Gpgs&>(*zorvel::gv().gn);
+    std::vector<int> local = {0, 0, 0, 0, 0};
+    gpgs.readLocalAchievements = [&local] { return local; };
+    const std::string id3 = zorvel::Gpgs::achievementIds[2];
+
+    run("gameservices signout");
+    local[2] = 1;
+    gpgs.unlockAchievement(3);  // dropped by the service while signed out
+    EXPECT_FALSE(engine::sdk::localGameProfile().isUnlocked(id3));
+    EXPECT_FALSE(engine::sdk::gameServicesScreens().bannerShown());
+
+    gpgs.init();  // signs in
+    EXPECT_TRUE(gpgs.isConnected());
+    EXPECT_TRUE(engine::sdk::localGameProfile().isUnlocked(id3));
+    EXPECT_NE(node("gameServicesUnlockBanner"), nullptr);
+    engine::app().advance(engine::sdk::GameServicesScreens::kBannerMs + 50);
+    EXPECT_EQ(node("gameServicesUnlockBanner"), nullptr);
+
+    gpgs.login(true);  // a later sign-in: already unlocked there, no second banner
+    EXPECT_EQ(node("gameServicesUnlockBanner"), nullptr);
+
+    // The account outlives the run.
+    engine::sdk::localGameProfile().reload();
+    EXPECT_TRUE(engine::sdk::localGameProfile().isUnlocked(id3));
+    EXPECT_TRUE(engine::sdk::localGameProfile().signedIn());
+}
+
+TEST_F(DesktopSdksTest, LeaderboardAskedForWhileSignedOutOpensAfterSignIn) {
+    startApp("android");
+    zorvel::GameNetwork& gn = *zorvel::gv().gn;
+    dynamic_cast<zorvel::Gpgs&>(gn).readLocalAchievements = [] { return std::vector<int>(5, 0); };
+    gn.init();
+    gn.setHighScore(420);
+    gn.setHighScore(300);  // a leaderboard keeps the best
+    run("gameservices signout");
+    run("gameservices signin fails");
+    gn.showLeaderboardAfterLogin = true;
+    gn.login(true);
+    EXPECT_EQ(engine::sdk::gameServicesScreens().openScreen(), "");
+    run("gameservices signin works");
+    gn.login(true);
+    EXPECT_EQ(engine::sdk::gameServicesScreens().openScreen(), "leaderboard");
+    EXPECT_EQ(textOf("leaderboardScore"), "420");
+    run("tapName gameServicesClose");
+    EXPECT_EQ(engine::sdk::gameServicesScreens().openScreen(), "");
+    gn.login(true);
+    EXPECT_EQ(engine::sdk::gameServicesScreens().openScreen(), "");
+
+    gn.showAchievements();
+    EXPECT_EQ(engine::sdk::gameServicesScreens().openScreen(), "achievements");
+    EXPECT_EQ(textOf("achievementTitle3"), "100 слов");
+}
+
+TEST_F(DesktopSdksTest, AnalyticsFileHoldsOneJsonLinePerEvent) {
+    startApp("android");
+    zorvel::resetAnalyticsEvents();
+    zorvel::analyticsEvents().init({.playerAge = 20});
+    zorvel::analyticsEvents().LVL_PASS("standart", 3);
+    zorvel::analyticsEvents().PROMO_CLK(2);
+    std::ifstream in(root() / "documents" / "analytics.jsonl");
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["event"], "LVL_PASS");
+    EXPECT_EQ(lines[0]["params"]["N"], "3");
+    EXPECT_EQ(lines[0]["time"], kT0);
+    EXPECT_EQ(lines[1]["params"]["app"], "Вторая игра");
+}
+
+TEST_F(DesktopSdksTest, AnalyticsFileStaysEmptyForAChild) {
+    startApp("android");
+    zorvel::resetAnalyticsEvents();
+    zorvel::analyticsEvents().init({.playerAge = 13});
+    zorvel::analyticsEvents().LVL_PASS("standart", 3);
+    EXPECT_FALSE(std::filesystem::exists(root() / "documents" / "analytics.jsonl"));
+}
+
+}  // namespace
+}  // namespace services_test
