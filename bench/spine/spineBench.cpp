@@ -48,7 +48,8 @@ int main() {
     using namespace zorvel;
     testing::TempDir dir;
     // The benchmark measures the disk the game would use, not a memory file system.
-    const std::filesystem::path work = std::filesystem::temp_directory_path() / ("zorvel-bench-" + std::to_string(::getpid()));
+    const std::filesystem::path work =
+        std::filesystem::temp_directory_path() / ("zorvel-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(work);
     const std::filesystem::path shipped = shippedDatabase(dir);
     const std::filesystem::path working = work / "zorvel.db";
@@ -78,8 +79,10 @@ int main() {
         bareUs = medianMicros(15, 200, bare);
         moduleUs = medianMicros(15, 200, module);
     }
-    std::printf("saved-state write (4 KB into loadData): module %.1f us, bare update %.1f us, ratio %.3f (goal <= 1.2)\n",
-                moduleUs, bareUs, moduleUs / bareUs);
+    std::printf(
+        "saved-state write (4 KB into loadData): module %.1f us, bare update %.1f us, ratio %.3f (goal <= "
+        "1.2)\n",
+        moduleUs, bareUs, moduleUs / bareUs);
     resetDb();
 
     // ---- Full upgrade of the shipped database ----
@@ -105,8 +108,10 @@ int main() {
     };
     double copyUs = medianMicros(9, 3, reopenOnly);
     double upgradeUs = medianMicros(9, 3, upgrade);
-    std::printf("full upgrade of the shipped database: %.2f ms; a durable copy of the file alone: %.2f ms; ratio %.2f\n",
-                upgradeUs / 1000, copyUs / 1000, upgradeUs / copyUs);
+    std::printf(
+        "full upgrade of the shipped database: %.2f ms; a durable copy of the file alone: %.2f ms; ratio "
+        "%.2f\n",
+        upgradeUs / 1000, copyUs / 1000, upgradeUs / copyUs);
     std::filesystem::remove_all(work);
     return 0;
 }

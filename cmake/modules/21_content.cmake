@@ -38,3 +38,17 @@ add_custom_target(content_sheets
             --out ${ZORVEL_ASSETS_DIR} --sheets ${CMAKE_BINARY_DIR}/content-sheets
     COMMAND ${CMAKE_COMMAND} -E echo "Contact sheets: ${CMAKE_BINARY_DIR}/content-sheets"
     USES_TERMINAL VERBATIM)
+
+zorvel_test(zorvel_content_tests
+    SOURCES tests/content/contentFixture.cpp tests/content/contentCheckTest.cpp tests/content/syllablesTest.cpp
+            tests/content/levelLayoutTest.cpp tests/content/shippedContentTest.cpp tests/content/contentBuildTest.cpp
+    LIBS zorvel_content_db)
+target_include_directories(zorvel_content_tests PRIVATE ${PROJECT_SOURCE_DIR}/tools)
+
+# `bench`: the full content build against a cached rebuild, both against the content check.
+add_executable(content_bench bench/content/contentBench.cpp)
+zorvel_tool_defaults(content_bench)
+target_compile_definitions(content_bench PRIVATE ZORVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+target_link_libraries(content_bench PRIVATE zorvel_content_db)
+add_custom_target(run_content_bench COMMAND content_bench DEPENDS content_bench USES_TERMINAL)
+add_dependencies(bench run_content_bench)

@@ -6,6 +6,11 @@ if(TARGET zorvel_sdk AND TARGET zorvel_engine)
     target_link_libraries(zorvel_services_fixture PUBLIC zorvel_game GTest::gtest)
 
     zorvel_test(services_tests
-        SOURCES tests/services/adsTest.cpp tests/services/analyticsTest.cpp tests/services/gameServicesTest.cpp tests/services/remindersTest.cpp tests/services/desktopSdksTest.cpp
+        SOURCES tests/services/adsTest.cpp tests/services/analyticsTest.cpp tests/services/gameServicesTest.cpp tests/services/remindersTest.cpp tests/services/desktopSdksTest.cpp tests/services/beforeInitTest.cpp
         LIBS zorvel_services_fixture zorvel_game)
+    if(TARGET zorvel_spine_fixture)
+        zorvel_test(services_launch_tests
+            SOURCES tests/services/launchFlowTest.cpp
+            LIBS zorvel_services_fixture zorvel_spine_fixture zorvel_game)
+    endif()
 endif()

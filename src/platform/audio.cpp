@@ -301,6 +301,7 @@ class MixerAudio : public Audio {
             // Mix_PlayMusic counts plays, not repetitions.
             int plays = options.loops < 0 ? -1 : options.loops + 1;
             Mix_VolumeMusic(mixVolume(ch));
+            musicChannel_.store(ch);
             started =
                 fade > 0 ? Mix_FadeInMusic(sound->music, plays, fade) : Mix_PlayMusic(sound->music, plays);
         } else {
@@ -401,6 +402,7 @@ class MixerAudio : public Audio {
         c.active = false;
         c.paused = false;
         c.generation.fetch_add(1);
+        if (c.sound->music) musicChannel_.store(0);
         if (halt)
             c.sound->music ? static_cast<void>(Mix_HaltMusic()) : static_cast<void>(Mix_HaltChannel(ch - 1));
         auto callback = std::move(c.onComplete);
@@ -419,18 +421,14 @@ class MixerAudio : public Audio {
     }
     static void musicDone() {
         if (!activeMixer) return;
-        for (int ch = 1; ch <= kChannels; ++ch) {
-            // Only the channel that holds the stream; reading `active` here races harmlessly
-            // because update() checks the generation again on the app thread.
-            const Channel& c = activeMixer->channels_[ch];
-            if (c.active && c.sound && c.sound->music) activeMixer->enqueue(ch);
-        }
+        if (int ch = activeMixer->musicChannel_.load(); ch != 0) activeMixer->enqueue(ch);
     }
 
     std::array<Channel, kChannels + 1> channels_;
     double master_ = 1;
     std::mutex queueMutex_;
     std::vector<std::pair<int, std::uint64_t>> queue_;
+    std::atomic<int> musicChannel_{0};  // the channel the stream plays on, read by the audio thread
 };
 
 std::unique_ptr<Audio>& backend() {

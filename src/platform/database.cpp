@@ -61,7 +61,9 @@ const char* const kSideSuffixes[] = {"-wal", "-journal", "-shm"};
 
 // ---- DbStatement -------------------------------------------------------------------------------
 
-DbStatement::~DbStatement() { sqlite3_finalize(stmt_); }
+DbStatement::~DbStatement() {
+    sqlite3_finalize(stmt_);
+}
 
 DbStatement& DbStatement::bind(int index, std::int64_t value) {
     if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) failed_ = true;
@@ -74,7 +76,8 @@ DbStatement& DbStatement::bind(int index, double value) {
 }
 
 DbStatement& DbStatement::bind(int index, std::string_view text) {
-    if (sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK)
+    if (sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) !=
+        SQLITE_OK)
         failed_ = true;
     return *this;
 }
@@ -99,15 +102,24 @@ void DbStatement::reset() {
     failed_ = false;
 }
 
-int DbStatement::columnCount() const { return sqlite3_column_count(stmt_); }
-bool DbStatement::columnIsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
-std::int64_t DbStatement::columnInt(int column) const { return sqlite3_column_int64(stmt_, column); }
-double DbStatement::columnDouble(int column) const { return sqlite3_column_double(stmt_, column); }
+int DbStatement::columnCount() const {
+    return sqlite3_column_count(stmt_);
+}
+bool DbStatement::columnIsNull(int column) const {
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+std::int64_t DbStatement::columnInt(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
+double DbStatement::columnDouble(int column) const {
+    return sqlite3_column_double(stmt_, column);
+}
 
 std::string DbStatement::columnText(int column) const {
     const unsigned char* text = sqlite3_column_text(stmt_, column);
     if (!text) return {};
-    return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
+    return std::string(reinterpret_cast<const char*>(text),
+                       static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
 }
 
 // ---- Database ----------------------------------------------------------------------------------
@@ -163,10 +175,18 @@ DbStatement* Database::prepare(std::string_view sql) {
     return pos->second.get();
 }
 
-bool Database::beginTransaction() { return exec("BEGIN IMMEDIATE"); }
-bool Database::commit() { return exec("COMMIT"); }
-bool Database::rollback() { return exec("ROLLBACK"); }
-bool Database::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+bool Database::beginTransaction() {
+    return exec("BEGIN IMMEDIATE");
+}
+bool Database::commit() {
+    return exec("COMMIT");
+}
+bool Database::rollback() {
+    return exec("ROLLBACK");
+}
+bool Database::inTransaction() const {
+    return sqlite3_get_autocommit(db_) == 0;
+}
 
 bool Database::useWriteAheadLog() {
     DbStatement* s = prepare("PRAGMA journal_mode=WAL");
@@ -199,7 +219,8 @@ bool Database::checkIntegrity(bool full) {
 }
 
 bool Database::tableExists(std::string_view table) {
-    return queryInt("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?", table).value_or(0) > 0;
+    return queryInt("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?", table)
+               .value_or(0) > 0;
 }
 
 std::vector<std::string> Database::tableNames() {
@@ -211,7 +232,9 @@ std::vector<std::string> Database::tableNames() {
     return names;
 }
 
-std::string Database::errorMessage() const { return sqlite3_errmsg(db_); }
+std::string Database::errorMessage() const {
+    return sqlite3_errmsg(db_);
+}
 
 // ---- Files -------------------------------------------------------------------------------------
 
@@ -219,7 +242,9 @@ std::filesystem::path sideFile(const std::filesystem::path& file, const char* su
     return std::filesystem::path(file.string() + suffix);
 }
 
-bool databaseFileExists(const std::filesystem::path& file) { return pathExists(file); }
+bool databaseFileExists(const std::filesystem::path& file) {
+    return pathExists(file);
+}
 
 bool ensureDirectory(const std::filesystem::path& dir) {
     std::error_code ec;
@@ -306,6 +331,8 @@ std::optional<std::filesystem::path> moveDatabaseAside(const std::filesystem::pa
     return target;
 }
 
-void setDatabaseProbe(std::function<void(const char* what)> p) { probeSlot() = std::move(p); }
+void setDatabaseProbe(std::function<void(const char* what)> p) {
+    probeSlot() = std::move(p);
+}
 
 }  // namespace engine

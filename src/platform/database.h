@@ -21,7 +21,7 @@ namespace engine {
 
 // One prepared statement. Values are bound by 1-based parameter index; columns are 0-based.
 class DbStatement {
-public:
+  public:
     DbStatement(sqlite3_stmt* stmt, sqlite3* db) : stmt_(stmt), db_(db) {}
     ~DbStatement();
     DbStatement(const DbStatement&) = delete;
@@ -55,7 +55,7 @@ public:
     double columnDouble(int column) const;
     std::string columnText(int column) const;
 
-private:
+  private:
     sqlite3_stmt* stmt_;
     sqlite3* db_;
     bool failed_ = false;
@@ -63,7 +63,7 @@ private:
 
 // One open connection to a database file.
 class Database {
-public:
+  public:
     enum class Mode {
         ReadOnly,   // never writes, never creates side files: safe on a read-only resource tree
         ReadWrite,  // the file must exist
@@ -122,7 +122,7 @@ public:
     std::vector<std::string> tableNames();
     std::string errorMessage() const;
 
-private:
+  private:
     explicit Database(sqlite3* db) : db_(db) {}
     sqlite3* db_;
     std::unordered_map<std::string, std::unique_ptr<DbStatement>> cache_;

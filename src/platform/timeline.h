@@ -74,7 +74,8 @@ class Timeline {
     // Moves the clock forward, firing timers and stepping tweens in time order.
     void advance(double ms);
 
-    // Tweens from the current values to the spec's (to), or from the spec's to the current (from).
+    // Tweens from the current values to the given ones (to), or from the given ones back to the current
+    // (from).
     TweenId to(const std::shared_ptr<Node>& target, TweenSpec spec);
     TweenId from(const std::shared_ptr<Node>& target, TweenSpec spec);
     void cancelTween(TweenId id);

@@ -73,7 +73,8 @@ void Launch::show(engine::Phase phase, const engine::Params&) {
     engine::audio().setAmbientMix(true);
     // A screen with a notch and a home indicator keeps its status bar on iOS.
     const GameValues& values = gv();
-    system.setStatusBarHidden(!(values.platform == "ios" && values.safeAreaTop != 0 && values.safeAreaBot != 0));
+    system.setStatusBarHidden(
+        !(values.platform == "ios" && values.safeAreaTop != 0 && values.safeAreaBot != 0));
     system.random().seed(static_cast<std::uint64_t>(system.nowSeconds()));
 
     countStartAndReadFlags();
@@ -88,7 +89,9 @@ void Launch::show(engine::Phase phase, const engine::Params&) {
     }
 }
 
-std::unique_ptr<engine::Scene> newLaunch() { return std::make_unique<Launch>(); }
+std::unique_ptr<engine::Scene> newLaunch() {
+    return std::make_unique<Launch>();
+}
 
 void initServices() {
     GameValues& values = gv();

@@ -93,6 +93,8 @@ const Anim& anim() {
     return module;
 }
 
+// The return leg lasts timeU as well and starts timeD into its cycle; the tile pop uses equal
+// times, so the two legs meet exactly.
 void Anim::scaleUpDownLoopCnt(const ScaleUpDownLoopCnt& p) const {
     if (!p.dObj) return;
     for (int i = 1; i <= p.loopCnt; ++i) {

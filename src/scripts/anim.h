@@ -9,6 +9,7 @@
 
 namespace zorvel {
 
+// The animations module; loops are told apart by name (pulses) or by kind (movements).
 class Anim {
   public:
     struct ScaleUpDownLoopCnt {

@@ -98,7 +98,9 @@ void Db::openAllDB() {
     upgradeIfNeeded(*shipped);
 }
 
-void Db::closeAllDB() { conn_.reset(); }
+void Db::closeAllDB() {
+    conn_.reset();
+}
 
 void Db::copyDB() {
     if (engine::databaseFileExists(workingPath())) return;
@@ -201,7 +203,8 @@ void Db::openLevel(int pack, int level) {
 }
 
 void Db::completeLevel(int pack, int level) {
-    if (conn_) conn_->run("UPDATE level SET completed = 1, open = 0 WHERE pack = ? AND level = ?", pack, level);
+    if (conn_)
+        conn_->run("UPDATE level SET completed = 1, open = 0 WHERE pack = ? AND level = ?", pack, level);
 }
 
 void Db::cheatOpenLevels() {
@@ -269,7 +272,8 @@ LevelWords Db::readWordsForLevel(int pack, int level, const std::string& gameTyp
     if (!conn_) return out;
     if (gameType == kDailyPuzzleName) {
         std::vector<std::string> all;
-        engine::DbStatement* s = conn_->prepare("SELECT word FROM themesWords WHERE themeId = ? ORDER BY rowid");
+        engine::DbStatement* s =
+            conn_->prepare("SELECT word FROM themesWords WHERE themeId = ? ORDER BY rowid");
         if (!s) return out;
         s->bind(1, themeId);
         while (s->step()) all.push_back(s->columnText(0));
@@ -278,15 +282,16 @@ LevelWords Db::readWordsForLevel(int pack, int level, const std::string& gameTyp
         const size_t take = std::min<size_t>(10, all.size());
         auto& random = engine::sys().random();
         for (size_t i = 0; i < take; ++i) {
-            size_t j = static_cast<size_t>(random.nextInt(static_cast<int>(i), static_cast<int>(all.size()) - 1));
+            size_t j =
+                static_cast<size_t>(random.nextInt(static_cast<int>(i), static_cast<int>(all.size()) - 1));
             std::swap(all[i], all[j]);
         }
         all.resize(take);
         out.words = fitDailyWords(all);
         return out;
     }
-    engine::DbStatement* s =
-        conn_->prepare("SELECT word, imgX, imgY, slogs FROM word WHERE pack = ? AND level = ? ORDER BY rowid");
+    engine::DbStatement* s = conn_->prepare(
+        "SELECT word, imgX, imgY, slogs FROM word WHERE pack = ? AND level = ? ORDER BY rowid");
     if (!s) return out;
     s->bindAll(pack, level);
     while (s->step()) {
@@ -307,11 +312,13 @@ ThemeDraw Db::readRandomThemeId() {
     if (conn_->queryInt("SELECT COUNT(*) FROM themes WHERE used = 0").value_or(0) == 0)
         conn_->run("UPDATE themes SET used = 0");
     std::vector<ThemeDraw> candidates;
-    engine::DbStatement* s = conn_->prepare("SELECT id, name, description FROM themes WHERE used = 0 ORDER BY id");
+    engine::DbStatement* s =
+        conn_->prepare("SELECT id, name, description FROM themes WHERE used = 0 ORDER BY id");
     if (!s) return draw;
     while (s->step())
-        candidates.push_back(
-            {.id = static_cast<int>(s->columnInt(0)), .name = s->columnText(1), .description = s->columnText(2)});
+        candidates.push_back({.id = static_cast<int>(s->columnInt(0)),
+                              .name = s->columnText(1),
+                              .description = s->columnText(2)});
     s->reset();
     if (candidates.empty()) return draw;
     draw = candidates[static_cast<size_t>(
@@ -367,7 +374,8 @@ std::string Db::readRandomPhrase() {
     const std::int64_t count = conn_->queryInt("SELECT COUNT(*) FROM finishPhrases").value_or(0);
     if (count <= 0) return {};
     const int pick = engine::sys().random().nextInt(0, static_cast<int>(count) - 1);
-    engine::DbStatement* s = conn_->prepare("SELECT phrase FROM finishPhrases ORDER BY rowid LIMIT 1 OFFSET ?");
+    engine::DbStatement* s =
+        conn_->prepare("SELECT phrase FROM finishPhrases ORDER BY rowid LIMIT 1 OFFSET ?");
     if (!s) return {};
     s->bind(1, pick);
     std::string phrase = s->step() ? s->columnText(0) : std::string();
@@ -389,7 +397,9 @@ std::int64_t Db::readDBVersion(engine::Database& connection) {
     return connection.queryInt("SELECT value FROM settings WHERE name = 'versionDB'").value_or(0);
 }
 
-bool Db::checkTableExists(const std::string& name) { return conn_ && conn_->tableExists(name); }
+bool Db::checkTableExists(const std::string& name) {
+    return conn_ && conn_->tableExists(name);
+}
 
 void Db::writeAllValueFromArrayToSettings(const Settings& values) {
     if (!conn_) return;
@@ -410,8 +420,8 @@ void Db::writeAllValueFromArrayToPack(const std::vector<PackRow>& packs) {
 void Db::writeAllValueFromArrayToLevel(const std::vector<LevelRow>& levels) {
     if (!conn_) return;
     for (const LevelRow& l : levels)
-        conn_->run("UPDATE level SET open = ?, loadData = ?, completed = ? WHERE pack = ? AND level = ?", l.open,
-                   l.loadData.value_or("NULL"), l.completed, l.pack, l.level);
+        conn_->run("UPDATE level SET open = ?, loadData = ?, completed = ? WHERE pack = ? AND level = ?",
+                   l.open, l.loadData.value_or("NULL"), l.completed, l.pack, l.level);
 }
 
 void Db::writeAllValueFromArrToThemes(const std::vector<ThemeRow>& themes) {

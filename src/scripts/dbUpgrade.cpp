@@ -25,7 +25,9 @@ const std::vector<StaleStates>& staleStates() {
         {[](std::int64_t o) { return o <= 6; }, 1, {8, 19}},
         {[](std::int64_t o) { return o <= 6; }, 2, {14, 27}},
         {[](std::int64_t o) { return o <= 8; }, 1, {4, 5, 6, 12, 16, 18, 19, 20, 22, 23, 25, 26, 27, 28, 30}},
-        {[](std::int64_t o) { return o <= 8; }, 2, {4, 5, 7, 10, 11, 12, 14, 15, 17, 18, 20, 22, 23, 25, 26, 29, 30}},
+        {[](std::int64_t o) { return o <= 8; },
+         2,
+         {4, 5, 7, 10, 11, 12, 14, 15, 17, 18, 20, 22, 23, 25, 26, 29, 30}},
         {[](std::int64_t o) { return o <= 8; }, 3, {3, 4, 6, 9, 10, 14, 17, 20, 29, 30}},
         {[](std::int64_t o) { return o <= 13; }, 1, {19}},
         {[](std::int64_t o) { return o <= 13; }, 2, {16}},
@@ -102,8 +104,9 @@ bool Db::upgrade(std::int64_t oldVersion, std::int64_t newVersion) {
     return replaced && conn_ != nullptr;
 }
 
-void Db::carryAndRepair(std::int64_t oldVersion, const Settings& settings, const std::vector<int>& achievements,
-                        const std::vector<PackRow>& packs, const std::vector<LevelRow>& levels,
+void Db::carryAndRepair(std::int64_t oldVersion, const Settings& settings,
+                        const std::vector<int>& achievements, const std::vector<PackRow>& packs,
+                        const std::vector<LevelRow>& levels,
                         const std::optional<std::vector<ThemeRow>>& themes) {
     writeAllValueFromArrayToSettings(settings);
     writeAllValueFromArrayToAch(achievements);
@@ -117,7 +120,8 @@ void Db::carryAndRepair(std::int64_t oldVersion, const Settings& settings, const
         const LevelRow& level = levels[i];
         if (level.completed || level.open || !levels[i - 1].completed) continue;
         openLevel(level.pack, level.level);
-        auto carried = std::find_if(packs.begin(), packs.end(), [&](const PackRow& p) { return p.id == level.pack; });
+        auto carried =
+            std::find_if(packs.begin(), packs.end(), [&](const PackRow& p) { return p.id == level.pack; });
         if (carried == packs.end() || !carried->open) {
             openPack(level.pack);
             if (level.pack > 1) completedPack(level.pack - 1);

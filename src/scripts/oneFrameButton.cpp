@@ -63,7 +63,7 @@ struct oneFrameButton::State {
                 slidOff = false;
                 pressed = true;
                 if (auto began = touchBeganFunc) began();
-                if (self->deleted) return true;
+                if (self->deleted || !self->enabled) return true;  // the callback closed the control
                 finger = e.id;
                 engine::touches().setFocus(rect.get(), e.id);
                 animateTo(pressScale);

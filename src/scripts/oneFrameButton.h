@@ -25,6 +25,8 @@ std::shared_ptr<engine::RectShape> newHitRect(engine::Group& group, double width
 // Releases finger `id`'s touch focus when `node` holds it, and only then.
 void releaseFocusIfHeld(const engine::Node* node, int id);
 
+// One picture and an optional label that swell while pressed; the release counts only for a press
+// that began on it and stayed inside.
 class oneFrameButton {
   public:
     struct Frame {

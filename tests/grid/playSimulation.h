@@ -146,7 +146,7 @@ private:
     }
 
     int wordCount_;
-    WordChecker checker_{{}};
+    wordChecker checker_{{}};
     std::vector<std::string> slogs_;
     std::vector<int> builtWordIndex_;
     std::vector<WordCellInfo> infos_;

@@ -168,6 +168,29 @@ TEST_F(Controls, DisablingAOneFrameButtonMidPressReleasesTheFocus) {
     EXPECT_DOUBLE_EQ(b.getImgGroup()->xScale, 1);
 }
 
+TEST_F(Controls, AScrollViewTakingTheFingerCancelsThePress) {
+    engine::ScrollViewOptions so;
+    so.width = 320;
+    so.height = 480;
+    so.vertical = false;
+    auto view = engine::newScrollView(&engine::stage(), so);
+    Calls calls;
+    oneFrameButton b(oneFrameOptions(calls));
+    b.getImgGroup()->x = 160;
+    b.getImgGroup()->y = 240;
+    view->content().insert(b.getImgGroup());
+    b.setEnabled(true);
+
+    touch({{TouchPhase::Began, kInside}, {TouchPhase::Moved, {185, 240}}, {TouchPhase::Ended, {185, 240}}});
+    engine::timeline().advance(200);
+    EXPECT_EQ(calls.began, 1);
+    EXPECT_EQ(calls.ended, 0);
+    EXPECT_DOUBLE_EQ(b.getImgGroup()->xScale, 1);
+    // The next tap is a tap again.
+    touch({{TouchPhase::Began, kInside}, {TouchPhase::Ended, kInside}});
+    EXPECT_EQ(calls.ended, 1);
+}
+
 TEST_F(Controls, ComponentsConsumeTheirTouches) {
     int below = 0;
     auto under = engine::newRect(&engine::stage(), 160, 240, 300, 300);

@@ -220,3 +220,36 @@ TEST_F(SoundModule, AMissingFileStopsTheStartNamingIt) {
         EXPECT_NE(std::string(e.what()).find("sounds/fly_card.mp3"), std::string::npos) << e.what();
     }
 }
+
+// The shipped sounds through the engine's silent backend, which ends sounds on the app clock.
+TEST(ShippedSounds, TheRotationRunsOnTheSilentBackend) {
+    const std::filesystem::path assets = ZORVEL_ASSETS_DIR;
+    if (!std::filesystem::exists(assets / "sounds/game_music1.mp3"))
+        GTEST_SKIP() << "the asset tree has not been built at " << assets;
+    engine::resetCoreForTests();
+    engine::System::Config c;
+    c.resourceDir = assets;
+    c.headless = true;
+    engine::sys().configure(c);
+    engine::setAudio(engine::makeSilentAudio());
+    resetDaudio();
+    gv().playMusic = 1;
+    gv().playSound = 1;
+
+    daudio().playRandomGameMusic();
+    int first = daudio().selectedIndexForGameMusic;
+    const Sound& track = daudio().gameMusic[first - 1];
+    ASSERT_TRUE(track.handle) << track.file;
+    double length = engine::audio().duration(track.handle);
+    ASSERT_GT(length, 0);
+    EXPECT_TRUE(engine::audio().isChannelPlaying(1));
+
+    daudio().play(daudio().tap);
+    EXPECT_TRUE(engine::audio().isChannelPlaying(2));
+
+    engine::timeline().advance(length + 50);
+    EXPECT_NE(daudio().selectedIndexForGameMusic, first);
+    EXPECT_NE(daudio().selectedIndexForGameMusic, 0);
+    EXPECT_TRUE(engine::audio().isChannelPlaying(1));
+    resetDaudio();
+}

@@ -42,6 +42,15 @@ protected:
         return platform == "android" ? "unlock " + Gpgs::achievementIds[n - 1]
                                      : "unlock " + GCenter::achievementIds[n - 1] + " 100 banner";
     }
+    // The wrapper after the launch's `init`, with the player left signed out, and no calls recorded.
+    GameNetwork& started(const std::string& platform) {
+        GameNetwork& gn = wrapper(platform);
+        setSignInWorks(false);
+        gn.init();
+        fakePlayGames->calls.clear();
+        fakeGameCenter->calls.clear();
+        return gn;
+    }
     void setSignInWorks(bool works) {
         fakePlayGames->loginFails = !works;
         fakeGameCenter->initAnswers = {GameCenterEvent{"init", works, false}};
@@ -147,10 +156,10 @@ TEST_F(GameServicesTest, GameCenterAnswersSetTheSignedInFlag) {
     };
     for (const Case& c : cases) {
         for (bool startSignedIn : {false, true}) {
-            GameNetwork& gn = wrapper("ios");
+            GameNetwork& gn = started("ios");
             if (startSignedIn) {
                 fakeGameCenter->initAnswers = {{"init", true, false}};
-                gn.init();
+                gn.login(true);
                 ASSERT_TRUE(gn.isConnected());
             }
             fakeGameCenter->calls.clear();
@@ -175,24 +184,22 @@ TEST_F(GameServicesTest, ChangeValueCountsCoinsOnAndroidOnly) {
         {50, {"increment " + Gpgs::coinsGainedEventId + " 50"}},
     };
     for (const Case& c : cases) {
-        fakePlayGames->calls.clear();
-        fakeGameCenter->calls.clear();
-        wrapper("android").changeValue(c.delta);
+        started("android").changeValue(c.delta);
         EXPECT_EQ(fakePlayGames->calls, c.android) << c.delta;
-        wrapper("ios").changeValue(c.delta);
+        started("ios").changeValue(c.delta);
         EXPECT_TRUE(fakeGameCenter->calls.empty()) << c.delta;
     }
 }
 
 TEST_F(GameServicesTest, ScoresAndUnlocksReachTheService) {
-    GameNetwork& android = wrapper("android");
+    GameNetwork& android = started("android");
     android.setHighScore(1230);
     android.unlockAchievement(2);
     android.unlockAchievement(0);  // not an achievement: nothing, and no reading outside the table
     android.unlockAchievement(6);
     EXPECT_EQ(fakePlayGames->calls,
               (std::vector<std::string>{"submitScore " + Gpgs::leaderboardId + " 1230", unlockCall("android", 2)}));
-    GameNetwork& ios = wrapper("ios");
+    GameNetwork& ios = started("ios");
     ios.setHighScore(99);
     ios.unlockAchievement(5);
     ios.unlockAchievement(-1);

@@ -33,6 +33,11 @@ const char* const kFixtureTexts = R"({
   "GameServicesAchievement3": {"en": "100 words", "ru": "100 слов"}
 })";
 
+std::vector<std::string>& journal() {
+    static std::vector<std::string> j;
+    return j;
+}
+
 namespace {
 
 void writeFile(const std::filesystem::path& file, const std::string& content) {
@@ -57,6 +62,7 @@ void ServicesTest::SetUp() {
         }
     writeFile(root_ / "resources" / "texts.json", kFixtureTexts);
 
+    journal().clear();
     engine::sys().setWallClock(kT0);
     engine::sys().random().seed(7);
     useDevice(Device{});

@@ -20,6 +20,9 @@
 
 namespace services_test {
 
+// Every fake SDK notes its first-order calls here, so a test can see their order across SDKs.
+std::vector<std::string>& journal();
+
 struct Device {
     std::string platform = "linux";
     std::string model = "desktop";
@@ -34,6 +37,7 @@ class FakeAds : public engine::sdk::AdMediation {
 public:
     void init(const engine::sdk::AdInitOptions& options, engine::sdk::AdListener listener) override {
         ++initCalls;
+        journal().push_back("ads init");
         initOptions = options;
         this->listener = std::move(listener);
     }
@@ -41,6 +45,7 @@ public:
     bool canShow(engine::sdk::AdType, const std::string&) const override { return loaded; }
     void show(engine::sdk::AdType type, const std::string& placement, const std::string& yAlign) override {
         shows.push_back({type, placement, yAlign});
+        journal().push_back("ads show");
     }
     void hide() override { ++hides; }
     engine::sdk::AdReward rewardParameters(const std::string&) const override { return {"coins", 7}; }
@@ -66,11 +71,13 @@ class FakeAnalytics : public engine::sdk::AnalyticsSdk {
 public:
     void start(const engine::sdk::AnalyticsStartOptions& options, std::function<void()> onStarted) override {
         ++startCalls;
+        journal().push_back("analytics start");
         startOptions = options;
         this->onStarted = std::move(onStarted);
         if (startAtOnce) reportStarted();
     }
     void logEvent(const std::string& name, const std::map<std::string, std::string>& params) override {
+        journal().push_back("analytics " + name);
         events.push_back({name, params});
     }
     void reportStarted() {
@@ -93,6 +100,7 @@ class FakePlayGames : public engine::sdk::PlayGames {
 public:
     void init(std::function<void(bool)> onDone) override {
         calls.push_back("init");
+        journal().push_back("playGames init");
         onDone(initFails);
     }
     void login(bool userInitiated, std::function<void(bool)> onDone) override {
@@ -131,6 +139,7 @@ class FakeGameCenter : public engine::sdk::GameCenter {
 public:
     void init(std::function<void(const engine::sdk::GameCenterEvent&)> listener) override {
         calls.push_back("init");
+        journal().push_back("gameCenter init");
         for (const auto& e : initAnswers) listener(e);
     }
     void submitScore(const std::string& id, long long value) override {

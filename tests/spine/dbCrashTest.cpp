@@ -20,7 +20,7 @@
 namespace zorvel {
 namespace {
 
-using testing::GameDbSpec;
+using testing::GameDbPlan;
 
 struct ChildResult {
     bool finished = false;  // ran to its end before the kill
@@ -30,7 +30,8 @@ struct ChildResult {
 // Runs `work` in a child process. The child dies by SIGKILL right after the `killAt`-th probe
 // (0: never), or when `killAfter` has passed (zero: never). `work` reports finished steps by
 // writing them to the descriptor it is given.
-ChildResult runChild(int killAt, std::chrono::microseconds killAfter, const std::function<void(int ackFd)>& work) {
+ChildResult runChild(int killAt, std::chrono::microseconds killAfter,
+                     const std::function<void(int ackFd)>& work) {
     int fds[2];
     if (::pipe(fds) != 0) throw std::runtime_error("pipe");
     pid_t pid = ::fork();
@@ -63,7 +64,7 @@ void ack(int fd, int step) {
 }
 
 class DbCrashTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { resetDb(); }
     void TearDown() override { resetDb(); }
 
@@ -85,26 +86,27 @@ protected:
 
 // ---- The upgrade -------------------------------------------------------------------------------
 
-GameDbSpec oldRelease() {
-    GameDbSpec spec;
-    spec.version = 22;
-    spec.packs = 3;
-    spec.levelsPerPack = 5;
-    spec.afterSql = {"UPDATE settings SET value = 777 WHERE name = 'coins'",
-                     "UPDATE pack SET completed = 1 WHERE id = 1", "UPDATE pack SET open = 1 WHERE id = 2",
+GameDbPlan oldRelease() {
+    GameDbPlan plan;
+    plan.version = 22;
+    plan.packs = 3;
+    plan.levelsPerPack = 5;
+    plan.afterSql = {"UPDATE settings SET value = 777 WHERE name = 'coins'",
+                     "UPDATE pack SET completed = 1 WHERE id = 1",
+                     "UPDATE pack SET open = 1 WHERE id = 2",
                      "UPDATE level SET completed = 1 WHERE pack = 1 OR (pack = 2 AND level = 1)",
                      "UPDATE level SET open = 1, loadData = '{\"saved\":1}' WHERE pack = 2 AND level = 2",
                      "UPDATE achievements SET open = 1 WHERE id = 1"};
-    return spec;
+    return plan;
 }
 
-GameDbSpec newRelease() {
-    GameDbSpec spec;
-    spec.version = 24;
-    spec.packs = 4;
-    spec.levelsPerPack = 5;
-    spec.settings["coins"] = 5;
-    return spec;
+GameDbPlan newRelease() {
+    GameDbPlan plan;
+    plan.version = 24;
+    plan.packs = 4;
+    plan.levelsPerPack = 5;
+    plan.settings["coins"] = 5;
+    return plan;
 }
 
 // The player's progress as the old release left it, in whichever copy holds it.
@@ -147,7 +149,8 @@ TEST_F(DbCrashTest, UpgradeKilledAfterEveryStepLosesNothing) {
             sawNew = sawNew || v == 24;
         }
         startGame();
-        EXPECT_EQ(db().readOneValueFromSettingsTbl("versionDB"), 24) << where << ": the next start completes it";
+        EXPECT_EQ(db().readOneValueFromSettingsTbl("versionDB"), 24)
+            << where << ": the next start completes it";
         expectProgress(db(), where);
         EXPECT_TRUE(db().connection()->checkIntegrity(true)) << where;
         resetDb();
@@ -165,7 +168,8 @@ TEST_F(DbCrashTest, UpgradeKilledAtRandomMomentsLosesNothing) {
     freshDocs(dir / "old.db");
     auto t0 = std::chrono::steady_clock::now();
     ASSERT_TRUE(runChild(0, {}, [&](int) { startGame(); }).finished);
-    const auto full = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
+    const auto full =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
 
     std::mt19937 random(12345);
     std::uniform_int_distribution<long> delay(1, std::max<long>(2, full.count()));
@@ -194,7 +198,8 @@ void play(int ackFd, int steps) {
             db().beginTransaction();
             db().writeOneValueToSettingsTbl("coins", i);
             db().writeOneValueToSettingsTbl("scores", i);
-            db().setLoadData(1, 1, "{\"step\":" + std::to_string(i) + ",\"pad\":\"" + std::string(4000, 'x') + "\"}");
+            db().setLoadData(
+                1, 1, "{\"step\":" + std::to_string(i) + ",\"pad\":\"" + std::string(4000, 'x') + "\"}");
             db().commit();
         }
         ack(ackFd, i);
@@ -218,15 +223,15 @@ void expectPlayState(int lastAck, const std::string& where) {
 }
 
 class PlayCrashTest : public DbCrashTest {
-protected:
+  protected:
     void SetUp() override {
         DbCrashTest::SetUp();
         std::filesystem::create_directories(dir / "res");
-        GameDbSpec spec;
-        spec.packs = 2;
-        spec.levelsPerPack = 3;
-        spec.afterSql = {"UPDATE settings SET value = 0 WHERE name IN ('coins', 'scores')"};
-        testing::buildGameDb(shipped(), spec);
+        GameDbPlan plan;
+        plan.packs = 2;
+        plan.levelsPerPack = 3;
+        plan.afterSql = {"UPDATE settings SET value = 0 WHERE name IN ('coins', 'scores')"};
+        testing::buildGameDb(shipped(), plan);
         // The template is a working copy that has been through a first start.
         startGame();
         resetDb();

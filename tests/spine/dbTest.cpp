@@ -15,10 +15,10 @@
 namespace zorvel {
 namespace {
 
-using testing::GameDbSpec;
+using testing::GameDbPlan;
 
 class DbTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::filesystem::create_directories(dir / "res");
         engine::System::Config c;
@@ -31,14 +31,16 @@ protected:
     }
     void TearDown() override { resetDb(); }
 
-    void ship(const GameDbSpec& spec = {}) { testing::buildGameDb(shipped(), spec); }
+    void ship(const GameDbPlan& plan = {}) { testing::buildGameDb(shipped(), plan); }
     void start() {
         resetDb();
         db().openAllDB();
     }
     std::filesystem::path shipped() const { return dir / "res" / "zorvel.db"; }
     std::filesystem::path working() const { return dir / "docs" / "zorvel.db"; }
-    std::int64_t settingsRows() { return db().connection()->queryInt("SELECT COUNT(*) FROM settings").value_or(-1); }
+    std::int64_t settingsRows() {
+        return db().connection()->queryInt("SELECT COUNT(*) FROM settings").value_or(-1);
+    }
 
     testing::TempDir dir;
 };
@@ -63,7 +65,7 @@ TEST_F(DbTest, SecondStartKeepsTheWorkingCopy) {
     db().writeOneValueToSettingsTbl("coins", 555);
     db().completeLevel(1, 1);
     db().closeAllDB();
-    GameDbSpec changed;
+    GameDbPlan changed;
     changed.settings["coins"] = 9;
     ship(changed);  // same content version, different file
     start();
@@ -97,11 +99,11 @@ TEST_F(DbTest, ValuesAreDataNeverSql) {
 }
 
 TEST_F(DbTest, PacksLevelsAndSavedState) {
-    GameDbSpec spec;
-    spec.packs = 3;
-    spec.levelsPerPack = 4;
-    spec.afterSql = {"DELETE FROM level WHERE pack = 3 AND level = 4"};
-    ship(spec);
+    GameDbPlan plan;
+    plan.packs = 3;
+    plan.levelsPerPack = 4;
+    plan.afterSql = {"DELETE FROM level WHERE pack = 3 AND level = 4"};
+    ship(plan);
     start();
     EXPECT_EQ(db().readLevelsAtPack(), (std::vector<int>{4, 4, 3}));
     auto levels = db().readLevelAllStringWherePack(2);
@@ -143,9 +145,9 @@ TEST_F(DbTest, CompletedLevelCanBeOpenedAgainByTheCheat) {
 }
 
 TEST_F(DbTest, StandardWordsComeAsFourParallelListsInStoredOrder) {
-    GameDbSpec spec;
-    spec.wordsPerLevel = 3;
-    ship(spec);
+    GameDbPlan plan;
+    plan.wordsPerLevel = 3;
+    ship(plan);
     start();
     LevelWords w = db().readWordsForLevel(2, 5, "standart", 0);
     EXPECT_EQ(w.words, (std::vector<std::string>{"w2_5_1", "w2_5_2", "w2_5_3"}));
@@ -156,7 +158,9 @@ TEST_F(DbTest, StandardWordsComeAsFourParallelListsInStoredOrder) {
     EXPECT_DOUBLE_EQ(w.imgY[1], 0.1);
 }
 
-std::vector<std::string> repeat(int n, const std::string& word) { return std::vector<std::string>(n, word); }
+std::vector<std::string> repeat(int n, const std::string& word) {
+    return std::vector<std::string>(n, word);
+}
 
 // Cyrillic words of a given letter count (two bytes a letter).
 std::string letters(int n) {
@@ -196,22 +200,21 @@ TEST(DailyWordCut, TileCountsAndTheFieldLimit) {
         int tiles;
     };
     const Tiles tiles[] = {
-        {"ах ура", 2},                // 5 letters and a space: 11 bytes, 5.5 letters
-        {letters(6), 2},              // a whole quotient stays whole
-        {letters(6) + " ", 3},        // 6.5 letters round up
-        {letters(7), 3},
-        {letters(1), 1},
+        {"ах ура", 2},          // 5 letters and a space: 11 bytes, 5.5 letters
+        {letters(6), 2},        // a whole quotient stays whole
+        {letters(6) + " ", 3},  // 6.5 letters round up
+        {letters(7), 3},       {letters(1), 1},
     };
     for (const Tiles& t : tiles) EXPECT_EQ(dailyWordTiles(t.word), t.tiles) << t.word;
 }
 
 TEST_F(DbTest, DailyPuzzleDrawsAtMostTenWordsOfTheTheme) {
-    GameDbSpec spec;
-    spec.themes = 2;
-    spec.themeWords.clear();
-    for (int i = 0; i < 14; ++i) spec.themeWords.push_back(letters(4) + std::to_string(10 + i));
-    spec.afterSql = {"UPDATE themesWords SET word = 'other' WHERE themeId = 2"};
-    ship(spec);
+    GameDbPlan plan;
+    plan.themes = 2;
+    plan.themeWords.clear();
+    for (int i = 0; i < 14; ++i) plan.themeWords.push_back(letters(4) + std::to_string(10 + i));
+    plan.afterSql = {"UPDATE themesWords SET word = 'other' WHERE themeId = 2"};
+    ship(plan);
     start();
     std::set<std::vector<std::string>> draws;
     for (int run = 0; run < 5; ++run) {
@@ -249,26 +252,26 @@ TEST_F(DbTest, ThemeDrawCyclesThroughEveryThemeAndSurvivesRestarts) {
 }
 
 TEST_F(DbTest, TheLastThemeOfACycleCanOpenTheNextOne) {
-    GameDbSpec spec;
-    spec.themes = 1;
-    ship(spec);
+    GameDbPlan plan;
+    plan.themes = 1;
+    ship(plan);
     start();
     EXPECT_EQ(db().readRandomThemeId().id, 1);
     EXPECT_EQ(db().readRandomThemeId().id, 1);
 }
 
 TEST_F(DbTest, RandomPhrase) {
-    GameDbSpec spec;
-    spec.phrases = {"Раз", "Два", "Три"};
-    ship(spec);
+    GameDbPlan plan;
+    plan.phrases = {"Раз", "Два", "Три"};
+    ship(plan);
     start();
     std::set<std::string> seen;
     for (int i = 0; i < 40; ++i) seen.insert(db().readRandomPhrase());
     EXPECT_EQ(seen, (std::set<std::string>{"Раз", "Два", "Три"}));
 
-    spec.phrases.clear();
+    plan.phrases.clear();
     std::filesystem::remove_all(dir / "docs");
-    ship(spec);
+    ship(plan);
     start();
     EXPECT_EQ(db().readRandomPhrase(), "");
 }
@@ -311,16 +314,16 @@ TEST_F(DbTest, BrokenWorkingCopyIsMovedAsideAndReplaced) {
         {"empty file", [](const auto&) { return std::string(); }},
         {"missing tables",
          [this](const auto&) {
-             GameDbSpec spec;
-             spec.afterSql = {"DROP TABLE level"};
-             testing::buildGameDb(dir / "broken.db", spec);
+             GameDbPlan plan;
+             plan.afterSql = {"DROP TABLE level"};
+             testing::buildGameDb(dir / "broken.db", plan);
              return testing::readFileBytes(dir / "broken.db");
          }},
         {"current version without themes",
          [this](const auto&) {
-             GameDbSpec spec;
-             spec.withThemes = false;
-             testing::buildGameDb(dir / "broken.db", spec);
+             GameDbPlan plan;
+             plan.withThemes = false;
+             testing::buildGameDb(dir / "broken.db", plan);
              return testing::readFileBytes(dir / "broken.db");
          }},
     };

@@ -13,10 +13,10 @@
 namespace zorvel {
 namespace {
 
-using testing::GameDbSpec;
+using testing::GameDbPlan;
 
 class DbUpgradeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::filesystem::create_directories(dir / "res");
         std::filesystem::create_directories(dir / "docs");
@@ -30,7 +30,7 @@ protected:
     void TearDown() override { resetDb(); }
 
     // The old working copy as a player left it, then the new release's shipped file.
-    void upgrade(const GameDbSpec& oldFile, const GameDbSpec& newFile) {
+    void upgrade(const GameDbPlan& oldFile, const GameDbPlan& newFile) {
         resetDb();
         testing::buildGameDb(dir / "docs" / "zorvel.db", oldFile);
         testing::buildGameDb(dir / "res" / "zorvel.db", newFile);
@@ -43,10 +43,10 @@ protected:
     testing::TempDir dir;
 };
 
-GameDbSpec version(std::int64_t v) {
-    GameDbSpec spec;
-    spec.version = v;
-    return spec;
+GameDbPlan version(std::int64_t v) {
+    GameDbPlan plan;
+    plan.version = v;
+    return plan;
 }
 
 // Every level of the old file carries a saved state naming it.
@@ -55,9 +55,9 @@ std::string everyLevelSaved() {
 }
 
 TEST_F(DbUpgradeTest, SameVersionLeavesTheWorkingCopyUntouched) {
-    GameDbSpec old = version(24);
+    GameDbPlan old = version(24);
     old.afterSql = {"UPDATE settings SET value = 777 WHERE name = 'coins'", everyLevelSaved()};
-    GameDbSpec shipped = version(24);
+    GameDbPlan shipped = version(24);
     shipped.levelsPerPack = 31;
     testing::buildGameDb(dir / "docs" / "zorvel.db", old);
     const std::string before = testing::dumpTables(dir / "docs" / "zorvel.db");
@@ -68,7 +68,7 @@ TEST_F(DbUpgradeTest, SameVersionLeavesTheWorkingCopyUntouched) {
 }
 
 TEST_F(DbUpgradeTest, From22To24CarriesProgressAndDropsOnlyChangedStates) {
-    GameDbSpec old = version(22);
+    GameDbPlan old = version(22);
     old.afterSql = {
         "UPDATE settings SET value = 777 WHERE name = 'coins'",
         "UPDATE settings SET value = 4321 WHERE name = 'scores'",
@@ -85,7 +85,7 @@ TEST_F(DbUpgradeTest, From22To24CarriesProgressAndDropsOnlyChangedStates) {
         "UPDATE themes SET used = 1 WHERE id IN (2, 5)",
         everyLevelSaved(),
     };
-    GameDbSpec shipped = version(24);
+    GameDbPlan shipped = version(24);
     shipped.settings["coins"] = 50;
     shipped.afterSql = {"UPDATE word SET word = 'new' WHERE pack = 1 AND level = 1"};
     upgrade(old, shipped);
@@ -104,12 +104,15 @@ TEST_F(DbUpgradeTest, From22To24CarriesProgressAndDropsOnlyChangedStates) {
     EXPECT_EQ(pack(3).open, 1);
     EXPECT_EQ(level(3, 4).completed, 1);
     EXPECT_EQ(level(3, 5).open, 1);
-    EXPECT_EQ(db().readWordsForLevel(1, 1, "standart", 0).words.at(0), "new") << "content comes from the new file";
-    for (const ThemeRow& t : db().readAllValueFromThemesTable()) EXPECT_EQ(t.used, t.id == 2 || t.id == 5) << t.id;
+    EXPECT_EQ(db().readWordsForLevel(1, 1, "standart", 0).words.at(0), "new")
+        << "content comes from the new file";
+    for (const ThemeRow& t : db().readAllValueFromThemesTable())
+        EXPECT_EQ(t.used, t.id == 2 || t.id == 5) << t.id;
 
     for (const LevelRow& l : db().readLevelAllString()) {
         const bool dropped = (l.pack == 3 && l.level == 29) || (l.pack == 7 && l.level == 3);
-        const std::string kept = "{\"p\":" + std::to_string(l.pack) + ",\"l\":" + std::to_string(l.level) + "}";
+        const std::string kept =
+            "{\"p\":" + std::to_string(l.pack) + ",\"l\":" + std::to_string(l.level) + "}";
         EXPECT_EQ(l.loadData, dropped ? "NULL" : kept) << "pack " << l.pack << " level " << l.level;
     }
 }
@@ -134,11 +137,13 @@ TEST_F(DbUpgradeTest, SavedStatesDroppedByOldVersion) {
         {23, {}, {{3, 29}, {7, 3}, {1, 1}}},
     };
     for (const Case& c : cases) {
-        GameDbSpec old = version(c.oldVersion);
+        GameDbPlan old = version(c.oldVersion);
         old.afterSql = {everyLevelSaved()};
         upgrade(old, version(24));
-        for (auto [p, l] : c.dropped) EXPECT_EQ(level(p, l).loadData, "NULL") << "old " << c.oldVersion << ": " << p << "/" << l;
-        for (auto [p, l] : c.kept) EXPECT_NE(level(p, l).loadData, "NULL") << "old " << c.oldVersion << ": " << p << "/" << l;
+        for (auto [p, l] : c.dropped)
+            EXPECT_EQ(level(p, l).loadData, "NULL") << "old " << c.oldVersion << ": " << p << "/" << l;
+        for (auto [p, l] : c.kept)
+            EXPECT_NE(level(p, l).loadData, "NULL") << "old " << c.oldVersion << ": " << p << "/" << l;
         std::size_t nulls = 0;
         for (const LevelRow& row : db().readLevelAllString()) nulls += row.loadData == "NULL";
         if (c.oldVersion >= 20) {
@@ -153,11 +158,11 @@ TEST_F(DbUpgradeTest, LevelWithoutSavedStateIsCarriedAsNullText) {
 }
 
 TEST_F(DbUpgradeTest, FinishingEveryOldPackOpensTheFirstNewOne) {
-    GameDbSpec old = version(22);
+    GameDbPlan old = version(22);
     old.afterSql = {"UPDATE pack SET completed = 1, open = 0", "UPDATE level SET completed = 1, open = 0",
                     "UPDATE settings SET value = 7 WHERE name = 'lastPackPlayed'",
                     "UPDATE settings SET value = 30 WHERE name = 'lastLevelPlayed'"};
-    GameDbSpec shipped = version(24);
+    GameDbPlan shipped = version(24);
     shipped.packs = 8;
     upgrade(old, shipped);
     EXPECT_EQ(pack(8).open, 1);
@@ -170,10 +175,10 @@ TEST_F(DbUpgradeTest, FinishingEveryOldPackOpensTheFirstNewOne) {
 }
 
 TEST_F(DbUpgradeTest, UnfinishedLastPackOpensNothingNew) {
-    GameDbSpec old = version(22);
+    GameDbPlan old = version(22);
     old.afterSql = {"UPDATE pack SET completed = 1 WHERE id < 7", "UPDATE pack SET open = 1 WHERE id = 7",
                     "UPDATE settings SET value = 7 WHERE name = 'lastPackPlayed'"};
-    GameDbSpec shipped = version(24);
+    GameDbPlan shipped = version(24);
     shipped.packs = 8;
     upgrade(old, shipped);
     EXPECT_EQ(pack(8).open, 0);
@@ -182,7 +187,7 @@ TEST_F(DbUpgradeTest, UnfinishedLastPackOpensNothingNew) {
 }
 
 TEST_F(DbUpgradeTest, NextLevelLeftClosedIsReopenedWithItsPack) {
-    GameDbSpec old = version(22);
+    GameDbPlan old = version(22);
     old.afterSql = {"UPDATE pack SET completed = 1 WHERE id = 1", "UPDATE pack SET open = 1 WHERE id = 2",
                     "UPDATE level SET completed = 1 WHERE pack IN (1, 2)"};
     upgrade(old, version(24));
@@ -194,8 +199,9 @@ TEST_F(DbUpgradeTest, NextLevelLeftClosedIsReopenedWithItsPack) {
 }
 
 TEST_F(DbUpgradeTest, ClosedLevelInsideAnOpenPackLeavesThePacksAlone) {
-    GameDbSpec old = version(22);
-    old.afterSql = {"UPDATE pack SET open = 1 WHERE id = 1", "UPDATE level SET completed = 1 WHERE pack = 1 AND level < 4"};
+    GameDbPlan old = version(22);
+    old.afterSql = {"UPDATE pack SET open = 1 WHERE id = 1",
+                    "UPDATE level SET completed = 1 WHERE pack = 1 AND level < 4"};
     upgrade(old, version(24));
     EXPECT_EQ(level(1, 4).open, 1);
     EXPECT_EQ(pack(1).open, 1);
@@ -203,10 +209,10 @@ TEST_F(DbUpgradeTest, ClosedLevelInsideAnOpenPackLeavesThePacksAlone) {
 }
 
 TEST_F(DbUpgradeTest, OldFileWithoutThemesKeepsTheShippedDrawState) {
-    GameDbSpec old = version(4);
+    GameDbPlan old = version(4);
     old.withThemes = false;
     old.afterSql = {"UPDATE settings SET value = 321 WHERE name = 'coins'"};
-    GameDbSpec shipped = version(24);
+    GameDbPlan shipped = version(24);
     shipped.afterSql = {"UPDATE themes SET used = 1 WHERE id = 3"};
     upgrade(old, shipped);
     for (const ThemeRow& t : db().readAllValueFromThemesTable()) EXPECT_EQ(t.used, t.id == 3) << t.id;
@@ -215,7 +221,7 @@ TEST_F(DbUpgradeTest, OldFileWithoutThemesKeepsTheShippedDrawState) {
 }
 
 TEST_F(DbUpgradeTest, VeryOldNewVersionStartsTheGameAgain) {
-    GameDbSpec old = version(3);
+    GameDbPlan old = version(3);
     old.afterSql = {"UPDATE settings SET value = 999 WHERE name = 'coins'",
                     "UPDATE settings SET value = 5 WHERE name = 'starts'"};
     upgrade(old, version(5));
@@ -225,11 +231,11 @@ TEST_F(DbUpgradeTest, VeryOldNewVersionStartsTheGameAgain) {
 }
 
 TEST_F(DbUpgradeTest, RowsOnlyInOneFile) {
-    GameDbSpec old = version(22);
+    GameDbPlan old = version(22);
     old.levelsPerPack = 31;  // a level the new release removed
     old.afterSql = {"UPDATE level SET completed = 1 WHERE level = 31",
                     "INSERT INTO settings VALUES ('retiredKey', 5)"};
-    GameDbSpec shipped = version(24);
+    GameDbPlan shipped = version(24);
     shipped.settings["brandNewKey"] = 8;
     upgrade(old, shipped);
     EXPECT_EQ(db().readLevelsAtPack(), std::vector<int>(7, 30));
@@ -240,7 +246,7 @@ TEST_F(DbUpgradeTest, RowsOnlyInOneFile) {
 TEST_F(DbUpgradeTest, LeftoversOfAnInterruptedUpgradeAreIgnored) {
     std::ofstream(dir / "docs" / "zorvel.db.new", std::ios::binary) << "half a file";
     std::ofstream(dir / "docs" / "zorvel.db.new-journal", std::ios::binary) << "stale journal";
-    GameDbSpec old = version(22);
+    GameDbPlan old = version(22);
     old.afterSql = {"UPDATE settings SET value = 777 WHERE name = 'coins'"};
     upgrade(old, version(24));
     EXPECT_EQ(db().readOneValueFromSettingsTbl("coins"), 777);

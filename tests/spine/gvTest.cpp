@@ -58,11 +58,10 @@ TEST(Gv, BucketMetricsAndAtlasesFollowTheScreen) {
         EXPECT_DOUBLE_EQ(v.toolBarH, v.H * 0.06) << where;
 
         // The nine atlases, of this bucket, in registry order.
-        const GameValues::Sheet sheets[] = {v.gameSpritesSprSheet,      v.menuSpritesSprSheet,
-                                            v.dialogSpritesSprSheet,    v.packsSpritesSprSheet,
-                                            v.packsWholeSpritesSprSheet, v.tutorialSpritesSprSheet,
-                                            v.promoSpritesSprSheet,     v.animationsSpritesSprSheet,
-                                            v.themesSprSheet};
+        const GameValues::Sheet sheets[] = {
+            v.gameSpritesSprSheet,  v.menuSpritesSprSheet,       v.dialogSpritesSprSheet,
+            v.packsSpritesSprSheet, v.packsWholeSpritesSprSheet, v.tutorialSpritesSprSheet,
+            v.promoSpritesSprSheet, v.animationsSpritesSprSheet, v.themesSprSheet};
         for (size_t i = 0; i < std::size(sheets); ++i) {
             ASSERT_TRUE(sheets[i]) << where << " atlas " << i;
             EXPECT_EQ(sheets[i]->file(), atlas::imagePath(r.bucket, atlas::atlasNames()[i])) << where;

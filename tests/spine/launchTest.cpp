@@ -29,18 +29,18 @@ std::vector<Asked>& asked() {
     return log;
 }
 class StandIn : public engine::Scene {
-public:
+  public:
     explicit StandIn(std::string name) : name_(std::move(name)) {}
     void create(engine::Group&, const engine::Params& params) override { asked().push_back({name_, params}); }
 
-private:
+  private:
     std::string name_;
 };
 
 constexpr std::int64_t kFirstStart = 1700000000;
 
 class LaunchTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { boot("android", 640, 960); }
     void TearDown() override {
         leaveLaunch();
@@ -162,7 +162,8 @@ TEST_F(LaunchTest, PictureFollowsTheMultiplier) {
         launch();
         auto* launchScene = engine::scenes().findScene("launch");
         ASSERT_NE(launchScene, nullptr);
-        auto* picture = dynamic_cast<engine::Image*>(engine::findByName(launchScene->view(), "launchPicture"));
+        auto* picture =
+            dynamic_cast<engine::Image*>(engine::findByName(launchScene->view(), "launchPicture"));
         ASSERT_NE(picture, nullptr) << r.file;
         EXPECT_EQ(picture->file, r.file);
         EXPECT_DOUBLE_EQ(picture->width, gv().W * 0.8);
@@ -186,7 +187,8 @@ TEST_F(LaunchTest, StatusBarStaysOnlyOnANotchedIphone) {
         leaveLaunch();
         boot(r.platform, 1170, 2532, r.safe);
         launch();
-        EXPECT_EQ(engine::sys().statusBarHidden(), r.hidden) << r.platform << " " << r.safe.top << "/" << r.safe.bottom;
+        EXPECT_EQ(engine::sys().statusBarHidden(), r.hidden)
+            << r.platform << " " << r.safe.top << "/" << r.safe.bottom;
     }
 }
 

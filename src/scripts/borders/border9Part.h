@@ -11,6 +11,7 @@
 
 namespace zorvel {
 
+// Corners and edges from one atlas around a plain centre that reaches under the edges' inner half.
 class border9Part {
   public:
     struct Piece {

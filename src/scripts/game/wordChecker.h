@@ -18,12 +18,12 @@ std::optional<int> findRemainingWord(const RemainingWords& remaining, const std:
 // with an equal-syllable tile of word n left in the grid, so the panel holds word n's tiles.
 bool acceptPanelTiles(int n, const std::vector<WordCellInfo*>& tiles, const std::vector<int>& panel);
 
-class WordChecker {
+class wordChecker {
 public:
     struct Fields {
         std::vector<std::string> words;
     };
-    explicit WordChecker(Fields fields) : words_(std::move(fields.words)) {}
+    explicit wordChecker(Fields fields) : words_(std::move(fields.words)) {}
 
     std::optional<int> checkWord(const RemainingWords& remaining, const std::string& text) const {
         return findRemainingWord(remaining, text);

@@ -122,7 +122,7 @@ TEST_F(TimelineTest, CancellationByTagTargetOwnerAndAllSkipsCallbacks) {
     auto b = newRect(&stage(), 0, 0, 5, 5);
     Lifetime owner;
     int completed = 0;
-    auto spec = [&](std::string tag, const Lifetime* o = nullptr) {
+    auto tweenOf = [&](std::string tag, const Lifetime* o = nullptr) {
         TweenSpec s;
         s.time = 100;
         s.x = 100;
@@ -131,10 +131,10 @@ TEST_F(TimelineTest, CancellationByTagTargetOwnerAndAllSkipsCallbacks) {
         s.onComplete = [&] { ++completed; };
         return s;
     };
-    TweenId byTag = timeline().to(a, spec("move"));
-    TweenId otherTag = timeline().to(b, spec("stay"));
-    TweenId byTarget = timeline().to(a, spec(""));
-    TweenId byOwner = timeline().to(b, spec("", &owner));
+    TweenId byTag = timeline().to(a, tweenOf("move"));
+    TweenId otherTag = timeline().to(b, tweenOf("stay"));
+    TweenId byTarget = timeline().to(a, tweenOf(""));
+    TweenId byOwner = timeline().to(b, tweenOf("", &owner));
     timeline().cancelTweens("move");
     timeline().cancelTweens(a.get());
     owner.end();
@@ -148,7 +148,7 @@ TEST_F(TimelineTest, CancellationByTagTargetOwnerAndAllSkipsCallbacks) {
     EXPECT_DOUBLE_EQ(a->x, 0);
 
     // The owner token can be bound to again after it ended.
-    timeline().to(b, spec("", &owner));
+    timeline().to(b, tweenOf("", &owner));
     timeline().cancelAllTweens();
     timeline().advance(200);
     EXPECT_EQ(completed, 1);

@@ -177,3 +177,50 @@ TEST_F(SilentAudioTest, StreamsCompleteLikeSounds) {
 }
 
 }  // namespace
+
+namespace {
+
+// SDL_mixer on SDL's dummy audio device: completions travel from the audio thread to update().
+TEST(MixerAudio, CompletionsArriveThroughUpdate) {
+    engine::resetCoreForTests();
+    fixtures::TempDir dir;
+    fixtures::writeWav(dir.file("short.wav"), 100, 44100);
+    auto audio = engine::makeMixerAudio();
+    if (audio->silent()) GTEST_SKIP() << "no audio device, not even SDL's dummy one";
+    auto sound = audio->loadSound(dir.file("short.wav"));
+    ASSERT_TRUE(sound);
+    EXPECT_NEAR(audio->duration(sound), 100, 2);
+    std::vector<int> results;
+    auto record = [&](bool completed) { results.push_back(completed ? 1 : 0); };
+    EXPECT_EQ(audio->play(sound, on(2, 0, record)), 2);
+    EXPECT_EQ(audio->play(sound, on(3, -1, record)), 3);
+    // The dummy device consumes samples in real time; wait for the end without a fixed sleep.
+    for (int i = 0; i < 300 && results.empty(); ++i) {
+        SDL_Delay(10);
+        audio->update();
+    }
+    EXPECT_EQ(results, std::vector<int>{1});
+    EXPECT_TRUE(audio->isChannelPlaying(3));
+    audio->stop(3);
+    EXPECT_EQ(results, (std::vector<int>{1, 0}));
+    SDL_Delay(50);
+    audio->update();  // the halt's own finished hook is not a second completion
+    EXPECT_EQ(results, (std::vector<int>{1, 0}));
+    EXPECT_FALSE(audio->loadSound(dir.file("missing.wav")));
+
+    // A stream on the music track reports its end the same way, on the channel it was given.
+    fixtures::writeOgg(dir.file("music.ogg"), 150);
+    auto music = audio->loadStream(dir.file("music.ogg"));
+    ASSERT_TRUE(music);
+    EXPECT_NEAR(audio->duration(music), 150, 5);
+    results.clear();
+    EXPECT_EQ(audio->play(music, on(5, 0, record)), 5);
+    for (int i = 0; i < 300 && results.empty(); ++i) {
+        SDL_Delay(10);
+        audio->update();
+    }
+    EXPECT_EQ(results, std::vector<int>{1});
+    EXPECT_FALSE(audio->isChannelPlaying(5));
+}
+
+}  // namespace

@@ -144,6 +144,10 @@ void checkLexicon(const ContentSet& content, const std::function<bool(const std:
                 out->push_back({e.at, "syllable '" + p + "' of '" + e.word + "' has " +
                                           std::to_string(vowels) + " vowels instead of exactly one"});
         }
+        std::string school;
+        for (const auto& p : schoolSyllables(e.word)) school += (school.empty() ? "" : "*") + p;
+        if (joined == e.word && school != e.slogs)
+            out->push_back({e.at, "syllables '" + e.slogs + "' differ from the school split '" + school + "'"});
         if (e.picture.empty() || !pictureExists(e.picture))
             out->push_back({e.at, "unknown picture '" + e.picture + "' for '" + e.word + "'"});
     }

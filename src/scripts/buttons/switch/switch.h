@@ -10,6 +10,7 @@
 
 namespace zorvel {
 
+// Two pictures for two states; a completed tap runs the callback, then shows the other one.
 class switchButton {
   public:
     struct Options {

@@ -42,7 +42,7 @@ struct button::State {
             case engine::TouchPhase::Began:
                 slidOff = false;
                 if (auto began = touchBeganFunc) began();
-                if (self->deleted) return true;
+                if (self->deleted || !self->enabled) return true;  // the callback closed the control
                 engine::touches().setFocus(rect.get(), e.id);
                 showPressed(true);
                 break;

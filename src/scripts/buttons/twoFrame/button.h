@@ -29,6 +29,7 @@ struct SpriteFrame {
 // Draws a SpriteFrame into `group`.
 std::shared_ptr<engine::Image> newSpriteFrame(engine::Group& group, const SpriteFrame& frame);
 
+// Two pictures, the second shown while pressed.
 class button {
   public:
     struct Options {

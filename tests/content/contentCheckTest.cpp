@@ -1,0 +1,172 @@
+// The content check on a small valid fixture broken in one place per case: each kind of problem is
+// found, and named with the file and line an author has to fix.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "content/db/contentCheck.h"
+#include "contentFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using content::Problem;
+
+std::vector<Problem> check(const fixture::ContentFixture& f) {
+    std::vector<Problem> problems;
+    content::ContentSet set = content::readContent(f.contentDir(), "content/", &problems);
+    auto known = [](const std::string& cp) { return fixture::pictures().count(cp) > 0; };
+    std::vector<Problem> more = content::checkContent(set, known);
+    problems.insert(problems.end(), more.begin(), more.end());
+    return problems;
+}
+
+std::string all(const std::vector<Problem>& problems) {
+    std::string text;
+    for (const auto& p : problems) text += content::formatProblem(p) + "\n";
+    return text;
+}
+
+TEST(ContentCheck, FixtureIsClean) {
+    fixture::ContentFixture f;
+    EXPECT_EQ(all(check(f)), "");
+}
+
+struct BrokenCase {
+    const char* name;
+    const char* file;
+    const char* from;  // text replaced ...
+    const char* to;    // ... by this; an empty `from` appends `to`
+    const char* expect;       // a part of the message
+    const char* lineContains;  // the reported line is the first one containing this ("" for line 0)
+    const char* reportedIn = nullptr;  // the file the problem is reported in, when not `file`
+};
+
+class BrokenContent : public testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenContent, IsReportedWithFileAndLine) {
+    const BrokenCase& c = GetParam();
+    fixture::ContentFixture f;
+    if (std::string(c.from).empty())
+        f.append(c.file, c.to);
+    else
+        f.replace(c.file, c.from, c.to);
+    std::vector<Problem> problems = check(f);
+    std::string reported = c.reportedIn ? c.reportedIn : c.file;
+    int line = std::string(c.lineContains).empty() ? 0 : f.lineOf(reported, c.lineContains);
+    bool found = false;
+    for (const auto& p : problems)
+        found = found || (p.message.find(c.expect) != std::string::npos && p.at.file == "content/" + reported &&
+                          p.at.line == line);
+    EXPECT_TRUE(found) << "expected '" << c.expect << "' at content/" << reported << ":" << line << ", got:\n"
+                       << all(problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenContent,
+    testing::Values(
+        BrokenCase{"SyllablesDoNotJoin", "lexicon.tsv", "ко*ро*ва", "ко*ро*ба", "do not join", "корова"},
+        BrokenCase{"SyllableWithoutVowel", "lexicon.tsv", "кот\tкот", "кот\tк*от", "has 0 vowels", "кот"},
+        BrokenCase{"SyllableWithTwoVowels", "lexicon.tsv", "ко*ро*ва", "ко*рова", "has 2 vowels", "корова"},
+        BrokenCase{"NotTheSchoolSplit", "lexicon.tsv", "мо*рковь", "мор*ковь", "school split 'мо*рковь'",
+                   "морковь"},
+        BrokenCase{"UnknownPicture", "lexicon.tsv", "1f404", "1f4ff0", "unknown picture", "корова"},
+        BrokenCase{"UpperCaseWord", "lexicon.tsv", "кот\tкот", "Кот\tКот", "lower-case", "Кот"},
+        BrokenCase{"DuplicateLexiconWord", "lexicon.tsv", "", "кот\tкот\t1f408\tanimal pet\n",
+                   "already in the lexicon", "animal pet"},
+        BrokenCase{"MissingColumn", "lexicon.tsv", "\t1f350\tfruit", "\t1f350", "4 tab-separated columns", "груша"},
+        BrokenCase{"LevelUnderThreeWords", "levels/pack2.tsv", "корова собака самолёт", "корова собака", "has 2 words",
+                   "Ферма"},
+        BrokenCase{"LevelOverEightWords", "levels/pack1.tsv", "лимон морковь яблоко груша",
+                   "лимон морковь яблоко груша банан корова кот собака самолёт", "has 9 words", "Второй"},
+        BrokenCase{"DuplicateWordInLevel", "levels/pack1.tsv", "груша банан яблоко", "груша банан груша",
+                   "'груша' appears twice", "Первый"},
+        BrokenCase{"WordNotInLexicon", "levels/pack2.tsv", "корова собака самолёт", "корова собака слон",
+                   "'слон' is not in the lexicon", "Ферма"},
+        BrokenCase{"LevelNumberGap", "levels/pack1.tsv", "2\tВторой", "3\tВторой", "expected 2", "Второй"},
+        BrokenCase{"UnknownBackdrop", "levels/pack2.tsv", "meadow", "moon", "unknown backdrop", "Ферма"},
+        BrokenCase{"ConfusablePictures", "levels/pack2.tsv", "корова собака самолёт", "корова кот собака",
+                   "can be taken for one another", "Ферма"},
+        BrokenCase{"TutorialFirstWordOfThreeSyllables", "levels/pack1.tsv", "груша банан яблоко",
+                   "яблоко банан груша", "two syllables", "Первый"},
+        BrokenCase{"PackNumberGap", "packs.tsv", "2\tЖивотные", "3\tЖивотные", "out of order", "Животные"},
+        BrokenCase{"ThemeWithNineWords", "themes/3.txt", "сова\n", "", "theme 3 has 9 words", "Тема 3",
+                   "themes.tsv"},
+        BrokenCase{"ThemeWordWithTwoSpaces", "themes/2.txt", "белый медведь", "белый  медведь", "one space",
+                   "белый"},
+        BrokenCase{"ThemeWordOfThreeWords", "themes/2.txt", "белый медведь", "большой белый медведь",
+                   "two joined by one space", "белый"},
+        BrokenCase{"MissingTextKey", "texts.tsv", "HelpText3\t", "HelpTextThree\t", "missing text key HelpText3",
+                   ""},
+        BrokenCase{"MissingRussianText", "texts.tsv", "\tТекст Rate\n", "\t\n", "needs both an en and a ru",
+                   "Rate\tText Rate\t"},
+        BrokenCase{"DuplicateTextKey", "texts.tsv", "", "OK\tOK\tОК\n", "already defined", "OK\tOK\tОК"},
+        BrokenCase{"MissingSetting", "settings.tsv", "rateDialogCnt\t0\n", "", "missing setting rateDialogCnt", ""},
+        BrokenCase{"TooFewStartingCoins", "settings.tsv", "coins\t100", "coins\t40", "at least 2 hints", "coins"},
+        BrokenCase{"ConsentShippedAsGiven", "settings.tsv", "policyAndTerms\t0", "policyAndTerms\t1",
+                   "must ship as 0", "policyAndTerms"},
+        BrokenCase{"OldContentVersion", "settings.tsv", "versionDB\t24", "versionDB\t23", "at least 24",
+                   "versionDB"},
+        BrokenCase{"NoPhrases", "phrases.txt", "Отлично!\nМолодец!\n", "# none\n", "no finishing phrases", ""}),
+    [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+
+// Theme 9 has no card picture: themes.tsv names it, and a missing word file is reported there too.
+TEST(ContentCheck, ThemeBeyondThePicturesAndWithoutWordsIsReported) {
+    fixture::ContentFixture f;
+    f.append("themes.tsv", "9\tДевятая\tОписание.\n15\tЛишняя\tОписание.\n");
+    std::string text = all(check(f));
+    EXPECT_NE(text.find("missing file content/themes/9.txt"), std::string::npos) << text;
+    EXPECT_NE(text.find("theme 15 out of order"), std::string::npos) << text;
+    EXPECT_NE(text.find("theme 15 has no picture"), std::string::npos) << text;
+}
+
+TEST(ContentCheck, MissingLevelFileIsReportedAtItsPack) {
+    fixture::ContentFixture f;
+    fs::remove(f.contentDir() / "levels/pack2.tsv");
+    std::vector<Problem> problems = check(f);
+    ASSERT_FALSE(problems.empty());
+    EXPECT_EQ(content::formatProblem(problems[0]),
+              "content/packs.tsv:2: missing file content/levels/pack2.tsv");
+}
+
+TEST(ContentCheck, LevelOverTwentyFiveTiles) {
+    fixture::ContentFixture f;
+    // Six words of five syllables: 30 tiles in a level of a legal word count.
+    std::string words;
+    const char* letters[] = {"ба", "ва", "да", "жа", "за", "ка"};
+    for (const char* l : letters) {
+        std::string word = std::string("а") + l + l + l + l, slogs = std::string("а*") + l + "*" + l + "*" + l + "*" + l;
+        f.append("lexicon.tsv", word + "\t" + slogs + "\t1f34e\tfruit\n");
+        words += (words.empty() ? "" : " ") + word;
+    }
+    f.append("levels/pack2.tsv", "2\tДлинный\tmeadow\t" + words + "\n");
+    std::string text = all(check(f));
+    EXPECT_NE(text.find("content/levels/pack2.tsv:2: level 2-2 has 30 tiles; at most 25"), std::string::npos)
+        << text;
+    // Two of them share one picture with 'яблоко' — that is reported as well, but 25 exactly is fine.
+    EXPECT_NE(text.find("share one picture"), std::string::npos) << text;
+}
+
+TEST(ContentCheck, PicturesMissingOrOversized) {
+    fixture::ContentFixture f;
+    std::vector<Problem> ignored;
+    content::ContentSet set = content::readContent(f.contentDir(), "content/", &ignored);
+    fs::path assets = f.root() / "assets";
+    auto put = [&](const std::string& name, size_t bytes) {
+        fs::create_directories((assets / name).parent_path());
+        std::ofstream(assets / name, std::ios::binary) << std::string(bytes, 'x');
+    };
+    for (const char* name : {"images/pack1/img_1-1.jpg", "images/pack1_cut/img_1-1.jpg", "images/pack1_cut/img_1-2.jpg",
+                             "images/pack2/img_2-1.jpg", "images/pack2_cut/img_2-1.jpg"})
+        put(name, 1000);
+    put("images/pack1/img_1-1.jpg", content::ContentLimits::maxPictureBytes + 1);
+    std::string text = all(content::checkPictures(set, assets));
+    EXPECT_NE(text.find("content/levels/pack1.tsv:3: missing picture images/pack1/img_1-2.jpg"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("content/levels/pack1.tsv:2: picture images/pack1/img_1-1.jpg is"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("pack2"), std::string::npos) << text;
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+#include "contentFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "content/db/contentCheck.h"
+
+namespace fixture {
+
+namespace fs = std::filesystem;
+
+const std::set<std::string>& pictures() {
+    static const std::set<std::string> cps = {"1f34e", "1f350", "1f34c", "1f34b", "1f404", "2708-fe0f", "1f408",
+                                              "1f415", "1f955"};
+    return cps;
+}
+
+namespace {
+
+std::string readAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeAll(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+}  // namespace
+
+ContentFixture::ContentFixture() {
+    std::random_device rd;
+    root_ = fs::temp_directory_path() / ("zorvel-content-fixture-" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(root_ / "content");
+    write("lexicon.tsv",
+          "# word\tslogs\tpicture\ttopics\n"
+          "яблоко\tя*бло*ко\t1f34e\tfruit\n"
+          "груша\tгру*ша\t1f350\tfruit\n"
+          "банан\tба*нан\t1f34c\tfruit\n"
+          "лимон\tли*мон\t1f34b\tfruit\n"
+          "корова\tко*ро*ва\t1f404\tanimal\n"
+          "самолёт\tса*мо*лёт\t2708-fe0f\ttransport air\n"
+          "кот\tкот\t1f408\tanimal\n"
+          "собака\tсо*ба*ка\t1f415\tanimal\n"
+          "морковь\tмо*рковь\t1f955\tfruit\n");
+    write("packs.tsv", "1\tФрукты\tfruit\n2\tЖивотные\tanimals\n");
+    write("levels/pack1.tsv",
+          "# level\tcaption\tbackdrop\twords\n"
+          "1\tПервый\ttable\tгруша банан яблоко\n"
+          "2\tВторой\tgarden\tлимон морковь яблоко груша\n");
+    write("levels/pack2.tsv", "1\tФерма\tmeadow\tкорова собака самолёт\n");
+    std::string themes = "# themes\n";
+    for (int id = 1; id <= 8; ++id) {
+        themes += std::to_string(id) + "\tТема " + std::to_string(id) + "\tОписание темы.\n";
+        std::string words;
+        for (const char* w : {"кошка", "собака", "лошадь", "корова", "белый медведь", "лиса", "волк", "заяц",
+                              "ёж", "сова"})
+            words += std::string(w) + "\n";
+        write("themes/" + std::to_string(id) + ".txt", words);
+    }
+    write("themes.tsv", themes);
+    std::string texts = "# texts\n", publisher = "# publisher\n";
+    for (const auto& key : content::requiredTextKeys()) {
+        bool isAddress = key.find("Link") != std::string::npos || key.find("Key") != std::string::npos ||
+                         key == "VK-Group" || key == "FB-Group" || key == "SupportEMail";
+        if (isAddress && key != "PrivacyPolicyLink" && key != "TermsLink" && key != "LicenseLink")
+            publisher += key + "\t\t\n";
+        else
+            texts += key + "\tText " + key + "\tТекст " + key + "\n";
+    }
+    write("texts.tsv", texts);
+    write("publisher.tsv", publisher);
+    write("phrases.txt", "Отлично!\nМолодец!\n");
+    std::string settings;
+    for (const auto& key : content::requiredSettings())
+        settings += key + "\t" + (key == "versionDB" ? "24" : key == "coins" ? "100" : "0") + "\n";
+    write("settings.tsv", settings);
+    write("conflicts.tsv", "кот собака\n");
+    write("pages/privacy_ru.html", "<html></html>\n");
+}
+
+ContentFixture::~ContentFixture() {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+}
+
+void ContentFixture::replace(const std::string& file, const std::string& from, const std::string& to) {
+    fs::path path = contentDir() / file;
+    std::string text = readAll(path);
+    size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " not in " << file;
+    text.replace(at, from.size(), to);
+    writeAll(path, text);
+}
+
+void ContentFixture::append(const std::string& file, const std::string& text) {
+    writeAll(contentDir() / file, readAll(contentDir() / file) + text);
+}
+
+void ContentFixture::write(const std::string& file, const std::string& text) { writeAll(contentDir() / file, text); }
+
+int ContentFixture::lineOf(const std::string& file, const std::string& text) const {
+    std::istringstream in(readAll(contentDir() / file));
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n)
+        if (line.find(text) != std::string::npos) return n;
+    return 0;
+}
+
+}  // namespace fixture

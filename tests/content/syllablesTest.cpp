@@ -1,0 +1,47 @@
+// School syllables as the lexicon stores them, and the letter counting the rules rely on.
+
+#include <gtest/gtest.h>
+
+#include "content/db/syllables.h"
+
+namespace {
+
+std::string split(const std::string& word) {
+    std::string joined;
+    for (const auto& s : content::schoolSyllables(word)) joined += (joined.empty() ? "" : "*") + s;
+    return joined;
+}
+
+TEST(Syllables, SchoolSplit) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"корова", "ко*ро*ва"},   // open syllables
+        {"арбуз", "а*рбуз"},      // a vowel alone opens the word; consonants go forward
+        {"чайник", "чай*ник"},    // й stays behind
+        {"коньки", "конь*ки"},    // ь stays behind
+        {"подъезд", "подъ*езд"},  // ъ stays behind
+        {"семья", "семь*я"},
+        {"ёлка", "ё*лка"},        // ё is a vowel
+        {"радио", "ра*ди*о"},     // vowels side by side
+        {"кот", "кот"},           // one syllable: one tile
+        {"бобр", "бобр"},
+        {"майка", "май*ка"},
+    };
+    for (const auto& [word, expected] : cases) EXPECT_EQ(split(word), expected) << word;
+}
+
+TEST(Syllables, VowelsAndLetters) {
+    EXPECT_EQ(content::countVowels("ёж"), 1);
+    EXPECT_EQ(content::countVowels("рковь"), 1);
+    EXPECT_EQ(content::countVowels("бр"), 0);
+    EXPECT_EQ(content::countVowels("оа"), 2);
+    EXPECT_EQ(content::letterCount("белый медведь"), 13);  // the space is a character
+    EXPECT_EQ(content::letterCount("\xD0"), -1);           // a cut-off letter is not text
+    EXPECT_FALSE(content::isRussianLetter(U'Ё'));           // the game shows lower case only
+}
+
+TEST(Syllables, SplitAllKeepsEmptyPieces) {
+    EXPECT_EQ(content::splitAll("ко**ва", '*'), (std::vector<std::string>{"ко", "", "ва"}));
+    EXPECT_EQ(content::splitAll("кот", '*'), (std::vector<std::string>{"кот"}));
+}
+
+}  // namespace
