@@ -1,11 +1,12 @@
 #include "scenes/registry.h"
 
 #include "platform/scenes.h"
+#include "scenes/launch.h"
 
 namespace zorvel {
 
 void registerAllScenes() {
-    // Scenes are added here as they are built.
+    engine::scenes().registerScene("launch", newLaunch);
 }
 
 }  // namespace zorvel

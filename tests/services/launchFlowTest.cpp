@@ -10,6 +10,7 @@
 #include "platform/system.h"
 #include "scenes/launch.h"
 #include "scripts/db.h"
+#include "scripts/gameNetwork.h"
 #include "scripts/gv.h"
 #include "servicesFixture.h"
 
@@ -43,7 +44,7 @@ protected:
         engine::sys().setWallClock(kT0);
         zorvel::resetGameNetworks();
         zorvel::rebuildGv();
-        zorvel::testing::GameDbSpec spec;
+        zorvel::testing::GameDbPlan spec;
         spec.packs = 1;
         spec.levelsPerPack = 2;
         spec.settings["policyAndTerms"] = policyAndTerms;
