@@ -11,3 +11,11 @@ zorvel_test(grid_core_tests
     SOURCES ${PROJECT_SOURCE_DIR}/tests/grid/slogCutterTest.cpp ${PROJECT_SOURCE_DIR}/tests/grid/gridLayoutTest.cpp ${PROJECT_SOURCE_DIR}/tests/grid/wordCheckerTest.cpp
             ${PROJECT_SOURCE_DIR}/tests/grid/levelStateTest.cpp ${PROJECT_SOURCE_DIR}/tests/grid/playPropertyTest.cpp ${zorvel_grid_core}
     LIBS nlohmann_json::nlohmann_json)
+
+# The tiles, the grid and the word panel on the display tree.
+if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
+    zorvel_test(grid_display_tests
+        SOURCES ${PROJECT_SOURCE_DIR}/tests/grid/gridFixture.cpp ${PROJECT_SOURCE_DIR}/tests/grid/gridDisplayTest.cpp
+                ${PROJECT_SOURCE_DIR}/tests/grid/wordPanelTest.cpp
+        LIBS zorvel_game)
+endif()

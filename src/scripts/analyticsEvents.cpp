@@ -18,7 +18,9 @@ std::unique_ptr<AnalyticsEvents>& instance() {
     return a;
 }
 
-bool isStandart(const std::string& gameType) { return gameType == gv().standartName; }
+bool isStandart(const std::string& gameType) {
+    return gameType == gv().standartName;
+}
 
 }  // namespace
 
@@ -27,7 +29,9 @@ AnalyticsEvents& analyticsEvents() {
     return *instance();
 }
 
-void resetAnalyticsEvents() { instance() = std::make_unique<AnalyticsEvents>(); }
+void resetAnalyticsEvents() {
+    instance() = std::make_unique<AnalyticsEvents>();
+}
 
 std::string AnalyticsEvents::formatDays(double days) {
     if (days == 0 || !std::isfinite(days)) return "0";
@@ -92,6 +96,8 @@ void AnalyticsEvents::PROMO_CLK(int k) {
     send("PROMO_CLK", {{"app", translations().get("PromoGame" + std::to_string(k))}, {"loc", "last"}});
 }
 
-void AnalyticsEvents::PLAY_DAILY_PUZZLE() { send("PLAY_DAILY_PUZZLE", {}); }
+void AnalyticsEvents::PLAY_DAILY_PUZZLE() {
+    send("PLAY_DAILY_PUZZLE", {});
+}
 
 }  // namespace zorvel

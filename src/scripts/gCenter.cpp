@@ -39,7 +39,8 @@ void GCenter::login(bool /*userInitiated*/) {
 // to the local table, which is the source of truth (unlocks made while signed out were dropped).
 void GCenter::afterLogin() {
     std::weak_ptr<int> alive = alive_;
-    gameCenter().loadAchievements([this, alive](bool isError, const std::vector<GameCenterAchievement>& remote) {
+    gameCenter().loadAchievements([this, alive](bool isError,
+                                                const std::vector<GameCenterAchievement>& remote) {
         if (alive.expired() || isError) return;
         const std::vector<int> local = readLocalAchievements ? readLocalAchievements() : std::vector<int>{};
         for (size_t i = 0; i < local.size() && i < achievementIds.size(); ++i) {

@@ -30,7 +30,8 @@ void Gpgs::login(bool userInitiated) {
 // to the local table, which is the source of truth (unlocks made while signed out were dropped).
 void Gpgs::afterLogin() {
     std::weak_ptr<int> alive = alive_;
-    playGames().loadAchievements(true, [this, alive](bool isError, const std::vector<PlayAchievement>& remote) {
+    playGames().loadAchievements(true, [this, alive](bool isError,
+                                                     const std::vector<PlayAchievement>& remote) {
         if (alive.expired() || isError) return;
         const std::vector<int> local = readLocalAchievements ? readLocalAchievements() : std::vector<int>{};
         for (size_t i = 0; i < local.size() && i < achievementIds.size(); ++i) {
@@ -52,7 +53,9 @@ void Gpgs::afterLogin() {
     }
 }
 
-bool Gpgs::isConnected() const { return started_ && playGames().isConnected(); }
+bool Gpgs::isConnected() const {
+    return started_ && playGames().isConnected();
+}
 
 void Gpgs::setHighScore(long long score) {
     if (started_) playGames().submitScore(leaderboardId, score);

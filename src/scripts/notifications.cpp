@@ -29,10 +29,16 @@ void Notifications::creteNotifications(const std::string& language) {
     }
 }
 
-void Notifications::cancelAllNotifications() { engine::sdk::localNotifications().cancelAll(); }
+void Notifications::cancelAllNotifications() {
+    engine::sdk::localNotifications().cancelAll();
+}
 
-void onApplicationStartServices() { notifications().resetOldAndCreateNewNotifications(G_LNG); }
+void onApplicationStartServices() {
+    notifications().resetOldAndCreateNewNotifications(G_LNG);
+}
 
-void onApplicationSuspendServices() { notifications().resetOldAndCreateNewNotifications(G_LNG); }
+void onApplicationSuspendServices() {
+    notifications().resetOldAndCreateNewNotifications(G_LNG);
+}
 
 }  // namespace zorvel

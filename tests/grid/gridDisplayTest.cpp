@@ -103,6 +103,7 @@ controlPanel::Options gridOptions(std::vector<std::string> words, std::vector<st
             .gameType = "standart",
             .words = std::move(words),
             .wordsFromSlogs = std::move(slogs),
+            .loadDataArr = std::nullopt,
             .random = test::keepOrder};
 }
 
@@ -179,16 +180,17 @@ TEST_F(GridDisplayTest, GridResumesFromSavedState) {
     std::vector<int> found;
     for (size_t k = 0; k < cells.size(); ++k) {
         EXPECT_EQ(cells[k]->getSlog(), st.controlPanel.slogs[k]);
-        EXPECT_EQ(cells[k]->getWordIndex(), st.controlPanel.cells[k].slogAtWordInx == 0 ? 0 : st.controlPanel.cells[k].wordIndex);
+        EXPECT_EQ(cells[k]->getWordIndex(), st.controlPanel.cells[k].wordIndex);
         cells[k]->setState(st.controlPanel.cells[k]);
         if (st.controlPanel.cells[k].isGuess) found.push_back(static_cast<int>(k) + 1);
     }
     grid.replaceElements(found, true);
-    // Tiles in play in tile-number order, packed: 1, 3, 5, 6 -> row 1 columns 1 to 4.
-    EXPECT_EQ(cells[0]->col, 1);
-    EXPECT_EQ(cells[2]->col, 3);  // tile 3 keeps its place
-    EXPECT_EQ(cells[4]->col, 2);  // tile 5 (row 1, col 5) fills tile 2's hole? no: same row, slides left
-    EXPECT_EQ(cells[5]->row, 1);
+    // Tile 6 (row 2) fills tile 2's hole; tile 4's hole has nothing below it, so tile 5 slides left.
+    EXPECT_EQ((std::pair{cells[5]->row, cells[5]->col}), (std::pair{1, 2}));
+    EXPECT_EQ((std::pair{cells[4]->row, cells[4]->col}), (std::pair{1, 4}));
+    EXPECT_EQ((std::pair{cells[2]->row, cells[2]->col}), (std::pair{1, 3}));
+    EXPECT_DOUBLE_EQ(cells[5]->getImgGroup()->x, grid.getXYArr().x[1]);  // at once, no tween
+    EXPECT_DOUBLE_EQ(cells[5]->getImgGroup()->y, grid.getXYArr().y[0]);
     std::vector<CellPlace> places;
     for (const auto& c : cells) places.push_back({c->row, c->col, c->getIsGuess()});
     EXPECT_TRUE(hasPackedShape(places));

@@ -51,7 +51,7 @@ class KitTestScreen : public engine::Scene {
                  v.dialogSpritesSprSheet);
         addText(view, translations().get("SelectLevel"), v.HW, dialogFrame.y - dialogFrame.h * 0.22, 20,
                 colors().textColor);
-        double bw = v.W * 0.42;
+        double bw = v.W * 0.34;
         addOneFrame(view, v.HW - bw * 0.55, dialogFrame.y + dialogFrame.h * 0.17, bw,
                     translations().get("Menu"), false);
         addOneFrame(view, v.HW + bw * 0.55, dialogFrame.y + dialogFrame.h * 0.17, bw,

@@ -26,11 +26,16 @@ zorvel::AdsInitRecord record(const std::string& platform, int age = 20) {
 }
 
 class AdsTest : public ServicesTest {
-protected:
+  protected:
     // Initialises the layer the way the launch does and lets the SDK report that it is ready.
     void initAds(int adsShow = 1, const std::string& platform = "android", int age = 20) {
-        ads().init({.smartBanners = false, .platform = platform, .adsShow = adsShow, .keyAndroid = "key-a",
-                    .keyIOS = "key-i", .testMode = false, .playerAge = age});
+        ads().init({.smartBanners = false,
+                    .platform = platform,
+                    .adsShow = adsShow,
+                    .keyAndroid = "key-a",
+                    .keyIOS = "key-i",
+                    .testMode = false,
+                    .playerAge = age});
         fakeAds->send("init", AdType::Banner);
     }
     int showsOf(AdType type) const {
@@ -54,10 +59,12 @@ TEST_F(AdsTest, DisabledNetworksFollowTheAgeAndConsentIsNeverGiven) {
     const auto& older = zorvel::Ads::disabledNetworksFor(14);
     const auto& younger = zorvel::Ads::disabledNetworksFor(13);
     for (const std::string& id : older)
-        EXPECT_NE(std::find(younger.begin(), younger.end(), id), younger.end()) << id << " missing for a child";
+        EXPECT_NE(std::find(younger.begin(), younger.end(), id), younger.end())
+            << id << " missing for a child";
     std::vector<std::string> sorted = younger;
     std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "an identifier is listed twice";
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end())
+        << "an identifier is listed twice";
 }
 
 TEST_F(AdsTest, ApplicationKeyFollowsThePlatform) {
@@ -101,7 +108,8 @@ TEST_F(AdsTest, AdvertsSwitchedOffStopBannersAndInterstitialsButNotVideos) {
     EXPECT_FALSE(interstitialClosed);
 
     int completed = 0;
-    ads().showRewarded([&](const std::string&, double) { ++completed; }, [] {}, ads().placements.RewardedBananas);
+    ads().showRewarded([&](const std::string&, double) { ++completed; }, [] {},
+                       ads().placements.RewardedBananas);
     ASSERT_EQ(showsOf(AdType::Rewarded), 1);
     EXPECT_EQ(fakeAds->shows.back().placement, "RewardedBananas");
     fakeAds->send("playbackEnded", AdType::Rewarded);
@@ -204,19 +212,36 @@ TEST_F(AdsTest, BannerHeightByPlatformAndModel) {
         double expected;
     };
     const std::vector<Case> cases = {
-        {"android xxhdpi", {.platform = "android", .pixelWidth = 1080, .pixelHeight = 1920, .dpi = 480}, 50, 37.5},
+        {"android xxhdpi",
+         {.platform = "android", .pixelWidth = 1080, .pixelHeight = 1920, .dpi = 480},
+         50,
+         37.5},
         {"android xhdpi", {.platform = "android", .pixelWidth = 640, .pixelHeight = 960, .dpi = 320}, 50, 50},
-        {"iPhone ignores the SDK", {.platform = "ios", .model = "iPhone", .pixelWidth = 750, .pixelHeight = 1334},
-         90, 42.666666666666664},
+        {"iPhone ignores the SDK",
+         {.platform = "ios", .model = "iPhone", .pixelWidth = 750, .pixelHeight = 1334},
+         90,
+         42.666666666666664},
         {"iPhone with a notch",
-         {.platform = "ios", .model = "iPhone", .pixelWidth = 1125, .pixelHeight = 2436, .safeTopPixels = 132},
-         50, 47.21777777777777},
-        {"iPhone Simulator", {.platform = "ios", .model = "iPhone Simulator", .pixelWidth = 750, .pixelHeight = 1334},
-         32, 42.666666666666664},
+         {.platform = "ios",
+          .model = "iPhone",
+          .pixelWidth = 1125,
+          .pixelHeight = 2436,
+          .safeTopPixels = 132},
+         50,
+         47.21777777777777},
+        {"iPhone Simulator",
+         {.platform = "ios", .model = "iPhone Simulator", .pixelWidth = 750, .pixelHeight = 1334},
+         32,
+         42.666666666666664},
         {"iPad", {.platform = "ios", .model = "iPad", .pixelWidth = 1536, .pixelHeight = 2048}, 90, 38.4},
-        {"iPad Simulator", {.platform = "ios", .model = "iPad Simulator", .pixelWidth = 1536, .pixelHeight = 2048},
-         50, 38.4},
-        {"other iOS device", {.platform = "ios", .model = "iPod touch", .pixelWidth = 640, .pixelHeight = 1136}, 50, 0},
+        {"iPad Simulator",
+         {.platform = "ios", .model = "iPad Simulator", .pixelWidth = 1536, .pixelHeight = 2048},
+         50,
+         38.4},
+        {"other iOS device",
+         {.platform = "ios", .model = "iPod touch", .pixelWidth = 640, .pixelHeight = 1136},
+         50,
+         0},
         {"desktop", {.platform = "linux", .pixelWidth = 640, .pixelHeight = 960}, 50, 0},
     };
     for (const Case& c : cases) {

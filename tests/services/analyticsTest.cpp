@@ -15,7 +15,7 @@ using zorvel::analyticsEvents;
 using Event = FakeAnalytics::Event;
 
 class AnalyticsTest : public ServicesTest {
-protected:
+  protected:
     // Raises every event operation once, for both game types.
     void raiseEverything() {
         for (const std::string& type : {std::string("standart"), std::string("dailyPuzzle")}) {
@@ -47,8 +47,8 @@ TEST_F(AnalyticsTest, AgeThirteenSendsNothingAndFourteenDoes) {
     // Only pack-level events for "standart", the rest for any game type.
     std::vector<std::string> names;
     for (const Event& e : fakeAnalytics->events) names.push_back(e.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"LVL_PASS", "PACK_PASS", "PACK1_TIME_END", "LVL_IMG_TOUCH", "PROMO_CLK",
-                                               "PLAY_DAILY_PUZZLE"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"LVL_PASS", "PACK_PASS", "PACK1_TIME_END", "LVL_IMG_TOUCH",
+                                               "PROMO_CLK", "PLAY_DAILY_PUZZLE"}));
 }
 
 TEST_F(AnalyticsTest, TheSdkStartsWithThePlatformsKeyAndNoCrashReports) {
@@ -125,9 +125,10 @@ TEST_F(AnalyticsTest, ParametersAreTextExactlyAsNamed) {
     analyticsEvents().LVL_IMG_TOUCH("standart", 64);
     analyticsEvents().PROMO_CLK(2);
     analyticsEvents().LVL_PASS("dailyPuzzle", 0);
-    EXPECT_EQ(fakeAnalytics->events, (std::vector<Event>{{"LVL_PASS", {{"N", "0"}}},
-                                                         {"LVL_IMG_TOUCH", {{"ABS_LEVEL", "64"}}},
-                                                         {"PROMO_CLK", {{"app", "Вторая игра"}, {"loc", "last"}}}}));
+    EXPECT_EQ(fakeAnalytics->events,
+              (std::vector<Event>{{"LVL_PASS", {{"N", "0"}}},
+                                  {"LVL_IMG_TOUCH", {{"ABS_LEVEL", "64"}}},
+                                  {"PROMO_CLK", {{"app", "Вторая игра"}, {"loc", "last"}}}}));
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ namespace {
 using zorvel::ads;
 
 class DesktopSdksTest : public ServicesTest {
-protected:
+  protected:
     // A headless app posing as `platform`, with the desktop SDKs installed as the game does.
     void startApp(const std::string& platform = "android", bool adsOff = false) {
         engine::AppOptions o;
@@ -60,12 +60,16 @@ protected:
         r.playerAge = 20;
         ads().init(r);
     }
-    static engine::Node* node(const std::string& name) { return engine::findByName(engine::app().stage(), name); }
+    static engine::Node* node(const std::string& name) {
+        return engine::findByName(engine::app().stage(), name);
+    }
     static std::string textOf(const std::string& name) {
         auto* n = node(name);
         return n && n->kind() == engine::NodeKind::Text ? static_cast<engine::Text*>(n)->text() : "<none>";
     }
-    static void run(const std::string& command) { ASSERT_EQ(engine::app().runCommand(command), "") << command; }
+    static void run(const std::string& command) {
+        ASSERT_EQ(engine::app().runCommand(command), "") << command;
+    }
 
     int completed = 0, closed = 0;
     void showVideo() {

@@ -24,7 +24,7 @@ int countOf(const std::vector<std::string>& calls, const std::string& call) {
 }
 
 class GameServicesTest : public ServicesTest {
-protected:
+  protected:
     // The wrapper for a platform, reading its local achievements from `local`.
     GameNetwork& wrapper(const std::string& platform, std::vector<int> local = {0, 0, 0, 0, 0}) {
         useDevice({.platform = platform});
@@ -62,7 +62,8 @@ TEST_F(GameServicesTest, WrapperFollowsThePlatform) {
         std::string platform;
         bool gpgs;
     };
-    for (const Case& c : {Case{"android", true}, Case{"ios", false}, Case{"linux", false}, Case{"macos", false}}) {
+    for (const Case& c :
+         {Case{"android", true}, Case{"ios", false}, Case{"linux", false}, Case{"macos", false}}) {
         useDevice({.platform = c.platform});
         GameNetwork* gn = zorvel::gv().gn;
         ASSERT_NE(gn, nullptr) << c.platform;
@@ -85,7 +86,8 @@ TEST_F(GameServicesTest, SignInRepairsAchievementsTheServiceMissed) {
         GameNetwork& gn = wrapper(platform, {0, 0, 1, 0, 1});
         gn.init();
         const auto& calls = callsOf(platform);
-        EXPECT_EQ(countOf(calls, platform == "android" ? "loadAchievements fresh" : "loadAchievements"), 1) << platform;
+        EXPECT_EQ(countOf(calls, platform == "android" ? "loadAchievements fresh" : "loadAchievements"), 1)
+            << platform;
         EXPECT_EQ(countOf(calls, unlockCall(platform, 3)), 1) << platform;
         EXPECT_EQ(countOf(calls, unlockCall(platform, 5)), 0) << platform << ": already unlocked there";
         EXPECT_EQ(countOf(calls, unlockCall(platform, 1)), 0) << platform << ": locked here";
@@ -110,10 +112,11 @@ TEST_F(GameServicesTest, ScreenAskedForWhileSignedOutOpensOnceAfterTheNextSignIn
         bool leaderboard;
         std::string shown;
     };
-    const std::vector<Case> cases = {{"android", true, "showLeaderboard " + Gpgs::leaderboardId + " all time everyone"},
-                                     {"android", false, "showAchievements"},
-                                     {"ios", true, "showLeaderboards"},
-                                     {"ios", false, "showAchievements"}};
+    const std::vector<Case> cases = {
+        {"android", true, "showLeaderboard " + Gpgs::leaderboardId + " all time everyone"},
+        {"android", false, "showAchievements"},
+        {"ios", true, "showLeaderboards"},
+        {"ios", false, "showAchievements"}};
     for (const Case& c : cases) {
         fakePlayGames->calls.clear();
         fakeGameCenter->calls.clear();
@@ -197,14 +200,15 @@ TEST_F(GameServicesTest, ScoresAndUnlocksReachTheService) {
     android.unlockAchievement(2);
     android.unlockAchievement(0);  // not an achievement: nothing, and no reading outside the table
     android.unlockAchievement(6);
-    EXPECT_EQ(fakePlayGames->calls,
-              (std::vector<std::string>{"submitScore " + Gpgs::leaderboardId + " 1230", unlockCall("android", 2)}));
+    EXPECT_EQ(fakePlayGames->calls, (std::vector<std::string>{"submitScore " + Gpgs::leaderboardId + " 1230",
+                                                              unlockCall("android", 2)}));
     GameNetwork& ios = started("ios");
     ios.setHighScore(99);
     ios.unlockAchievement(5);
     ios.unlockAchievement(-1);
-    EXPECT_EQ(fakeGameCenter->calls,
-              (std::vector<std::string>{"submitScore " + GCenter::leaderboardId + " 99", unlockCall("ios", 5)}));
+    EXPECT_EQ(
+        fakeGameCenter->calls,
+        (std::vector<std::string>{"submitScore " + GCenter::leaderboardId + " 99", unlockCall("ios", 5)}));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace {
 class StandIn : public engine::Scene {};
 
 class LaunchFlowTest : public ServicesTest {
-protected:
+  protected:
     void TearDown() override {
         auto& s = engine::scenes();
         if (!s.getSceneName("overlay").empty()) s.hideOverlay();

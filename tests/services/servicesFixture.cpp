@@ -52,7 +52,8 @@ void ServicesTest::SetUp() {
     std::string name = std::string(info->test_suite_name()) + "-" + info->name();
     for (char& c : name)
         if (c == '/') c = '_';
-    root_ = std::filesystem::temp_directory_path() / ("zorvel-services-" + std::to_string(getpid()) + "-" + name);
+    root_ =
+        std::filesystem::temp_directory_path() / ("zorvel-services-" + std::to_string(getpid()) + "-" + name);
     std::filesystem::remove_all(root_);
     // The game-wide values load every atlas; empty ones are enough here.
     for (const auto& bucket : atlas::bucketNames())

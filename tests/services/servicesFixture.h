@@ -34,7 +34,7 @@ struct Device {
 
 // An ad SDK that records what it is asked and sends only the events a test tells it to.
 class FakeAds : public engine::sdk::AdMediation {
-public:
+  public:
     void init(const engine::sdk::AdInitOptions& options, engine::sdk::AdListener listener) override {
         ++initCalls;
         journal().push_back("ads init");
@@ -50,7 +50,8 @@ public:
     void hide() override { ++hides; }
     engine::sdk::AdReward rewardParameters(const std::string&) const override { return {"coins", 7}; }
 
-    void send(const std::string& phase, engine::sdk::AdType type, std::optional<double> height = std::nullopt) {
+    void send(const std::string& phase, engine::sdk::AdType type,
+              std::optional<double> height = std::nullopt) {
         listener(engine::sdk::AdEvent{phase, type, height});
     }
     struct Show {
@@ -68,7 +69,7 @@ public:
 
 // An analytics SDK that reports its start only when told (or at once when `startAtOnce`).
 class FakeAnalytics : public engine::sdk::AnalyticsSdk {
-public:
+  public:
     void start(const engine::sdk::AnalyticsStartOptions& options, std::function<void()> onStarted) override {
         ++startCalls;
         journal().push_back("analytics start");
@@ -97,7 +98,7 @@ public:
 
 // Google Play game services as a test drives it: sign-in answers and the service's achievements.
 class FakePlayGames : public engine::sdk::PlayGames {
-public:
+  public:
     void init(std::function<void(bool)> onDone) override {
         calls.push_back("init");
         journal().push_back("playGames init");
@@ -116,8 +117,9 @@ public:
         calls.push_back("showLeaderboard " + id + " " + timeSpan + (friendsOnly ? " friends" : " everyone"));
     }
     void unlockAchievement(const std::string& id) override { calls.push_back("unlock " + id); }
-    void loadAchievements(bool forceReload,
-                          std::function<void(bool, const std::vector<engine::sdk::PlayAchievement>&)> onDone) override {
+    void loadAchievements(
+        bool forceReload,
+        std::function<void(bool, const std::vector<engine::sdk::PlayAchievement>&)> onDone) override {
         calls.push_back(std::string("loadAchievements") + (forceReload ? " fresh" : ""));
         onDone(loadFails, remote);
     }
@@ -136,7 +138,7 @@ public:
 
 // Game Center as a test drives it: the answers its init gives, and the service's achievements.
 class FakeGameCenter : public engine::sdk::GameCenter {
-public:
+  public:
     void init(std::function<void(const engine::sdk::GameCenterEvent&)> listener) override {
         calls.push_back("init");
         journal().push_back("gameCenter init");
@@ -147,7 +149,8 @@ public:
     }
     void showLeaderboards() override { calls.push_back("showLeaderboards"); }
     void unlockAchievement(const std::string& id, double percent, bool banner) override {
-        calls.push_back("unlock " + id + " " + std::to_string(static_cast<int>(percent)) + (banner ? " banner" : ""));
+        calls.push_back("unlock " + id + " " + std::to_string(static_cast<int>(percent)) +
+                        (banner ? " banner" : ""));
     }
     void loadAchievements(
         std::function<void(bool, const std::vector<engine::sdk::GameCenterAchievement>&)> onDone) override {
@@ -165,7 +168,7 @@ public:
 // Fresh modules, a device and the fake SDKs for each test; the platform's own services for the
 // rest (wall clock pinned, documents in a temporary directory).
 class ServicesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     // Poses as another device and rebuilds the game-wide values.
@@ -179,7 +182,7 @@ protected:
 
     static constexpr std::int64_t kT0 = 1'700'000'000;
 
-private:
+  private:
     std::filesystem::path root_;
 };
 

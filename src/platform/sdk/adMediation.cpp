@@ -17,6 +17,8 @@ AdMediation& adMediation() {
     return *current();
 }
 
-void setAdMediation(std::shared_ptr<AdMediation> sdk) { current() = std::move(sdk); }
+void setAdMediation(std::shared_ptr<AdMediation> sdk) {
+    current() = std::move(sdk);
+}
 
 }  // namespace engine::sdk

@@ -17,6 +17,8 @@ AnalyticsSdk& analyticsSdk() {
     return *current();
 }
 
-void setAnalyticsSdk(std::shared_ptr<AnalyticsSdk> sdk) { current() = std::move(sdk); }
+void setAnalyticsSdk(std::shared_ptr<AnalyticsSdk> sdk) {
+    current() = std::move(sdk);
+}
 
 }  // namespace engine::sdk

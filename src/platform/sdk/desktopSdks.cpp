@@ -31,9 +31,12 @@ std::optional<AdType> adTypeNamed(const std::string& name) {
 
 const char* adTypeName(AdType type) {
     switch (type) {
-        case AdType::Banner: return "banner";
-        case AdType::Interstitial: return "interstitial";
-        case AdType::Rewarded: return "rewarded";
+        case AdType::Banner:
+            return "banner";
+        case AdType::Interstitial:
+            return "interstitial";
+        case AdType::Rewarded:
+            return "rewarded";
     }
     return "";
 }
@@ -42,8 +45,10 @@ std::string adsCommand(const std::vector<std::string>& args, std::string& output
     std::shared_ptr<HouseAds> house = houseAds();
     if (!house) return "ads: the house adverts are not installed";
     if (args.size() == 1 && args[0] == "state") {
-        nlohmann::json state = {{"initialised", house->initialised()}, {"bannerShown", house->bannerShown()},
-                                {"lastPlacement", house->lastPlacement()}, {"secondsLeft", house->secondsLeft()}};
+        nlohmann::json state = {{"initialised", house->initialised()},
+                                {"bannerShown", house->bannerShown()},
+                                {"lastPlacement", house->lastPlacement()},
+                                {"secondsLeft", house->secondsLeft()}};
         for (AdType t : {AdType::Banner, AdType::Interstitial, AdType::Rewarded})
             state["available"][adTypeName(t)] = house->available(t);
         state["shown"] = house->shownFullScreen() ? adTypeName(*house->shownFullScreen()) : "";
@@ -51,8 +56,9 @@ std::string adsCommand(const std::vector<std::string>& args, std::string& output
         return "";
     }
     const auto type = args.size() == 2 ? adTypeNamed(args[0]) : std::nullopt;
-    if (!type) return "ads: want \"ads banner|interstitial|rewarded available|unavailable\", "
-                      "\"ads rewarded|interstitial watch|close\" or \"ads state\"";
+    if (!type)
+        return "ads: want \"ads banner|interstitial|rewarded available|unavailable\", "
+               "\"ads rewarded|interstitial watch|close\" or \"ads state\"";
     const std::string& what = args[1];
     if (what == "available" || what == "unavailable") {
         house->setAvailable(*type, what == "available");
@@ -95,7 +101,8 @@ std::string gameServicesCommand(const std::vector<std::string>& args, std::strin
                                 {"banner", gameServicesScreens().bannerShown()}};
         const auto best = profile.highScore(profile.leaderboardId);
         state["highScore"] = best ? nlohmann::json(*best) : nlohmann::json();
-        for (const ProfileAchievement& a : profile.achievements()) state["achievements"][a.id] = profile.isUnlocked(a.id);
+        for (const ProfileAchievement& a : profile.achievements())
+            state["achievements"][a.id] = profile.isUnlocked(a.id);
         output = state.dump();
         return "";
     }
@@ -109,11 +116,13 @@ std::string remindersCommand(const std::vector<std::string>& args, std::string& 
     if (!service) return "reminders: the local schedule is not installed";
     auto list = [](const std::vector<ScheduledReminder>& reminders) {
         nlohmann::json out = nlohmann::json::array();
-        for (const ScheduledReminder& r : reminders) out.push_back({{"fireAt", r.fireAt}, {"alert", r.alert}});
+        for (const ScheduledReminder& r : reminders)
+            out.push_back({{"fireAt", r.fireAt}, {"alert", r.alert}});
         return out;
     };
-    output = nlohmann::json{{"scheduled", list(service->scheduled())}, {"delivered", list(service->delivered())}}.dump(
-        -1, ' ', false, nlohmann::json::error_handler_t::replace);
+    output =
+        nlohmann::json{{"scheduled", list(service->scheduled())}, {"delivered", list(service->delivered())}}
+            .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return "";
 }
 
@@ -124,7 +133,9 @@ bool adsEnabledBy(const AppOptions& options) {
     return it == options.extra.end() || it->second != "off";
 }
 
-std::shared_ptr<HouseAds> houseAds() { return installedHouseAds().lock(); }
+std::shared_ptr<HouseAds> houseAds() {
+    return installedHouseAds().lock();
+}
 
 void installDesktopSdks(const DesktopSdkSetup& setup) {
     setSdkTexts(setup.texts);
@@ -148,13 +159,15 @@ void installDesktopSdks(const DesktopSdkSetup& setup) {
 }
 
 void addSdkDriverCommands() {
-    app().addDriverCommand("ads", adsCommand,
-                           "ads banner|interstitial|rewarded available|unavailable; ads rewarded|interstitial "
-                           "watch|close (the shown advert, else the next clip); ads state");
+    app().addDriverCommand(
+        "ads", adsCommand,
+        "ads banner|interstitial|rewarded available|unavailable; ads rewarded|interstitial "
+        "watch|close (the shown advert, else the next clip); ads state");
     app().addDriverCommand("gameservices", gameServicesCommand,
                            "gameservices signin works|fails; gameservices signout; gameservices close; "
                            "gameservices state");
-    app().addDriverCommand("reminders", remindersCommand, "reminders: the stored schedule and the delivered reminders");
+    app().addDriverCommand("reminders", remindersCommand,
+                           "reminders: the stored schedule and the delivered reminders");
 }
 
 }  // namespace engine::sdk

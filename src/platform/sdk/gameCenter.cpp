@@ -17,6 +17,8 @@ GameCenter& gameCenter() {
     return *current();
 }
 
-void setGameCenter(std::shared_ptr<GameCenter> sdk) { current() = std::move(sdk); }
+void setGameCenter(std::shared_ptr<GameCenter> sdk) {
+    current() = std::move(sdk);
+}
 
 }  // namespace engine::sdk

@@ -69,7 +69,8 @@ void GameServicesScreens::showLeaderboard(std::optional<long long> best) {
     auto row = newRect(&g, w / 2, h * 0.3, w * 0.8, 34);
     row->fill = kRow;
     addText(g, "1", w * 0.14, h * 0.3, 16, TextAlign::Left, kText, "leaderboardRank");
-    addText(g, sdkText("GameServicesPlayer"), w * 0.22, h * 0.3, 16, TextAlign::Left, kText, "leaderboardPlayer");
+    addText(g, sdkText("GameServicesPlayer"), w * 0.22, h * 0.3, 16, TextAlign::Left, kText,
+            "leaderboardPlayer");
     addText(g, best ? std::to_string(*best) : "-", w * 0.86, h * 0.3, 16, TextAlign::Right, kText,
             "leaderboardScore");
 }
@@ -105,7 +106,8 @@ void GameServicesScreens::showUnlockBanner(const std::string& title) {
     banner_->y = 30;
     auto strip = newRoundedRect(banner_.get(), 0, 0, w * 0.9, 48, 8);
     strip->fill = kPanel;
-    addText(*banner_, sdkText("GameServicesUnlocked"), 0, -10, 12, TextAlign::Center, kDim, "unlockBannerHeading");
+    addText(*banner_, sdkText("GameServicesUnlocked"), 0, -10, 12, TextAlign::Center, kDim,
+            "unlockBannerHeading");
     addText(*banner_, title, 0, 9, 15, TextAlign::Center, kText, "unlockBannerTitle");
     timeline().after(
         kBannerMs,

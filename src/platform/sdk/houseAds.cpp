@@ -93,7 +93,9 @@ void HouseAds::hide() {
     banner_.reset();
 }
 
-AdReward HouseAds::rewardParameters(const std::string& /*placement*/) const { return options_.reward; }
+AdReward HouseAds::rewardParameters(const std::string& /*placement*/) const {
+    return options_.reward;
+}
 
 void HouseAds::setAvailable(AdType type, bool available) {
     const bool wasLoaded = isLoaded(type);
@@ -142,7 +144,8 @@ void HouseAds::showFullScreen(AdType type) {
 
     if (type == AdType::Rewarded) {
         secondsLeft_ = std::max(1, options_.rewardedSeconds);
-        countdown_ = addText(*fullScreen_, std::to_string(secondsLeft_), w / 2, h * 0.52, 48, 0, "houseAdCountdown");
+        countdown_ =
+            addText(*fullScreen_, std::to_string(secondsLeft_), w / 2, h * 0.52, 48, 0, "houseAdCountdown");
         TimerSpec clock;
         clock.delay = 1000;
         clock.count = secondsLeft_;
@@ -155,8 +158,8 @@ void HouseAds::showFullScreen(AdType type) {
     const Outcome outcome = std::exchange(nextOutcome_, Outcome::Player);
     if (outcome != Outcome::Player) {
         // As a player would: right after the clip appears, on the next frame.
-        timeline().after(0, [this, outcome] { outcome == Outcome::Watch ? watchShown() : closeShown(); },
-                         &clipTime_);
+        timeline().after(
+            0, [this, outcome] { outcome == Outcome::Watch ? watchShown() : closeShown(); }, &clipTime_);
     }
 }
 

@@ -10,19 +10,21 @@ class LocalGameProfile;
 class GameServicesScreens;
 
 class LocalGameCenter : public GameCenter {
-public:
+  public:
     LocalGameCenter();
-    LocalGameCenter(LocalGameProfile& profile, GameServicesScreens& screens) : profile_(profile), screens_(screens) {}
+    LocalGameCenter(LocalGameProfile& profile, GameServicesScreens& screens)
+        : profile_(profile), screens_(screens) {}
 
     void init(std::function<void(const GameCenterEvent&)> listener) override;
     void submitScore(const std::string& category, long long value) override;
     void showLeaderboards() override;
-    void unlockAchievement(const std::string& identifier, double percentComplete, bool showsCompletionBanner) override;
+    void unlockAchievement(const std::string& identifier, double percentComplete,
+                           bool showsCompletionBanner) override;
     void loadAchievements(
         std::function<void(bool isError, const std::vector<GameCenterAchievement>&)> onDone) override;
     void showAchievements() override;
 
-private:
+  private:
     LocalGameProfile& profile_;
     GameServicesScreens& screens_;
 };

@@ -13,7 +13,9 @@ LocalGameProfile& localGameProfile() {
     return p;
 }
 
-std::filesystem::path LocalGameProfile::file() const { return file_ ? *file_ : sys().documentsPath(kFileName); }
+std::filesystem::path LocalGameProfile::file() const {
+    return file_ ? *file_ : sys().documentsPath(kFileName);
+}
 
 // A missing or damaged file is a fresh account; entries of the wrong kind are left out.
 void LocalGameProfile::ensureLoaded() {
@@ -42,7 +44,8 @@ void LocalGameProfile::ensureLoaded() {
 }
 
 void LocalGameProfile::save() const {
-    nlohmann::json doc = {{"signedIn", signedIn_}, {"scores", scores_}, {"achievements", unlocked_}, {"events", events_}};
+    nlohmann::json doc = {
+        {"signedIn", signedIn_}, {"scores", scores_}, {"achievements", unlocked_}, {"events", events_}};
     const std::filesystem::path path = file();
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);

@@ -19,14 +19,16 @@ struct ProfileAchievement {
 };
 
 class LocalGameProfile {
-public:
+  public:
     static constexpr const char* kFileName = "gameProfile.json";
 
     LocalGameProfile() = default;
     explicit LocalGameProfile(std::filesystem::path file) : file_(std::move(file)) {}
 
     // What the game registered: its achievements in order (the screens list them so).
-    void setAchievements(std::vector<ProfileAchievement> achievements) { achievements_ = std::move(achievements); }
+    void setAchievements(std::vector<ProfileAchievement> achievements) {
+        achievements_ = std::move(achievements);
+    }
     const std::vector<ProfileAchievement>& achievements() const { return achievements_; }
     // The game's leaderboard, which a screen of all leaderboards opens on.
     std::string leaderboardId;
@@ -49,7 +51,7 @@ public:
     // Forgets what was read, so the next question reads the file again.
     void reload() { loaded_ = false; }
 
-private:
+  private:
     void ensureLoaded();
     void save() const;
 

@@ -17,6 +17,8 @@ LocalNotifications& localNotifications() {
     return *current();
 }
 
-void setLocalNotifications(std::shared_ptr<LocalNotifications> sdk) { current() = std::move(sdk); }
+void setLocalNotifications(std::shared_ptr<LocalNotifications> sdk) {
+    current() = std::move(sdk);
+}
 
 }  // namespace engine::sdk

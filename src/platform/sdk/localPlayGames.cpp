@@ -35,7 +35,9 @@ void LocalPlayGames::login(bool /*userInitiated*/, std::function<void(bool isErr
     if (onDone) onDone(!ok);
 }
 
-bool LocalPlayGames::isConnected() const { return profile_.signedIn(); }
+bool LocalPlayGames::isConnected() const {
+    return profile_.signedIn();
+}
 
 void LocalPlayGames::submitScore(const std::string& leaderboardId, long long score) {
     profile_.submitScore(leaderboardId, score);
@@ -50,8 +52,8 @@ void LocalPlayGames::unlockAchievement(const std::string& achievementId) {
     if (profile_.unlock(achievementId)) screens_.showUnlockBanner(titleOf(profile_, achievementId));
 }
 
-void LocalPlayGames::loadAchievements(bool /*forceReload*/,
-                                      std::function<void(bool isError, const std::vector<PlayAchievement>&)> onDone) {
+void LocalPlayGames::loadAchievements(
+    bool /*forceReload*/, std::function<void(bool isError, const std::vector<PlayAchievement>&)> onDone) {
     if (!onDone) return;
     if (!profile_.signedIn()) {
         onDone(true, {});
@@ -67,6 +69,8 @@ void LocalPlayGames::showAchievements() {
     if (profile_.signedIn()) screens_.showAchievements(linesOf(profile_));
 }
 
-void LocalPlayGames::incrementEvent(const std::string& eventId, int steps) { profile_.incrementEvent(eventId, steps); }
+void LocalPlayGames::incrementEvent(const std::string& eventId, int steps) {
+    profile_.incrementEvent(eventId, steps);
+}
 
 }  // namespace engine::sdk

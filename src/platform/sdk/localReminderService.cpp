@@ -62,8 +62,8 @@ void LocalReminderService::save(const State& state) const {
     const std::filesystem::path temp = path.string() + ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << nlohmann::json{{"scheduled", toJson(state.scheduled)}, {"delivered", toJson(state.delivered)}}.dump(
-            2, ' ', false, nlohmann::json::error_handler_t::replace);
+        out << nlohmann::json{{"scheduled", toJson(state.scheduled)}, {"delivered", toJson(state.delivered)}}
+                   .dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
         if (!out) return;
     }
     std::filesystem::rename(temp, path, ec);
@@ -73,8 +73,9 @@ void LocalReminderService::deliverDue(State& state, std::int64_t now) {
     std::vector<ScheduledReminder> waiting;
     for (ScheduledReminder& r : state.scheduled) (r.fireAt <= now ? state.delivered : waiting).push_back(r);
     state.scheduled = std::move(waiting);
-    std::stable_sort(state.delivered.begin(), state.delivered.end(),
-                     [](const ScheduledReminder& a, const ScheduledReminder& b) { return a.fireAt < b.fireAt; });
+    std::stable_sort(
+        state.delivered.begin(), state.delivered.end(),
+        [](const ScheduledReminder& a, const ScheduledReminder& b) { return a.fireAt < b.fireAt; });
 }
 
 void LocalReminderService::schedule(double secondsFromNow, const NotificationOptions& options) {

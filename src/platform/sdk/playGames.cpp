@@ -17,6 +17,8 @@ PlayGames& playGames() {
     return *current();
 }
 
-void setPlayGames(std::shared_ptr<PlayGames> sdk) { current() = std::move(sdk); }
+void setPlayGames(std::shared_ptr<PlayGames> sdk) {
+    current() = std::move(sdk);
+}
 
 }  // namespace engine::sdk

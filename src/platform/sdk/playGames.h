@@ -15,7 +15,7 @@ struct PlayAchievement {
 };
 
 class PlayGames {
-public:
+  public:
     virtual ~PlayGames() = default;
     virtual void init(std::function<void(bool isError)> onDone) = 0;
     virtual void login(bool userInitiated, std::function<void(bool isError)> onDone) = 0;
@@ -25,8 +25,8 @@ public:
     virtual void showLeaderboard(const std::string& leaderboardId, const std::string& timeSpan,
                                  bool friendsOnly) = 0;
     virtual void unlockAchievement(const std::string& achievementId) = 0;
-    virtual void loadAchievements(bool forceReload,
-                                  std::function<void(bool isError, const std::vector<PlayAchievement>&)> onDone) = 0;
+    virtual void loadAchievements(
+        bool forceReload, std::function<void(bool isError, const std::vector<PlayAchievement>&)> onDone) = 0;
     virtual void showAchievements() = 0;
     virtual void incrementEvent(const std::string& eventId, int steps) = 0;
 };

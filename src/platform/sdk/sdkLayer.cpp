@@ -33,11 +33,19 @@ std::shared_ptr<RectShape> newTouchVeil(Group& parent, double alpha) {
     return veil;
 }
 
-void setSdkTexts(TextLookup l) { lookup() = std::move(l); }
+void setSdkTexts(TextLookup l) {
+    lookup() = std::move(l);
+}
 
-std::string sdkText(const std::string& key) { return lookup() ? lookup()(key) : std::string(); }
+std::string sdkText(const std::string& key) {
+    return lookup() ? lookup()(key) : std::string();
+}
 
-double screenW() { return sys().screen().contentWidth; }
-double screenH() { return sys().screen().contentHeight; }
+double screenW() {
+    return sys().screen().contentWidth;
+}
+double screenH() {
+    return sys().screen().contentHeight;
+}
 
 }  // namespace engine::sdk

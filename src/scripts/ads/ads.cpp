@@ -14,9 +14,9 @@ namespace {
 
 // Networks that collect more than an older player agreed to.
 const std::vector<std::string> kDisabledForOlder = {
-    "adcolony",  "admob",       "amazon_ads", "applovin",   "appnext",  "bidmachine", "chartboost",
-    "facebook",  "flurry",      "inmobi",     "ironsource", "mintegral", "mobvista",  "mopub",
-    "my_target", "ogury",       "smaato",     "startapp",   "tapjoy",   "vungle",     "yandex",
+    "adcolony",  "admob",  "amazon_ads", "applovin",   "appnext",   "bidmachine", "chartboost",
+    "facebook",  "flurry", "inmobi",     "ironsource", "mintegral", "mobvista",   "mopub",
+    "my_target", "ogury",  "smaato",     "startapp",   "tapjoy",    "vungle",     "yandex",
 };
 
 // A child's list adds the networks that personalise adverts at all.
@@ -40,7 +40,9 @@ Ads& ads() {
     return *instance();
 }
 
-void resetAds() { instance() = std::make_unique<Ads>(); }
+void resetAds() {
+    instance() = std::make_unique<Ads>();
+}
 
 const std::vector<std::string>& Ads::disabledNetworksFor(int playerAge) {
     return playerAge > 13 ? kDisabledForOlder : kDisabledForYounger;
@@ -82,9 +84,15 @@ void Ads::init(const AdsInitRecord& record) {
     });
 }
 
-bool Ads::isLoadedBanner() const { return started_ && engine::sdk::adMediation().isLoaded(AdType::Banner); }
-bool Ads::isLoadedInterstitial() const { return started_ && engine::sdk::adMediation().isLoaded(AdType::Interstitial); }
-bool Ads::isLoadedRewarded() const { return started_ && engine::sdk::adMediation().isLoaded(AdType::Rewarded); }
+bool Ads::isLoadedBanner() const {
+    return started_ && engine::sdk::adMediation().isLoaded(AdType::Banner);
+}
+bool Ads::isLoadedInterstitial() const {
+    return started_ && engine::sdk::adMediation().isLoaded(AdType::Interstitial);
+}
+bool Ads::isLoadedRewarded() const {
+    return started_ && engine::sdk::adMediation().isLoaded(AdType::Rewarded);
+}
 
 bool Ads::canShowBanner(const std::string& placement) const {
     return started_ && engine::sdk::adMediation().canShow(AdType::Banner, placement);

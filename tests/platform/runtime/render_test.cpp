@@ -209,6 +209,58 @@ TEST_F(RenderTest, TextIsDrawnInItsColourInsideItsBox) {
     EXPECT_EQ(outside, 0);
 }
 
+TEST_F(RenderTest, EmbossedTextHasItsShadowAboveLeftAndHighlightBelowRight) {
+    engine::TextOptions o;
+    o.text = "I";
+    o.font = fixtures::dejaVuSans();
+    o.fontSize = 60;
+    o.x = 160, o.y = 240;
+    o.color = {0, 0, 0, 1};
+    auto t = engine::newEmbossedText(&stage(), o);
+    t->shadow = {1, 0, 0, 1};
+    t->highlight = {0, 0, 1, 1};
+    Shot s = shoot();
+    // Scan the middle row from left to right: shadow (red) first, then text, then highlight (blue).
+    int firstRed = -1, firstBlue = -1, lastRed = -1, lastBlue = -1;
+    for (int x = 0; x < 640; ++x) {
+        auto c = s.px(x, 480);
+        if (Shot::red(c) > 200 && Shot::blue(c) < 50) (firstRed < 0 ? firstRed : lastRed) = x;
+        if (Shot::blue(c) > 200 && Shot::red(c) < 50) (firstBlue < 0 ? firstBlue : lastBlue) = x;
+    }
+    ASSERT_GE(firstRed, 0);
+    ASSERT_GE(firstBlue, 0);
+    EXPECT_LT(firstRed, firstBlue);
+    EXPECT_LT(std::max(firstRed, lastRed), std::max(firstBlue, lastBlue));
+}
+
+// Share of soft edge pixels among the lit ones of red text: upscaled glyphs have wide blurry edges.
+double softEdgeShare(const Shot& s, int x0, int y0, int x1, int y1) {
+    int soft = 0, solid = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            int r = Shot::red(s.px(x, y));
+            if (r >= 225) ++solid;
+            else if (r > 30) ++soft;
+        }
+    }
+    return solid ? static_cast<double>(soft) / solid : 1e9;
+}
+
+TEST_F(RenderTest, ScaledUpTextIsRenderedAtItsOnScreenSize) {
+    auto g = engine::newGroup(&stage());
+    g->x = 160, g->y = 240, g->xScale = 4, g->yScale = 4;
+    engine::TextOptions o;
+    o.text = "ЖМ";
+    o.font = fixtures::dejaVuSans();
+    o.fontSize = 10;
+    o.color = {1, 0, 0, 1};
+    auto t = engine::newText(g.get(), o);
+    Shot s = shoot();
+    int hw = static_cast<int>(t->width * 4), hh = static_cast<int>(t->height * 4);  // half the box in pixels
+    double share = softEdgeShare(s, 320 - hw, 480 - hh, 320 + hw, 480 + hh);
+    EXPECT_LT(share, 0.5) << "blurry: " << share;
+}
+
 TEST_F(RenderTest, MissingImageIsNamedByTheScreenshot) {
     engine::newImage(&stage(), "images/nowhere.png", 20, 20);
     std::string err = engine::app().screenshot(dir.file("shot.png"));

@@ -193,7 +193,6 @@ void drawBackdrop(cairo_t* cr, const std::string& name, int w, int h, StableRand
         vertical(cr, 0, 0, w, h, rgb(78, 154, 236), rgb(206, 232, 252));
         glow(cr, w * 0.5, h * 0.8, w * 0.7, rgb(255, 246, 220), 0.5);
         hills(cr, w, h, h * 0.64, h * 0.03, rgb(156, 204, 104), rgb(110, 168, 74), random);
-        vertical(cr, 0, h * 0.8, w, h * 0.1, rgb(150, 152, 160), rgb(128, 130, 138));
     } else if (name == "snow") {
         skyAndGround(cr, w, h, rgb(176, 208, 240), rgb(226, 238, 250), 0.34, rgb(250, 252, 255),
                      rgb(214, 228, 244), random);
