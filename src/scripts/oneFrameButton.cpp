@@ -15,7 +15,8 @@ bool hitRectContains(const engine::Node& hitRect, engine::Point content) {
 
 std::shared_ptr<engine::RectShape> newHitRect(engine::Group& group, double width, double height) {
     auto rect = engine::newRect(&group, 0, 0, width, height);
-    rect->alpha = 0.01;
+    // Nothing to draw: the rectangle only gives the control its touch area.
+    rect->hasFill = false;
     rect->touchEnabled = false;
     return rect;
 }

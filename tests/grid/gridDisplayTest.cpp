@@ -195,7 +195,8 @@ TEST_F(GridDisplayTest, GridResumesFromSavedState) {
     for (const auto& c : cells) places.push_back({c->row, c->col, c->getIsGuess()});
     EXPECT_TRUE(hasPackedShape(places));
     EXPECT_EQ(grid.getState().cells, st.controlPanel.cells);
-    EXPECT_EQ(grid.getState().wordIndex, st.controlPanel.wordIndex);
+    // Restored word numbers are those of the saved tiles, not the list as first built.
+    EXPECT_EQ(grid.getState().wordIndex, (std::vector<int>{1, 2, 3, 2, 3, 1}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/core_testing.h"
 #include "platform/scenes.h"
 #include "platform/system.h"
+#include "common/atlasDescription.h"
 #include "scripts/gv.h"
 #include "scripts/game/slogCutter.h"
 
@@ -45,6 +46,26 @@ void GridDisplayTest::SetUp() {
     resources_ = std::filesystem::temp_directory_path() / ("zorvel-grid-" + std::to_string(getpid()));
     std::filesystem::create_directories(resources_ / "sounds");
     for (const char* s : kSounds) std::ofstream(resources_ / "sounds" / (std::string(s) + ".mp3"));
+    // Every atlas of every bucket holds the fixture frames; the images are never drawn.
+    atlas::Description d;
+    int x = 0;
+    for (const auto& [name, size] : kFrames) {
+        d.sheet.frames.push_back({x, 0, size.first, size.second});
+        d.frameIndex[name] = static_cast<int>(d.sheet.frames.size());
+        x += size.first;
+    }
+    d.sheet.sheetContentWidth = x;
+    d.sheet.sheetContentHeight = 100;
+    auto write = [](const std::filesystem::path& file, const std::string& text) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    };
+    for (const auto& bucket : atlas::bucketNames())
+        for (const auto& atlasName : atlas::atlasNames()) {
+            write(resources_ / atlas::descriptionPath(bucket, atlasName), atlas::toJson(d));
+            write(resources_ / atlas::imagePath(bucket, atlasName), "not drawn");
+        }
+
     engine::System::Config c;
     c.platform = "linux";
     c.environment = "device";
@@ -56,19 +77,7 @@ void GridDisplayTest::SetUp() {
     engine::sys().configure(c);
     rebuildGv();
     engine::setTextMeasurer(std::make_shared<FixedMeasurer>());
-
-    atlas::Description d;
-    int x = 0;
-    for (const auto& [name, size] : kFrames) {
-        d.sheet.frames.push_back({x, 0, size.first, size.second});
-        d.frameIndex[name] = static_cast<int>(d.sheet.frames.size());
-        x += size.first;
-    }
-    d.sheet.sheetContentWidth = x;
-    d.sheet.sheetContentHeight = 100;
-    gameSheet_ = std::make_shared<engine::ImageSheet>("gameSprites.png", d);
-    gv().gameSpritesSprSheet = gameSheet_;
-    gv().gameSpriteInfo = &gameSheet_->description();
+    ASSERT_TRUE(gv().gameSpritesSprSheet && gv().gameSpriteInfo);
     engine::scenes().registerScene("allCellsSelected", [] { return std::make_unique<EmptyOverlay>(); });
 }
 

@@ -27,7 +27,6 @@ class GridDisplayTest : public ::testing::Test {
     static int characters(const std::string& text);
 
     std::filesystem::path resources_;
-    std::shared_ptr<engine::ImageSheet> gameSheet_;
 };
 
 }  // namespace zorvel::test

@@ -31,7 +31,6 @@ public:
     // A resume from a decoded state: tiles in stored order, found tiles closed up at once.
     PlaySimulation(const LevelState& st, int wordCount) : wordCount_(wordCount) {
         build(tilesFromState(st.controlPanel));
-        builtWordIndex_ = st.controlPanel.wordIndex;
         std::vector<int> found;
         for (size_t k = 0; k < st.controlPanel.cells.size(); ++k) {
             const auto& c = st.controlPanel.cells[k];

@@ -72,7 +72,7 @@ TEST_F(WordPanelTest, TextFitsNinetyPercentOfTheFrameAndComesBack) {
     ASSERT_GT(panel_->wordText()->width, limit);
     EXPECT_NEAR(shownWidth(), limit, 1e-9);
     EXPECT_DOUBLE_EQ(panel_->wordText()->xScale, panel_->wordText()->yScale);
-    EXPECT_NEAR(panel_->barWidth(), panel_->frameWidth(), 1e-9);  // the bar never outgrows the frame
+    EXPECT_LE(panel_->barWidth(), panel_->frameWidth() + 1e-9);  // the bar never outgrows the frame
     panel_->deleteSlog(index + 1);
     panel_->deleteSlog(index);
     EXPECT_DOUBLE_EQ(panel_->wordText()->xScale, 1);

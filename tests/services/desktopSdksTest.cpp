@@ -27,7 +27,7 @@ namespace {
 using zorvel::ads;
 
 class DesktopSdksTest : public ServicesTest {
-  protected:
+protected:
     // A headless app posing as `platform`, with the desktop SDKs installed as the game does.
     void startApp(const std::string& platform = "android", bool adsOff = false) {
         engine::AppOptions o;
@@ -237,6 +237,25 @@ TEST_F(DesktopSdksTest, LeaderboardAskedForWhileSignedOutOpensAfterSignIn) {
     gn.showAchievements();
     EXPECT_EQ(engine::sdk::gameServicesScreens().openScreen(), "achievements");
     EXPECT_EQ(textOf("achievementTitle3"), "100 слов");
+}
+
+TEST_F(DesktopSdksTest, DamagedAccountFileIsAFreshAccount) {
+    const std::string id = zorvel::Gpgs::achievementIds[0];
+    for (const std::string& content :
+         {std::string("{broken"), std::string("[]"),
+          std::string(R"({"signedIn":"yes","scores":{"x":"many"},"achievements":[1,")" + id +
+                      R"("],"events":7})")}) {
+        std::filesystem::create_directories(root() / "documents");
+        std::ofstream(root() / "documents" / "gameProfile.json", std::ios::trunc) << content;
+        engine::sdk::LocalGameProfile profile(root() / "documents" / "gameProfile.json");
+        EXPECT_FALSE(profile.signedIn()) << content;
+        EXPECT_FALSE(profile.highScore("x").has_value()) << content;
+        EXPECT_EQ(profile.isUnlocked(id), content.find(id) != std::string::npos) << content;
+        profile.setSignedIn(true);
+        EXPECT_TRUE(profile.submitScore("x", 5)) << content;
+        profile.reload();
+        EXPECT_EQ(profile.highScore("x"), 5) << content << ": not written back";
+    }
 }
 
 TEST_F(DesktopSdksTest, AnalyticsFileHoldsOneJsonLinePerEvent) {
