@@ -54,7 +54,8 @@ int main() {
     double check = best(5, [&] {
         problems.clear();
         content = readContent(source / "content", "content/", &problems);
-        auto more = checkContent(content, [&](const std::string& cp) { return fs::exists(*dir / (cp + ".webp")); });
+        auto more =
+            checkContent(content, [&](const std::string& cp) { return fs::exists(*dir / (cp + ".webp")); });
         problems.insert(problems.end(), more.begin(), more.end());
     });
     if (!problems.empty()) {
@@ -77,12 +78,13 @@ int main() {
     fs::remove_all(scratch);
 
     std::printf("content build benchmark (baseline: read and check the content, %.1f ms)\n", check * 1000);
-    std::printf("  full build, empty picture cache : %8.2f s  = %8.0f x baseline  (%d pictures drawn, %.1f MB)\n",
-                fullTime, fullTime / check, full.rendered, full.pictureBytes / 1048576.0);
-    std::printf("  fresh asset tree, warm cache    : %8.2f s  = %8.0f x baseline  (%d pictures from cache)\n", warmTime,
-                warmTime / check, warm.fromCache);
-    std::printf("  unchanged rebuild               : %8.3f s  = %8.1f x baseline  (up to date: %s)\n", unchangedTime,
-                unchangedTime / check, unchanged.upToDate ? "yes" : "no");
+    std::printf(
+        "  full build, empty picture cache : %8.2f s  = %8.0f x baseline  (%d pictures drawn, %.1f MB)\n",
+        fullTime, fullTime / check, full.rendered, full.pictureBytes / 1048576.0);
+    std::printf("  fresh asset tree, warm cache    : %8.2f s  = %8.0f x baseline  (%d pictures from cache)\n",
+                warmTime, warmTime / check, warm.fromCache);
+    std::printf("  unchanged rebuild               : %8.3f s  = %8.1f x baseline  (up to date: %s)\n",
+                unchangedTime, unchangedTime / check, unchanged.upToDate ? "yes" : "no");
     std::printf("  full build / unchanged rebuild  : %8.0f x\n", fullTime / unchangedTime);
     return 0;
 }

@@ -19,3 +19,10 @@ if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
                 ${PROJECT_SOURCE_DIR}/tests/grid/wordPanelTest.cpp
         LIBS zorvel_game)
 endif()
+
+# The same play property on the levels of the built database (skipped until it is built).
+if(TARGET zorvel_database)
+    zorvel_test(grid_content_tests
+        SOURCES ${PROJECT_SOURCE_DIR}/tests/grid/contentDbTest.cpp ${zorvel_grid_core}
+        LIBS zorvel_database nlohmann_json::nlohmann_json)
+endif()

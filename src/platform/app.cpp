@@ -288,7 +288,13 @@ std::string App::runCommand(const std::string& line, std::string* output) {
     if (it == impl_->commands.end()) return "unknown command \"" + words[0] + "\" (try \"help\")";
     std::string sink;
     std::vector<std::string> args(words.begin() + 1, words.end());
-    return it->second.run(args, output ? *output : sink);
+    // Game code that throws (an overwritten constant, a scene that is not there) fails the
+    // command with its message instead of ending the process.
+    try {
+        return it->second.run(args, output ? *output : sink);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
 }
 
 std::string App::runScript(const std::string& file) {
@@ -472,29 +478,35 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
     } else {
         Uint64 freq = SDL_GetPerformanceFrequency();
         Uint64 last = SDL_GetPerformanceCounter();
-        bool quit = false;
-        while (!quit && !sys().exitRequested()) {
-            Uint64 frameStart = SDL_GetPerformanceCounter();
-            SDL_Event ev;
-            // While hidden behind other windows or minimised, sleep until something happens.
-            Uint32 flags = impl_->window ? SDL_GetWindowFlags(impl_->window) : 0;
-            bool idle = (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
-            if (idle && SDL_WaitEventTimeout(&ev, 250)) SDL_PushEvent(&ev);
-            while (SDL_PollEvent(&ev)) {
-                if (!handleSdlEvent(ev)) quit = true;
+        try {
+            bool quit = false;
+            while (!quit && !sys().exitRequested()) {
+                Uint64 frameStart = SDL_GetPerformanceCounter();
+                SDL_Event ev;
+                // While hidden behind other windows or minimised, sleep until something happens.
+                Uint32 flags = impl_->window ? SDL_GetWindowFlags(impl_->window) : 0;
+                bool idle = (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+                if (idle && SDL_WaitEventTimeout(&ev, 250)) SDL_PushEvent(&ev);
+                while (SDL_PollEvent(&ev)) {
+                    if (!handleSdlEvent(ev)) quit = true;
+                }
+                if (quit) break;
+                Uint64 nowCounter = SDL_GetPerformanceCounter();
+                // A long stall (a debugger, a suspended laptop) must not fast-forward the game.
+                double elapsed = std::min(100.0, (nowCounter - last) * 1000.0 / freq);
+                last = nowCounter;
+                timeline().advance(elapsed);
+                audio().update();
+                impl_->renderer->drawFrame(engine::stage());
+                SDL_RenderPresent(impl_->sdlRenderer);
+                // Sleep out the rest of the frame instead of spinning (vsync may already have).
+                double spent = (SDL_GetPerformanceCounter() - frameStart) * 1000.0 / freq;
+                if (spent < kFrameMs - 1) SDL_Delay(static_cast<Uint32>(kFrameMs - spent));
             }
-            if (quit) break;
-            Uint64 nowCounter = SDL_GetPerformanceCounter();
-            // A long stall (a debugger, a suspended laptop) must not fast-forward the game.
-            double elapsed = std::min(100.0, (nowCounter - last) * 1000.0 / freq);
-            last = nowCounter;
-            timeline().advance(elapsed);
-            audio().update();
-            impl_->renderer->drawFrame(engine::stage());
-            SDL_RenderPresent(impl_->sdlRenderer);
-            // Sleep out the rest of the frame instead of spinning (vsync may already have).
-            double spent = (SDL_GetPerformanceCounter() - frameStart) * 1000.0 / freq;
-            if (spent < kFrameMs - 1) SDL_Delay(static_cast<Uint32>(kFrameMs - spent));
+        } catch (const std::exception& e) {
+            // Thrown from game code mid-run: say what it was and end, rather than abort.
+            std::fprintf(stderr, "zorvel: %s\n", e.what());
+            status = 1;
         }
     }
     deliverSystemEvent(SystemEvent::ApplicationExit);

@@ -14,7 +14,7 @@ struct AnalyticsInitRecord {
 };
 
 class AnalyticsEvents {
-  public:
+public:
     void init(const AnalyticsInitRecord& record);
 
     void LVL_PASS(const std::string& gameType, int absLevel);
@@ -30,7 +30,7 @@ class AnalyticsEvents {
     // Days as the analytics want them: up to 14 significant digits, no trailing zeros.
     static std::string formatDays(double days);
 
-  private:
+private:
     void send(const std::string& name, const std::map<std::string, std::string>& params);
 
     int playerAge_ = 0;

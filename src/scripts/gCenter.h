@@ -16,7 +16,7 @@ struct GameCenterEvent;
 namespace zorvel {
 
 class GCenter : public GameNetwork {
-  public:
+public:
     // Identifiers registered for this game.
     static inline const std::string leaderboardId = "zorvel.leaderboard.points";
     static inline const std::array<std::string, 5> achievementIds = {
@@ -36,7 +36,7 @@ class GCenter : public GameNetwork {
 
     std::function<std::vector<int>()> readLocalAchievements;
 
-  private:
+private:
     void onInitEvent(const engine::sdk::GameCenterEvent& event);
     void afterLogin();
 

@@ -7,7 +7,7 @@
 namespace zorvel {
 
 class GameNetwork {
-  public:
+public:
     virtual ~GameNetwork() = default;
     virtual void init() = 0;
     virtual void login(bool userInitiated) = 0;

@@ -12,7 +12,7 @@
 namespace zorvel {
 
 class Gpgs : public GameNetwork {
-  public:
+public:
     // Identifiers the service issued for this game.
     static inline const std::string leaderboardId = "CgkI8e3Bz5cZEAIQBg";
     static inline const std::array<std::string, 5> achievementIds = {
@@ -35,7 +35,7 @@ class Gpgs : public GameNetwork {
     // Where the locally unlocked achievements come from (the database unless a test says otherwise).
     std::function<std::vector<int>()> readLocalAchievements;
 
-  private:
+private:
     void afterLogin();
 
     // Nothing reaches the service before `init`, which the launch calls only after consent and age.

@@ -7,7 +7,7 @@
 namespace zorvel {
 
 class Notifications {
-  public:
+public:
     static constexpr int kReminders = 7;
     static constexpr double kDaySeconds = 86400;
     static inline const std::string kSound = "alarm.caf";

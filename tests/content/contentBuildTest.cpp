@@ -53,7 +53,8 @@ TEST(ContentBuild, SameSourcesGiveTheSameDatabaseBytes) {
 
 TEST(ContentBuild, CachedRebuildAndChangedContent) {
     fixture::ContentFixture f;
-    content::ToolPaths paths{ZORVEL_SOURCE_DIR, fs::path(ZORVEL_SOURCE_DIR) / ".cache/content", f.root() / "assets"};
+    content::ToolPaths paths{ZORVEL_SOURCE_DIR, fs::path(ZORVEL_SOURCE_DIR) / ".cache/content",
+                             f.root() / "assets"};
     content::BuildOptions options{paths, f.contentDir()};
     auto build = [&](content::BuildReport* report) {
         content::ContentSet set = load(f);
@@ -77,7 +78,8 @@ TEST(ContentBuild, CachedRebuildAndChangedContent) {
 
     // A new caption changes the database but no picture; a new word redraws only its level.
     std::string dbBefore = readAll(paths.outputDir / "zorvel.db");
-    f.replace("levels/pack1.tsv", "Второй\tgarden\tлимон морковь яблоко груша", "Другой\tgarden\tлимон морковь банан груша");
+    f.replace("levels/pack1.tsv", "Второй\tgarden\tлимон морковь яблоко груша",
+              "Другой\tgarden\tлимон морковь банан груша");
     build(&third);
     EXPECT_FALSE(third.upToDate);
     EXPECT_EQ(third.rendered, 1);

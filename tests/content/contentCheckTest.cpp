@@ -36,10 +36,10 @@ TEST(ContentCheck, FixtureIsClean) {
 struct BrokenCase {
     const char* name;
     const char* file;
-    const char* from;  // text replaced ...
-    const char* to;    // ... by this; an empty `from` appends `to`
-    const char* expect;       // a part of the message
-    const char* lineContains;  // the reported line is the first one containing this ("" for line 0)
+    const char* from;                  // text replaced ...
+    const char* to;                    // ... by this; an empty `from` appends `to`
+    const char* expect;                // a part of the message
+    const char* lineContains;          // the reported line is the first one containing this ("" for line 0)
     const char* reportedIn = nullptr;  // the file the problem is reported in, when not `file`
 };
 
@@ -57,8 +57,8 @@ TEST_P(BrokenContent, IsReportedWithFileAndLine) {
     int line = std::string(c.lineContains).empty() ? 0 : f.lineOf(reported, c.lineContains);
     bool found = false;
     for (const auto& p : problems)
-        found = found || (p.message.find(c.expect) != std::string::npos && p.at.file == "content/" + reported &&
-                          p.at.line == line);
+        found = found || (p.message.find(c.expect) != std::string::npos &&
+                          p.at.file == "content/" + reported && p.at.line == line);
     EXPECT_TRUE(found) << "expected '" << c.expect << "' at content/" << reported << ":" << line << ", got:\n"
                        << all(problems);
 }
@@ -75,9 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"UpperCaseWord", "lexicon.tsv", "кот\tкот", "Кот\tКот", "lower-case", "Кот"},
         BrokenCase{"DuplicateLexiconWord", "lexicon.tsv", "", "кот\tкот\t1f408\tanimal pet\n",
                    "already in the lexicon", "animal pet"},
-        BrokenCase{"MissingColumn", "lexicon.tsv", "\t1f350\tfruit", "\t1f350", "4 tab-separated columns", "груша"},
-        BrokenCase{"LevelUnderThreeWords", "levels/pack2.tsv", "корова собака самолёт", "корова собака", "has 2 words",
-                   "Ферма"},
+        BrokenCase{"MissingColumn", "lexicon.tsv", "\t1f350\tfruit", "\t1f350", "4 tab-separated columns",
+                   "груша"},
+        BrokenCase{"LevelUnderThreeWords", "levels/pack2.tsv", "корова собака самолёт", "корова собака",
+                   "has 2 words", "Ферма"},
         BrokenCase{"LevelOverEightWords", "levels/pack1.tsv", "лимон морковь яблоко груша",
                    "лимон морковь яблоко груша банан корова кот собака самолёт", "has 9 words", "Второй"},
         BrokenCase{"DuplicateWordInLevel", "levels/pack1.tsv", "груша банан яблоко", "груша банан груша",
@@ -97,18 +98,21 @@ INSTANTIATE_TEST_SUITE_P(
                    "белый"},
         BrokenCase{"ThemeWordOfThreeWords", "themes/2.txt", "белый медведь", "большой белый медведь",
                    "two joined by one space", "белый"},
-        BrokenCase{"MissingTextKey", "texts.tsv", "HelpText3\t", "HelpTextThree\t", "missing text key HelpText3",
-                   ""},
+        BrokenCase{"MissingTextKey", "texts.tsv", "HelpText3\t", "HelpTextThree\t",
+                   "missing text key HelpText3", ""},
         BrokenCase{"MissingRussianText", "texts.tsv", "\tТекст Rate\n", "\t\n", "needs both an en and a ru",
                    "Rate\tText Rate\t"},
         BrokenCase{"DuplicateTextKey", "texts.tsv", "", "OK\tOK\tОК\n", "already defined", "OK\tOK\tОК"},
-        BrokenCase{"MissingSetting", "settings.tsv", "rateDialogCnt\t0\n", "", "missing setting rateDialogCnt", ""},
-        BrokenCase{"TooFewStartingCoins", "settings.tsv", "coins\t100", "coins\t40", "at least 2 hints", "coins"},
+        BrokenCase{"MissingSetting", "settings.tsv", "rateDialogCnt\t0\n", "",
+                   "missing setting rateDialogCnt", ""},
+        BrokenCase{"TooFewStartingCoins", "settings.tsv", "coins\t100", "coins\t40", "at least 2 hints",
+                   "coins"},
         BrokenCase{"ConsentShippedAsGiven", "settings.tsv", "policyAndTerms\t0", "policyAndTerms\t1",
                    "must ship as 0", "policyAndTerms"},
         BrokenCase{"OldContentVersion", "settings.tsv", "versionDB\t24", "versionDB\t23", "at least 24",
                    "versionDB"},
-        BrokenCase{"NoPhrases", "phrases.txt", "Отлично!\nМолодец!\n", "# none\n", "no finishing phrases", ""}),
+        BrokenCase{"NoPhrases", "phrases.txt", "Отлично!\nМолодец!\n", "# none\n", "no finishing phrases",
+                   ""}),
     [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 // Theme 9 has no card picture: themes.tsv names it, and a missing word file is reported there too.
@@ -136,7 +140,8 @@ TEST(ContentCheck, LevelOverTwentyFiveTiles) {
     std::string words;
     const char* letters[] = {"ба", "ва", "да", "жа", "за", "ка"};
     for (const char* l : letters) {
-        std::string word = std::string("а") + l + l + l + l, slogs = std::string("а*") + l + "*" + l + "*" + l + "*" + l;
+        std::string word = std::string("а") + l + l + l + l,
+                    slogs = std::string("а*") + l + "*" + l + "*" + l + "*" + l;
         f.append("lexicon.tsv", word + "\t" + slogs + "\t1f34e\tfruit\n");
         words += (words.empty() ? "" : " ") + word;
     }
@@ -157,12 +162,14 @@ TEST(ContentCheck, PicturesMissingOrOversized) {
         fs::create_directories((assets / name).parent_path());
         std::ofstream(assets / name, std::ios::binary) << std::string(bytes, 'x');
     };
-    for (const char* name : {"images/pack1/img_1-1.jpg", "images/pack1_cut/img_1-1.jpg", "images/pack1_cut/img_1-2.jpg",
-                             "images/pack2/img_2-1.jpg", "images/pack2_cut/img_2-1.jpg"})
+    for (const char* name :
+         {"images/pack1/img_1-1.jpg", "images/pack1_cut/img_1-1.jpg", "images/pack1_cut/img_1-2.jpg",
+          "images/pack2/img_2-1.jpg", "images/pack2_cut/img_2-1.jpg"})
         put(name, 1000);
     put("images/pack1/img_1-1.jpg", content::ContentLimits::maxPictureBytes + 1);
     std::string text = all(content::checkPictures(set, assets));
-    EXPECT_NE(text.find("content/levels/pack1.tsv:3: missing picture images/pack1/img_1-2.jpg"), std::string::npos)
+    EXPECT_NE(text.find("content/levels/pack1.tsv:3: missing picture images/pack1/img_1-2.jpg"),
+              std::string::npos)
         << text;
     EXPECT_NE(text.find("content/levels/pack1.tsv:2: picture images/pack1/img_1-1.jpg is"), std::string::npos)
         << text;

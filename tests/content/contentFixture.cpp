@@ -13,8 +13,8 @@ namespace fixture {
 namespace fs = std::filesystem;
 
 const std::set<std::string>& pictures() {
-    static const std::set<std::string> cps = {"1f34e", "1f350", "1f34c", "1f34b", "1f404", "2708-fe0f", "1f408",
-                                              "1f415", "1f955"};
+    static const std::set<std::string> cps = {"1f34e",     "1f350", "1f34c", "1f34b", "1f404",
+                                              "2708-fe0f", "1f408", "1f415", "1f955"};
     return cps;
 }
 
@@ -36,7 +36,8 @@ void writeAll(const fs::path& file, const std::string& text) {
 
 ContentFixture::ContentFixture() {
     std::random_device rd;
-    root_ = fs::temp_directory_path() / ("zorvel-content-fixture-" + std::to_string(rd()) + std::to_string(rd()));
+    root_ =
+        fs::temp_directory_path() / ("zorvel-content-fixture-" + std::to_string(rd()) + std::to_string(rd()));
     fs::create_directories(root_ / "content");
     write("lexicon.tsv",
           "# word\tslogs\tpicture\ttopics\n"
@@ -59,8 +60,8 @@ ContentFixture::ContentFixture() {
     for (int id = 1; id <= 8; ++id) {
         themes += std::to_string(id) + "\tТема " + std::to_string(id) + "\tОписание темы.\n";
         std::string words;
-        for (const char* w : {"кошка", "собака", "лошадь", "корова", "белый медведь", "лиса", "волк", "заяц",
-                              "ёж", "сова"})
+        for (const char* w :
+             {"кошка", "собака", "лошадь", "корова", "белый медведь", "лиса", "волк", "заяц", "ёж", "сова"})
             words += std::string(w) + "\n";
         write("themes/" + std::to_string(id) + ".txt", words);
     }
@@ -103,7 +104,9 @@ void ContentFixture::append(const std::string& file, const std::string& text) {
     writeAll(contentDir() / file, readAll(contentDir() / file) + text);
 }
 
-void ContentFixture::write(const std::string& file, const std::string& text) { writeAll(contentDir() / file, text); }
+void ContentFixture::write(const std::string& file, const std::string& text) {
+    writeAll(contentDir() / file, text);
+}
 
 int ContentFixture::lineOf(const std::string& file, const std::string& text) const {
     std::istringstream in(readAll(contentDir() / file));

@@ -60,7 +60,12 @@ TEST(LevelLayout, ThingsApartMarksOnThemSkyAboveGround) {
     content::ContentSet set = lexicon();
     const content::LevelSource levels[] = {
         {1, 1, "a", "table", {"кольцо", "груша", "банан"}, {}},
-        {8, 7, "b", "meadow", {"солнце", "облако", "гора", "камень", "огонь", "кольцо", "груша", "банан"}, {}},
+        {8,
+         7,
+         "b",
+         "meadow",
+         {"солнце", "облако", "гора", "камень", "огонь", "кольцо", "груша", "банан"},
+         {}},
         {4, 2, "c", "room", {"кольцо", "груша", "банан", "лимон", "гора", "камень", "огонь", "облако"}, {}},
     };
     for (const auto& level : levels) {
@@ -80,15 +85,18 @@ TEST(LevelLayout, ThingsApartMarksOnThemSkyAboveGround) {
             EXPECT_LT(t.markY, layout.height);
             double bottom = t.y + s.bottom * k;
             if (level.backdrop == "meadow") {
-                if (t.sky) EXPECT_LE(bottom, horizon + 0.05 * layout.height + 1e-6) << t.word;
-                else EXPECT_GE(bottom, horizon + 0.1 * layout.height - 1e-6) << t.word;
+                if (t.sky)
+                    EXPECT_LE(bottom, horizon + 0.05 * layout.height + 1e-6) << t.word;
+                else
+                    EXPECT_GE(bottom, horizon + 0.1 * layout.height - 1e-6) << t.word;
             }
             for (size_t j = i + 1; j < layout.things.size(); ++j) {
                 const auto& u = layout.things[j];
                 const ThingShape& su = shapes.at(u.picture);
                 double ku = u.size / ThingShape::side;
-                bool apart = t.x + s.right * k <= u.x + su.left * ku || u.x + su.right * ku <= t.x + s.left * k ||
-                             t.y + s.bottom * k <= u.y + su.top * ku || u.y + su.bottom * ku <= t.y + s.top * k;
+                bool apart =
+                    t.x + s.right * k <= u.x + su.left * ku || u.x + su.right * ku <= t.x + s.left * k ||
+                    t.y + s.bottom * k <= u.y + su.top * ku || u.y + su.bottom * ku <= t.y + s.top * k;
                 EXPECT_TRUE(apart) << t.word << " covers " << u.word;
             }
         }

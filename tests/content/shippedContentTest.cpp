@@ -2,8 +2,8 @@
 // relies on, every mark lies on its thing, the pictures and the text table are all there.
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sqlite3.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <map>
@@ -23,7 +23,8 @@ const fs::path kSource = ZORVEL_SOURCE_DIR;
 std::vector<std::vector<std::string>> rows(sqlite3* db, const std::string& sql) {
     std::vector<std::vector<std::string>> out;
     sqlite3_stmt* stmt = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sql << sqlite3_errmsg(db);
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK)
+        << sql << sqlite3_errmsg(db);
     while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
         std::vector<std::string> row;
         for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
@@ -40,7 +41,8 @@ class ShippedDatabase : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(kAssets / "zorvel.db")) << "build the assets first";
-        ASSERT_EQ(sqlite3_open_v2((kAssets / "zorvel.db").c_str(), &db_, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open_v2((kAssets / "zorvel.db").c_str(), &db_, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
     }
     void TearDown() override { sqlite3_close(db_); }
     sqlite3* db_ = nullptr;
@@ -57,7 +59,8 @@ TEST_F(ShippedDatabase, PacksAndLevelsNumberedWithoutGapsInStoredOrder) {
     auto perPack = rows(db_, "SELECT pack, count(*) FROM level GROUP BY pack ORDER BY pack");
     ASSERT_EQ(perPack.size(), packs.size());
     for (const auto& p : perPack) {
-        auto levels = rows(db_, "SELECT level, name, loadData, open, completed FROM level WHERE pack = " + p[0]);
+        auto levels =
+            rows(db_, "SELECT level, name, loadData, open, completed FROM level WHERE pack = " + p[0]);
         ASSERT_EQ(std::to_string(levels.size()), p[1]);
         for (size_t k = 0; k < levels.size(); ++k) {
             EXPECT_EQ(levels[k][0], std::to_string(k + 1)) << "pack " << p[0];
@@ -75,7 +78,8 @@ TEST_F(ShippedDatabase, PacksAndLevelsNumberedWithoutGapsInStoredOrder) {
 TEST_F(ShippedDatabase, WordsOfEveryLevelFitTheGrid) {
     auto levels = rows(db_, "SELECT pack, level FROM level");
     for (const auto& lv : levels) {
-        auto words = rows(db_, "SELECT word, slogs, imgX, imgY FROM word WHERE pack = " + lv[0] + " AND level = " + lv[1]);
+        auto words = rows(
+            db_, "SELECT word, slogs, imgX, imgY FROM word WHERE pack = " + lv[0] + " AND level = " + lv[1]);
         EXPECT_GE(words.size(), 3u);
         EXPECT_LE(words.size(), 8u);
         size_t tiles = 0;
@@ -110,7 +114,8 @@ TEST_F(ShippedDatabase, ThemesAchievementsPhrasesAndSettings) {
     }
     auto ach = rows(db_, "SELECT id, open FROM achievements");
     ASSERT_EQ(ach.size(), 5u);
-    for (size_t i = 0; i < ach.size(); ++i) EXPECT_EQ(ach[i], (std::vector<std::string>{std::to_string(i + 1), "0"}));
+    for (size_t i = 0; i < ach.size(); ++i)
+        EXPECT_EQ(ach[i], (std::vector<std::string>{std::to_string(i + 1), "0"}));
     EXPECT_GE(rows(db_, "SELECT phrase FROM finishPhrases").size(), 1u);
 
     std::map<std::string, long long> settings;
@@ -124,9 +129,10 @@ TEST_F(ShippedDatabase, ThemesAchievementsPhrasesAndSettings) {
 }
 
 TEST_F(ShippedDatabase, PerLevelQueriesUseAnIndex) {
-    for (const char* sql : {"EXPLAIN QUERY PLAN SELECT word, imgX, imgY, slogs FROM word WHERE pack = 3 AND level = 7",
-                            "EXPLAIN QUERY PLAN SELECT id, level, open, loadData, completed, name FROM level WHERE pack = 2",
-                            "EXPLAIN QUERY PLAN SELECT word FROM themesWords WHERE themeId = 4"}) {
+    for (const char* sql :
+         {"EXPLAIN QUERY PLAN SELECT word, imgX, imgY, slogs FROM word WHERE pack = 3 AND level = 7",
+          "EXPLAIN QUERY PLAN SELECT id, level, open, loadData, completed, name FROM level WHERE pack = 2",
+          "EXPLAIN QUERY PLAN SELECT word FROM themesWords WHERE themeId = 4"}) {
         std::string plan;
         for (const auto& r : rows(db_, sql)) plan += r.back() + "\n";
         EXPECT_NE(plan.find("INDEX"), std::string::npos) << sql << "\n" << plan;
@@ -168,7 +174,8 @@ TEST(ShippedPictures, EveryLevelHasItsPictureAndSquareThumbnail) {
     EXPECT_EQ(text, "");
     for (const auto& lv : set.levels) {
         std::string why;
-        cairo_surface_t* thumb = content::readJpeg(kAssets / content::levelThumbnailPath(lv.pack, lv.level), &why);
+        cairo_surface_t* thumb =
+            content::readJpeg(kAssets / content::levelThumbnailPath(lv.pack, lv.level), &why);
         ASSERT_TRUE(thumb) << why;
         EXPECT_EQ(cairo_image_surface_get_width(thumb), cairo_image_surface_get_height(thumb));
         cairo_surface_destroy(thumb);

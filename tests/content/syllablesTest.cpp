@@ -14,17 +14,15 @@ std::string split(const std::string& word) {
 
 TEST(Syllables, SchoolSplit) {
     const std::pair<const char*, const char*> cases[] = {
-        {"корова", "ко*ро*ва"},   // open syllables
-        {"арбуз", "а*рбуз"},      // a vowel alone opens the word; consonants go forward
-        {"чайник", "чай*ник"},    // й stays behind
-        {"коньки", "конь*ки"},    // ь stays behind
-        {"подъезд", "подъ*езд"},  // ъ stays behind
-        {"семья", "семь*я"},
-        {"ёлка", "ё*лка"},        // ё is a vowel
-        {"радио", "ра*ди*о"},     // vowels side by side
-        {"кот", "кот"},           // one syllable: one tile
-        {"бобр", "бобр"},
-        {"майка", "май*ка"},
+        {"корова", "ко*ро*ва"},                      // open syllables
+        {"арбуз", "а*рбуз"},                         // a vowel alone opens the word; consonants go forward
+        {"чайник", "чай*ник"},                       // й stays behind
+        {"коньки", "конь*ки"},                       // ь stays behind
+        {"подъезд", "подъ*езд"},                     // ъ stays behind
+        {"семья", "семь*я"},     {"ёлка", "ё*лка"},  // ё is a vowel
+        {"радио", "ра*ди*о"},                        // vowels side by side
+        {"кот", "кот"},                              // one syllable: one tile
+        {"бобр", "бобр"},        {"майка", "май*ка"},
     };
     for (const auto& [word, expected] : cases) EXPECT_EQ(split(word), expected) << word;
 }
@@ -36,7 +34,7 @@ TEST(Syllables, VowelsAndLetters) {
     EXPECT_EQ(content::countVowels("оа"), 2);
     EXPECT_EQ(content::letterCount("белый медведь"), 13);  // the space is a character
     EXPECT_EQ(content::letterCount("\xD0"), -1);           // a cut-off letter is not text
-    EXPECT_FALSE(content::isRussianLetter(U'Ё'));           // the game shows lower case only
+    EXPECT_FALSE(content::isRussianLetter(U'Ё'));          // the game shows lower case only
 }
 
 TEST(Syllables, SplitAllKeepsEmptyPieces) {

@@ -30,7 +30,13 @@ bool sameColor(engine::Color a, const ColorComponents& b) {
 }
 
 wordCell::Options cellOptions(int index = 3) {
-    return {.W = 50, .H = 30, .gameType = "standart", .index = index, .wordIndex = 2, .slog = "ко", .slogAtWordInx = 1};
+    return {.W = 50,
+            .H = 30,
+            .gameType = "standart",
+            .index = index,
+            .wordIndex = 2,
+            .slog = "ко",
+            .slogAtWordInx = 1};
 }
 
 TEST_F(GridDisplayTest, TileLooks) {
@@ -42,17 +48,26 @@ TEST_F(GridDisplayTest, TileLooks) {
     const Case cases[] = {
         {"new", [](wordCell&) {}, {true, false, false, true}},
         {"selected", [](wordCell& c) { c.setIsSelection(true); }, {false, true, false, true}},
-        {"deselected", [](wordCell& c) { c.setIsSelection(true), c.setIsSelection(false); }, {true, false, false, true}},
+        {"deselected",
+         [](wordCell& c) { c.setIsSelection(true), c.setIsSelection(false); },
+         {true, false, false, true}},
         {"hint", [](wordCell& c) { c.setHintUsed(true); }, {true, false, true, true}},
-        {"hint off", [](wordCell& c) { c.setHintUsed(true), c.setHintUsed(false); }, {true, false, false, true}},
+        {"hint off",
+         [](wordCell& c) { c.setHintUsed(true), c.setHintUsed(false); },
+         {true, false, false, true}},
         {"found", [](wordCell& c) { c.setHintUsed(true), c.setIsGuess(true); }, {false, false, false, false}},
-        {"found look false changes nothing", [](wordCell& c) { c.setIsSelection(true), c.setGuess(false); },
+        {"found look false changes nothing",
+         [](wordCell& c) { c.setIsSelection(true), c.setGuess(false); },
          {false, true, false, true}},
         {"before reveal", [](wordCell& c) { c.setStartState(true); }, {false, false, false, false}},
-        {"selected before reveal", [](wordCell& c) { c.setIsSelection(true), c.setStartState(true); },
+        {"selected before reveal",
+         [](wordCell& c) { c.setIsSelection(true), c.setStartState(true); },
          {false, false, false, false}},
-        {"revealed", [](wordCell& c) { c.setStartState(true), c.setStartState(false); }, {true, false, false, true}},
-        {"selected revealed", [](wordCell& c) { c.setIsSelection(true), c.setStartState(true), c.setStartState(false); },
+        {"revealed",
+         [](wordCell& c) { c.setStartState(true), c.setStartState(false); },
+         {true, false, false, true}},
+        {"selected revealed",
+         [](wordCell& c) { c.setIsSelection(true), c.setStartState(true), c.setStartState(false); },
          {false, true, false, true}},
     };
     for (const auto& c : cases) {

@@ -4,42 +4,70 @@
 
 #include <fstream>
 
+#include "common/atlasDescription.h"
 #include "platform/core_testing.h"
 #include "platform/scenes.h"
 #include "platform/system.h"
-#include "common/atlasDescription.h"
-#include "scripts/gv.h"
 #include "scripts/game/slogCutter.h"
+#include "scripts/gv.h"
 
 namespace zorvel::test {
 
 namespace {
 // Frame name -> pixel size in the fixture's game atlas.
 const std::vector<std::pair<std::string, std::pair<int, int>>> kFrames = {
-    {"syllable_idle_standart", {100, 60}}, {"syllable_idle_dailyPuzzle", {100, 60}},
-    {"syllable_press", {100, 60}},         {"syllable_used_standart", {100, 60}},
-    {"syllable_used_dailyPuzzle", {100, 60}}, {"syllable_fill_1", {20, 40}},
-    {"syllable_fill_2", {10, 40}},         {"syllable_fill_3", {20, 40}},
-    {"score_back_1_standart", {30, 60}},   {"score_back_2_standart", {10, 60}},
-    {"score_back_3_standart", {30, 60}},   {"score_back_1_dailyPuzzle", {30, 60}},
-    {"score_back_2_dailyPuzzle", {10, 60}}, {"score_back_3_dailyPuzzle", {30, 60}},
-    {"zorvel_button_idle", {120, 100}},    {"zorvel_button_used", {120, 100}},
+    {"syllable_idle_standart", {100, 60}},
+    {"syllable_idle_dailyPuzzle", {100, 60}},
+    {"syllable_press", {100, 60}},
+    {"syllable_used_standart", {100, 60}},
+    {"syllable_used_dailyPuzzle", {100, 60}},
+    {"syllable_fill_1", {20, 40}},
+    {"syllable_fill_2", {10, 40}},
+    {"syllable_fill_3", {20, 40}},
+    {"score_back_1_standart", {30, 60}},
+    {"score_back_2_standart", {10, 60}},
+    {"score_back_3_standart", {30, 60}},
+    {"score_back_1_dailyPuzzle", {30, 60}},
+    {"score_back_2_dailyPuzzle", {10, 60}},
+    {"score_back_3_dailyPuzzle", {30, 60}},
+    {"zorvel_button_idle", {120, 100}},
+    {"zorvel_button_used", {120, 100}},
 };
-const char* kSounds[] = {"tap",     "cell",      "correct_word",  "break_word",     "hint",
-                         "long_fly", "wheel_of_fortune_tick", "fly", "fly_card",   "point",
-                         "sniff",   "steal",     "game_win",      "woosh",          "level_end_tick",
-                         "level_end_tick1", "applause", "open_star", "alarm_clock", "game_music1",
-                         "game_music2", "game_music3"};
+const char* kSounds[] = {"tap",
+                         "cell",
+                         "correct_word",
+                         "break_word",
+                         "hint",
+                         "long_fly",
+                         "wheel_of_fortune_tick",
+                         "fly",
+                         "fly_card",
+                         "point",
+                         "sniff",
+                         "steal",
+                         "game_win",
+                         "woosh",
+                         "level_end_tick",
+                         "level_end_tick1",
+                         "applause",
+                         "open_star",
+                         "alarm_clock",
+                         "game_music1",
+                         "game_music2",
+                         "game_music3"};
 
 // An overlay that only needs to exist.
 class EmptyOverlay : public engine::Scene {};
 }  // namespace
 
-engine::TextSize FixedMeasurer::measure(const std::string& text, const std::string&, double fontSize, double) {
+engine::TextSize FixedMeasurer::measure(const std::string& text, const std::string&, double fontSize,
+                                        double) {
     return {0.5 * fontSize * static_cast<double>(splitCharacters(text).size()), fontSize};
 }
 
-int GridDisplayTest::characters(const std::string& text) { return static_cast<int>(splitCharacters(text).size()); }
+int GridDisplayTest::characters(const std::string& text) {
+    return static_cast<int>(splitCharacters(text).size());
+}
 
 void GridDisplayTest::SetUp() {
     engine::resetCoreForTests();

@@ -14,13 +14,13 @@ namespace zorvel::test {
 
 // Every character of a text advances half its font size; a line is one font size high.
 class FixedMeasurer : public engine::TextMeasurer {
-  public:
+public:
     engine::TextSize measure(const std::string& text, const std::string& font, double fontSize,
                              double wrapWidth) override;
 };
 
 class GridDisplayTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override;
     void TearDown() override;
     // Characters of a UTF-8 text.

@@ -23,7 +23,9 @@ struct RowCol {
     int row, col;
     bool operator==(const RowCol&) const = default;
 };
-RowCol at(const std::vector<CellPlace>& places, int tile) { return {places[tile - 1].row, places[tile - 1].col}; }
+RowCol at(const std::vector<CellPlace>& places, int tile) {
+    return {places[tile - 1].row, places[tile - 1].col};
+}
 
 TEST(Placement, RowByRowFromTheLeft) {
     auto places = freshGrid(11);
@@ -73,7 +75,8 @@ TEST(CloseUp, WordInTheLastRowOnlySlidesLeft) {
     EXPECT_EQ(moves[0].tile, 13);
     EXPECT_FALSE(moves[0].changedRow);
     EXPECT_EQ(at(places, 13), (RowCol{3, 1}));
-    for (int t = 1; t <= 10; ++t) EXPECT_EQ(at(places, t), (RowCol{initialPlace(t).row, initialPlace(t).col}));
+    for (int t = 1; t <= 10; ++t)
+        EXPECT_EQ(at(places, t), (RowCol{initialPlace(t).row, initialPlace(t).col}));
     EXPECT_TRUE(hasPackedShape(places));
 }
 
@@ -100,8 +103,12 @@ TEST(CloseUp, ResumeRemovesAllFoundTilesInOnePass) {
         std::vector<int> found;
     };
     const Case cases[] = {
-        {11, {1, 2, 3}},   {14, {2, 5, 9, 13}}, {7, {6, 7}},        {20, {1, 6, 11, 16}},
-        {9, {1, 2, 3, 4, 5, 6, 7, 8, 9}},     {23, {5, 10, 15, 20, 21, 22}},
+        {11, {1, 2, 3}},
+        {14, {2, 5, 9, 13}},
+        {7, {6, 7}},
+        {20, {1, 6, 11, 16}},
+        {9, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {23, {5, 10, 15, 20, 21, 22}},
     };
     for (const auto& c : cases) {
         auto places = freshGrid(c.tiles);

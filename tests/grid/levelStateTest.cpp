@@ -35,9 +35,12 @@ TEST(LevelStateJson, MembersAndShorterWordsList) {
     EXPECT_EQ(j["wordPanel"]["indexes"], json({2}));
     EXPECT_EQ(j["controlPanel"]["slogs"].size(), 6u);
     EXPECT_EQ(j["controlPanel"]["wordIndex"], json({1, 2, 2, 3, 1, 3}));
-    EXPECT_EQ(j["controlPanel"]["cells"][1],
-              json({{"slog", "ма"}, {"index", 2}, {"wordIndex", 2}, {"slogAtWordInx", 1},
-                    {"isGuess", false}, {"isSelection", true}}));
+    EXPECT_EQ(j["controlPanel"]["cells"][1], json({{"slog", "ма"},
+                                                   {"index", 2},
+                                                   {"wordIndex", 2},
+                                                   {"slogAtWordInx", 1},
+                                                   {"isGuess", false},
+                                                   {"isSelection", true}}));
     // The found last word is left out; a found word before a remaining one stays as null.
     EXPECT_EQ(j["wordsIndicArr"], json({"мама", "мак"}));
     auto st = sampleState();
@@ -51,7 +54,8 @@ TEST(LevelStateJson, RoundTripAfterAnExchange) {
     st.wordPanel = {{"ма", "ма"}, {1, 2}};
     st.controlPanel.cells[0].isSelection = true;
     std::vector<WordCellInfo> infos;
-    for (const auto& c : st.controlPanel.cells) infos.push_back({c.slog, c.index, c.wordIndex, c.slogAtWordInx});
+    for (const auto& c : st.controlPanel.cells)
+        infos.push_back({c.slog, c.index, c.wordIndex, c.slogAtWordInx});
     std::vector<WordCellInfo*> view;
     for (auto& i : infos) view.push_back(&i);
     ASSERT_TRUE(acceptPanelTiles(1, view, st.wordPanel.indexes));
@@ -80,14 +84,10 @@ TEST(LevelStateDecode, NoSavedState) {
         StateProblem problem;
     };
     const Case cases[] = {
-        {std::nullopt, StateProblem::noValue},
-        {"NULL", StateProblem::noValue},
-        {"", StateProblem::noValue},
-        {"{\"wordPanel\":", StateProblem::notJson},
-        {"not json", StateProblem::notJson},
-        {"[]", StateProblem::wrongShape},
-        {"{}", StateProblem::wrongShape},
-        {"null", StateProblem::wrongShape},
+        {std::nullopt, StateProblem::noValue}, {"NULL", StateProblem::noValue},
+        {"", StateProblem::noValue},           {"{\"wordPanel\":", StateProblem::notJson},
+        {"not json", StateProblem::notJson},   {"[]", StateProblem::wrongShape},
+        {"{}", StateProblem::wrongShape},      {"null", StateProblem::wrongShape},
     };
     for (const auto& c : cases) {
         auto d = decodeLevelStateChecked(c.text, 3);
@@ -107,7 +107,10 @@ TEST(LevelStateDecode, DecodesButDoesNotFit) {
          StateProblem::unequalLengths},
         {"panel lists of unequal length", [](json& j) { j["wordPanel"]["slogs"].push_back("к"); },
          StateProblem::unequalLengths},
-        {"more words than the level", [](json& j) { j["wordsIndicArr"] = {"мама", "мак", nullptr, "кот"}; },
+        {"more words than the level",
+         [](json& j) {
+             j["wordsIndicArr"] = {"мама", "мак", nullptr, "кот"};
+         },
          StateProblem::unequalLengths},
         {"panel tile 0", [](json& j) { j["wordPanel"]["indexes"][0] = 0; }, StateProblem::tileOutOfRange},
         {"panel tile past the end", [](json& j) { j["wordPanel"]["indexes"][0] = 7; },
@@ -115,7 +118,8 @@ TEST(LevelStateDecode, DecodesButDoesNotFit) {
         {"tile index past the end", [](json& j) { j["controlPanel"]["cells"][0]["index"] = 9; },
          StateProblem::tileOutOfRange},
         {"selected tile missing from the panel",
-         [](json& j) { j["controlPanel"]["cells"][0]["isSelection"] = true; }, StateProblem::selectionMismatch},
+         [](json& j) { j["controlPanel"]["cells"][0]["isSelection"] = true; },
+         StateProblem::selectionMismatch},
         {"panel tile not selected", [](json& j) { j["controlPanel"]["cells"][1]["isSelection"] = false; },
          StateProblem::selectionMismatch},
         {"panel syllable not the tile's", [](json& j) { j["wordPanel"]["slogs"][0] = "к"; },
@@ -147,7 +151,8 @@ TEST(LevelStateDecode, DecodesButDoesNotFit) {
         EXPECT_EQ(d.problem, c.problem) << c.what;
     }
     // The same state read for a level of only two words no longer fits.
-    EXPECT_EQ(decodeLevelStateChecked(encodeLevelState(sampleState()), 2).problem, StateProblem::wordOutOfRange);
+    EXPECT_EQ(decodeLevelStateChecked(encodeLevelState(sampleState()), 2).problem,
+              StateProblem::wordOutOfRange);
 }
 
 TEST(LevelStateDecode, EveryWordFoundStillDecodes) {

@@ -85,7 +85,8 @@ inline void playLevelProperty(const LevelWords& level, unsigned seed) {
             // Continue the target word when the panel spells its beginning, else take a tile back.
             auto syllables = sim.syllablesOf(target);
             const auto& panel = sim.panel().slogs;
-            bool prefix = panel.size() < syllables.size() && std::equal(panel.begin(), panel.end(), syllables.begin());
+            bool prefix =
+                panel.size() < syllables.size() && std::equal(panel.begin(), panel.end(), syllables.begin());
             if (prefix) {
                 auto free = sim.freeTilesShowing(syllables[panel.size()]);
                 ASSERT_FALSE(free.empty()) << where << ": no tile left for a syllable of word " << target;
@@ -106,7 +107,8 @@ inline void playLevelProperty(const LevelWords& level, unsigned seed) {
             ASSERT_TRUE(finishGreedily(sim, rng)) << where << " step " << steps;
         }
     }
-    EXPECT_TRUE(std::all_of(sim.places().begin(), sim.places().end(), [](const CellPlace& p) { return p.isGuess; }));
+    EXPECT_TRUE(
+        std::all_of(sim.places().begin(), sim.places().end(), [](const CellPlace& p) { return p.isGuess; }));
 }
 
 }  // namespace zorvel::test

@@ -21,7 +21,8 @@ struct LevelWords {
 
 class PlaySimulation {
 public:
-    PlaySimulation(const LevelWords& level, const RandomInt& random) : wordCount_(static_cast<int>(level.words.size())) {
+    PlaySimulation(const LevelWords& level, const RandomInt& random)
+        : wordCount_(static_cast<int>(level.words.size())) {
         auto tiles = cutLevelTiles(level.dailyPuzzle, level.words, level.slogs, random);
         shuffleTiles(tiles, random);
         build(tiles);
@@ -109,12 +110,14 @@ public:
     std::vector<int> freeTilesShowing(const std::string& slog) const {
         std::vector<int> out;
         for (size_t k = 0; k < infos_.size(); ++k)
-            if (!places_[k].isGuess && !selection_[k] && infos_[k].slog == slog) out.push_back(static_cast<int>(k) + 1);
+            if (!places_[k].isGuess && !selection_[k] && infos_[k].slog == slog)
+                out.push_back(static_cast<int>(k) + 1);
         return out;
     }
 
     bool complete() const {
-        return std::none_of(remaining_.begin(), remaining_.end(), [](const auto& w) { return w.has_value(); });
+        return std::none_of(remaining_.begin(), remaining_.end(),
+                            [](const auto& w) { return w.has_value(); });
     }
     std::vector<int> remainingWords() const {
         std::vector<int> out;
@@ -133,7 +136,8 @@ private:
         slogs_ = tiles.slogs;
         builtWordIndex_ = tiles.wordIndex;
         for (size_t k = 0; k < tiles.size(); ++k) {
-            infos_.push_back({tiles.slogs[k], static_cast<int>(k) + 1, tiles.wordIndex[k], tiles.slogAtWordInx[k]});
+            infos_.push_back(
+                {tiles.slogs[k], static_cast<int>(k) + 1, tiles.wordIndex[k], tiles.slogAtWordInx[k]});
             places_.push_back(initialPlace(static_cast<int>(k) + 1));
         }
         selection_.assign(tiles.size(), false);

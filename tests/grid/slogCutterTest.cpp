@@ -36,9 +36,9 @@ TEST(DailyParts, LengthTable) {
         std::vector<int> parts;
     };
     const Case cases[] = {
-        {2, {2}},       {3, {2, 1}},       {4, {2, 2}},       {5, {3, 2}},          {6, {3, 3}},
-        {7, {3, 2, 2}}, {8, {3, 3, 2}},    {9, {3, 3, 3}},    {10, {3, 3, 2, 2}},   {11, {3, 3, 3, 2}},
-        {13, {3, 3, 3, 2, 2}},
+        {2, {2}},           {3, {2, 1}},        {4, {2, 2}},           {5, {3, 2}},
+        {6, {3, 3}},        {7, {3, 2, 2}},     {8, {3, 3, 2}},        {9, {3, 3, 3}},
+        {10, {3, 3, 2, 2}}, {11, {3, 3, 3, 2}}, {13, {3, 3, 3, 2, 2}},
     };
     for (const auto& c : cases) EXPECT_EQ(dailyPartLengths(c.n), c.parts) << c.n;
     EXPECT_EQ(dailyPartLengths(1), std::vector<int>{1});
@@ -88,8 +88,8 @@ TEST(LevelTiles, WordOrderBeforeShuffle) {
 }
 
 TEST(LevelTiles, ShuffleMovesTheThreeListsTogether) {
-    auto fresh = cutLevelTiles(false, {"яблоко", "груша", "банан"}, {"я*бло*ко", "гру*ша", "ба*нан"},
-                               test::keepOrder);
+    auto fresh =
+        cutLevelTiles(false, {"яблоко", "груша", "банан"}, {"я*бло*ко", "гру*ша", "ба*нан"}, test::keepOrder);
     // With j = 1 every time the first tile goes last and the rest move up one place.
     auto rotated = fresh;
     shuffleTiles(rotated, test::drawLowest);

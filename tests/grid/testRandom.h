@@ -14,8 +14,12 @@ inline RandomInt seededRandom(unsigned seed) {
 }
 
 // Always draws the top of the range: Fisher-Yates then swaps nothing.
-inline int keepOrder(int, int hi) { return hi; }
+inline int keepOrder(int, int hi) {
+    return hi;
+}
 // Always draws the bottom of the range.
-inline int drawLowest(int lo, int) { return lo; }
+inline int drawLowest(int lo, int) {
+    return lo;
+}
 
 }  // namespace zorvel::test

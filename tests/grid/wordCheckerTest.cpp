@@ -34,7 +34,8 @@ TEST(CheckWord, AscendingWordNumberIgnoringFoundPlaces) {
     EXPECT_EQ(checker.checkWord(all, "ма"), std::nullopt);
     EXPECT_EQ(checker.checkWord(all, "котмама"), std::nullopt);
     EXPECT_EQ(checker.checkWord(all, ""), std::nullopt);
-    EXPECT_EQ(checker.checkWord(RemainingWords{std::nullopt, std::nullopt, std::nullopt}, "кот"), std::nullopt);
+    EXPECT_EQ(checker.checkWord(RemainingWords{std::nullopt, std::nullopt, std::nullopt}, "кот"),
+              std::nullopt);
 }
 
 TEST(AcceptTiles, OwnTilesInOrder) {

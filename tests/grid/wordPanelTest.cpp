@@ -14,7 +14,7 @@ namespace zorvel {
 namespace {
 
 class WordPanelTest : public test::GridDisplayTest {
-  protected:
+protected:
     void SetUp() override {
         GridDisplayTest::SetUp();
         panel_ = std::make_unique<wordPanel>(wordPanel::Options{gv().W, 1.2 * gv().toolBarH, "standart"});
@@ -107,7 +107,7 @@ TEST_F(WordPanelTest, HintButtonLooks) {
         {true, false, true, {}, 1, false},
         {true, false, false, {}, 0.5, false},
         {false, true, true, {}, 0, true},
-        {{}, false, false, {{true, false}}, 0.5, false},   // hint state unset
+        {{}, false, false, {{true, false}}, 0.5, false},  // hint state unset
         {{}, false, false, {{true, true}}, 1, false},
         {true, false, false, {{true, true}}, 1, false},    // a video became ready
         {false, false, false, {{true, true}}, 0, true},    // used up stays invisible

@@ -26,7 +26,7 @@ zorvel::AdsInitRecord record(const std::string& platform, int age = 20) {
 }
 
 class AdsTest : public ServicesTest {
-  protected:
+protected:
     // Initialises the layer the way the launch does and lets the SDK report that it is ready.
     void initAds(int adsShow = 1, const std::string& platform = "android", int age = 20) {
         ads().init({.smartBanners = false,

@@ -15,7 +15,7 @@ using zorvel::analyticsEvents;
 using Event = FakeAnalytics::Event;
 
 class AnalyticsTest : public ServicesTest {
-  protected:
+protected:
     // Raises every event operation once, for both game types.
     void raiseEverything() {
         for (const std::string& type : {std::string("standart"), std::string("dailyPuzzle")}) {

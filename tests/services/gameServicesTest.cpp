@@ -24,7 +24,7 @@ int countOf(const std::vector<std::string>& calls, const std::string& call) {
 }
 
 class GameServicesTest : public ServicesTest {
-  protected:
+protected:
     // The wrapper for a platform, reading its local achievements from `local`.
     GameNetwork& wrapper(const std::string& platform, std::vector<int> local = {0, 0, 0, 0, 0}) {
         useDevice({.platform = platform});

@@ -20,7 +20,7 @@ namespace {
 class StandIn : public engine::Scene {};
 
 class LaunchFlowTest : public ServicesTest {
-  protected:
+protected:
     void TearDown() override {
         auto& s = engine::scenes();
         if (!s.getSceneName("overlay").empty()) s.hideOverlay();
@@ -44,12 +44,12 @@ class LaunchFlowTest : public ServicesTest {
         engine::sys().setWallClock(kT0);
         zorvel::resetGameNetworks();
         zorvel::rebuildGv();
-        zorvel::testing::GameDbPlan spec;
-        spec.packs = 1;
-        spec.levelsPerPack = 2;
-        spec.settings["policyAndTerms"] = policyAndTerms;
-        spec.settings["playerAge"] = playerAge;
-        zorvel::testing::buildGameDb(root() / "resources" / "zorvel.db", spec);
+        zorvel::testing::GameDbPlan plan;
+        plan.packs = 1;
+        plan.levelsPerPack = 2;
+        plan.settings["policyAndTerms"] = policyAndTerms;
+        plan.settings["playerAge"] = playerAge;
+        zorvel::testing::buildGameDb(root() / "resources" / "zorvel.db", plan);
         zorvel::resetDb();
         zorvel::db().setPaths(root() / "resources" / "zorvel.db", root() / "documents" / "zorvel.db");
         auto& s = engine::scenes();

@@ -22,7 +22,7 @@ constexpr std::int64_t kDay = 86400;
 const std::set<std::string> kRussianTexts = {"один", "два", "три", "четыре", "пять", "шесть", "семь"};
 
 class RemindersTest : public ServicesTest {
-  protected:
+protected:
     void SetUp() override {
         ServicesTest::SetUp();
         service = std::make_shared<LocalReminderService>();

@@ -34,7 +34,7 @@ struct Device {
 
 // An ad SDK that records what it is asked and sends only the events a test tells it to.
 class FakeAds : public engine::sdk::AdMediation {
-  public:
+public:
     void init(const engine::sdk::AdInitOptions& options, engine::sdk::AdListener listener) override {
         ++initCalls;
         journal().push_back("ads init");
@@ -69,7 +69,7 @@ class FakeAds : public engine::sdk::AdMediation {
 
 // An analytics SDK that reports its start only when told (or at once when `startAtOnce`).
 class FakeAnalytics : public engine::sdk::AnalyticsSdk {
-  public:
+public:
     void start(const engine::sdk::AnalyticsStartOptions& options, std::function<void()> onStarted) override {
         ++startCalls;
         journal().push_back("analytics start");
@@ -98,7 +98,7 @@ class FakeAnalytics : public engine::sdk::AnalyticsSdk {
 
 // Google Play game services as a test drives it: sign-in answers and the service's achievements.
 class FakePlayGames : public engine::sdk::PlayGames {
-  public:
+public:
     void init(std::function<void(bool)> onDone) override {
         calls.push_back("init");
         journal().push_back("playGames init");
@@ -138,7 +138,7 @@ class FakePlayGames : public engine::sdk::PlayGames {
 
 // Game Center as a test drives it: the answers its init gives, and the service's achievements.
 class FakeGameCenter : public engine::sdk::GameCenter {
-  public:
+public:
     void init(std::function<void(const engine::sdk::GameCenterEvent&)> listener) override {
         calls.push_back("init");
         journal().push_back("gameCenter init");
@@ -168,7 +168,7 @@ class FakeGameCenter : public engine::sdk::GameCenter {
 // Fresh modules, a device and the fake SDKs for each test; the platform's own services for the
 // rest (wall clock pinned, documents in a temporary directory).
 class ServicesTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override;
     void TearDown() override;
     // Poses as another device and rebuilds the game-wide values.
@@ -182,7 +182,7 @@ class ServicesTest : public ::testing::Test {
 
     static constexpr std::int64_t kT0 = 1'700'000'000;
 
-  private:
+private:
     std::filesystem::path root_;
 };
 

@@ -37,7 +37,7 @@ struct AdReward {
 };
 
 class AdMediation {
-  public:
+public:
     virtual ~AdMediation() = default;
     // Starts the SDK; it reports "init" to the listener once it is ready.
     virtual void init(const AdInitOptions& options, AdListener listener) = 0;

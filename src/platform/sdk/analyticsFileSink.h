@@ -10,7 +10,7 @@
 namespace engine::sdk {
 
 class AnalyticsFileSink : public AnalyticsSdk {
-  public:
+public:
     static constexpr const char* kFileName = "analytics.jsonl";
 
     AnalyticsFileSink() = default;
@@ -24,7 +24,7 @@ class AnalyticsFileSink : public AnalyticsSdk {
     const AnalyticsStartOptions& startOptions() const { return options_; }
     std::filesystem::path file() const;
 
-  private:
+private:
     std::optional<std::filesystem::path> file_;
     AnalyticsStartOptions options_;
     bool started_ = false;

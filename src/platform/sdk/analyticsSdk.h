@@ -15,7 +15,7 @@ struct AnalyticsStartOptions {
 };
 
 class AnalyticsSdk {
-  public:
+public:
     virtual ~AnalyticsSdk() = default;
     // Starts a session; `onStarted` runs once the SDK reports that it has started.
     virtual void start(const AnalyticsStartOptions& options, std::function<void()> onStarted) = 0;

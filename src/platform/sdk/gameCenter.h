@@ -23,7 +23,7 @@ struct GameCenterAchievement {
 };
 
 class GameCenter {
-  public:
+public:
     virtual ~GameCenter() = default;
     // The listener may be called more than once (a sign-in screen, then the result).
     virtual void init(std::function<void(const GameCenterEvent&)> listener) = 0;

@@ -17,7 +17,7 @@ struct AchievementLine {
 };
 
 class GameServicesScreens {
-  public:
+public:
     static constexpr double kBannerMs = 3000;
 
     ~GameServicesScreens();
@@ -31,7 +31,7 @@ class GameServicesScreens {
     const std::string& openScreen() const { return open_; }
     bool bannerShown() const { return banner_ != nullptr; }
 
-  private:
+private:
     Group& newScreen(const std::string& name, const std::string& titleKey);
 
     GroupPtr screen_;

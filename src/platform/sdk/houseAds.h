@@ -16,7 +16,7 @@
 namespace engine::sdk {
 
 class HouseAds : public AdMediation {
-  public:
+public:
     struct Options {
         bool enabled = true;         // false: the player switched adverts off; nothing ever loads
         int rewardedSeconds = 5;     // length of the rewarded clip
@@ -55,7 +55,7 @@ class HouseAds : public AdMediation {
     int secondsLeft() const { return secondsLeft_; }
     const std::string& lastPlacement() const { return lastPlacement_; }
 
-  private:
+private:
     static size_t index(AdType type) { return static_cast<size_t>(type); }
     void emit(const std::string& phase, AdType type, std::optional<double> height = std::nullopt);
     void reportLoaded(AdType type);

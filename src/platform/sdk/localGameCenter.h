@@ -10,7 +10,7 @@ class LocalGameProfile;
 class GameServicesScreens;
 
 class LocalGameCenter : public GameCenter {
-  public:
+public:
     LocalGameCenter();
     LocalGameCenter(LocalGameProfile& profile, GameServicesScreens& screens)
         : profile_(profile), screens_(screens) {}
@@ -24,7 +24,7 @@ class LocalGameCenter : public GameCenter {
         std::function<void(bool isError, const std::vector<GameCenterAchievement>&)> onDone) override;
     void showAchievements() override;
 
-  private:
+private:
     LocalGameProfile& profile_;
     GameServicesScreens& screens_;
 };

@@ -19,7 +19,7 @@ struct ProfileAchievement {
 };
 
 class LocalGameProfile {
-  public:
+public:
     static constexpr const char* kFileName = "gameProfile.json";
 
     LocalGameProfile() = default;
@@ -51,7 +51,7 @@ class LocalGameProfile {
     // Forgets what was read, so the next question reads the file again.
     void reload() { loaded_ = false; }
 
-  private:
+private:
     void ensureLoaded();
     void save() const;
 

@@ -14,7 +14,7 @@ struct NotificationOptions {
 };
 
 class LocalNotifications {
-  public:
+public:
     virtual ~LocalNotifications() = default;
     virtual void schedule(double secondsFromNow, const NotificationOptions& options) = 0;
     virtual void cancelAll() = 0;

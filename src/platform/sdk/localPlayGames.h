@@ -10,7 +10,7 @@ class LocalGameProfile;
 class GameServicesScreens;
 
 class LocalPlayGames : public PlayGames {
-  public:
+public:
     LocalPlayGames();
     LocalPlayGames(LocalGameProfile& profile, GameServicesScreens& screens)
         : profile_(profile), screens_(screens) {}
@@ -28,7 +28,7 @@ class LocalPlayGames : public PlayGames {
     void showAchievements() override;
     void incrementEvent(const std::string& eventId, int steps) override;
 
-  private:
+private:
     LocalGameProfile& profile_;
     GameServicesScreens& screens_;
 };

@@ -21,7 +21,7 @@ struct ScheduledReminder {
 };
 
 class LocalReminderService : public LocalNotifications {
-  public:
+public:
     static constexpr const char* kFileName = "reminders.json";
 
     LocalReminderService() = default;
@@ -35,7 +35,7 @@ class LocalReminderService : public LocalNotifications {
     std::vector<ScheduledReminder> delivered();
     std::filesystem::path file() const;
 
-  private:
+private:
     struct State {
         std::vector<ScheduledReminder> scheduled;
         std::vector<ScheduledReminder> delivered;

@@ -15,7 +15,7 @@ struct PlayAchievement {
 };
 
 class PlayGames {
-  public:
+public:
     virtual ~PlayGames() = default;
     virtual void init(std::function<void(bool isError)> onDone) = 0;
     virtual void login(bool userInitiated, std::function<void(bool isError)> onDone) = 0;

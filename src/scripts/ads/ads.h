@@ -34,7 +34,7 @@ struct AdsInitRecord {
 };
 
 class Ads {
-  public:
+public:
     using RewardedComplete = std::function<void(const std::string& rewardName, double rewardAmount)>;
     using Closed = std::function<void()>;
 
@@ -63,7 +63,7 @@ class Ads {
     // A loaded banner's height in content units, from the height the SDK reports.
     static double bannerHeightFor(const std::string& platform, const std::string& model, double sdkHeight);
 
-  private:
+private:
     void onSdkEvent(const engine::sdk::AdEvent& event);
 
     AdsInitRecord settings_;

@@ -15,7 +15,8 @@ controlPanel::controlPanel(Options o) : group_(engine::newGroup()), content_(eng
     const auto& values = gv();
     geometry_ = GridGeometry::forGrid(o.W, o.H, values.sideStep, values.CPanelRowsCnt, values.CPanelColsCnt);
     contentWidth_ = o.W - 2 * values.sideStep;
-    RandomInt random = o.random ? o.random : [](int lo, int hi) { return engine::sys().random().nextInt(lo, hi); };
+    RandomInt random =
+        o.random ? o.random : [](int lo, int hi) { return engine::sys().random().nextInt(lo, hi); };
 
     GridTiles tiles;
     if (o.loadDataArr) {
@@ -45,7 +46,9 @@ controlPanel::controlPanel(Options o) : group_(engine::newGroup()), content_(eng
     fitToFilledRows();
 }
 
-controlPanel::~controlPanel() { lifetime_.end(); }
+controlPanel::~controlPanel() {
+    lifetime_.end();
+}
 
 void controlPanel::placeCell(wordCell& cell, bool instant) {
     auto node = cell.getImgGroup();

@@ -16,7 +16,7 @@
 namespace zorvel {
 
 class controlPanel {
-  public:
+public:
     struct Options {
         double W = 0;  // the grid's width and the height it is built for (20 rows)
         double H = 0;
@@ -51,7 +51,7 @@ class controlPanel {
     double getFilledHeight() const;
     const GridGeometry& geometry() const { return geometry_; }
 
-  private:
+private:
     void placeCell(wordCell& cell, bool instant);
 
     GridGeometry geometry_;
@@ -59,7 +59,7 @@ class controlPanel {
     std::vector<std::string> slogs_;
     std::vector<int> wordIndex_;
     std::vector<std::shared_ptr<wordCell>> cells_;
-    engine::GroupPtr group_;  // centred on its content
+    engine::GroupPtr group_;    // centred on its content
     engine::GroupPtr content_;  // the tiles, in grid coordinates
     engine::Lifetime lifetime_;
 };

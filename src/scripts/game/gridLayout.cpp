@@ -45,7 +45,9 @@ GridGeometry GridGeometry::forGrid(double width, double height, double sideStep,
     return g;
 }
 
-CellPlace initialPlace(int k) { return {(k - 1) / gridColumns + 1, (k - 1) % gridColumns + 1, false}; }
+CellPlace initialPlace(int k) {
+    return {(k - 1) / gridColumns + 1, (k - 1) % gridColumns + 1, false};
+}
 
 std::vector<CellMove> closeUp(std::vector<CellPlace>& places, const std::vector<int>& foundTiles) {
     std::vector<CellMove> moves;
@@ -86,12 +88,13 @@ std::vector<CellMove> closeUp(std::vector<CellPlace>& places, const std::vector<
             if (places[t - 1].row == lastRow) rowTiles.push_back(t);
         std::vector<bool> considered(places.size() + 1, false);
         for (int c = 1; c < gridColumns; ++c) {
-            bool occupied = std::any_of(rowTiles.begin(), rowTiles.end(),
-                                        [&](int t) { return places[t - 1].col == c; });
+            bool occupied =
+                std::any_of(rowTiles.begin(), rowTiles.end(), [&](int t) { return places[t - 1].col == c; });
             if (occupied) continue;
             int best = 0;
             for (int t : rowTiles)
-                if (!considered[t] && places[t - 1].col > c && (best == 0 || places[t - 1].col < places[best - 1].col))
+                if (!considered[t] && places[t - 1].col > c &&
+                    (best == 0 || places[t - 1].col < places[best - 1].col))
                     best = t;
             if (best == 0) continue;
             considered[best] = true;

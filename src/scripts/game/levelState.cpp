@@ -25,11 +25,15 @@ json toJson(const LevelState& state) {
         words.push_back(state.wordsIndicArr[k] ? json(*state.wordsIndicArr[k]) : json(nullptr));
     return {{"wordPanel", {{"slogs", state.wordPanel.slogs}, {"indexes", state.wordPanel.indexes}}},
             {"controlPanel",
-             {{"slogs", state.controlPanel.slogs}, {"wordIndex", state.controlPanel.wordIndex}, {"cells", cells}}},
+             {{"slogs", state.controlPanel.slogs},
+              {"wordIndex", state.controlPanel.wordIndex},
+              {"cells", cells}}},
             {"wordsIndicArr", words}};
 }
 
-std::string encodeLevelState(const LevelState& state) { return toJson(state).dump(); }
+std::string encodeLevelState(const LevelState& state) {
+    return toJson(state).dump();
+}
 
 namespace {
 
@@ -83,7 +87,8 @@ bool readShape(const json& j, LevelState& st) {
     if (!wp->is_object() || !cp->is_object() || !wi->is_array()) return false;
     if (!readStrings(*wp, "slogs", st.wordPanel.slogs) || !readInts(*wp, "indexes", st.wordPanel.indexes))
         return false;
-    if (!readStrings(*cp, "slogs", st.controlPanel.slogs) || !readInts(*cp, "wordIndex", st.controlPanel.wordIndex))
+    if (!readStrings(*cp, "slogs", st.controlPanel.slogs) ||
+        !readInts(*cp, "wordIndex", st.controlPanel.wordIndex))
         return false;
     auto cells = cp->find("cells");
     if (cells == cp->end() || !cells->is_array()) return false;
@@ -159,7 +164,8 @@ DecodedState decodeLevelStateChecked(const std::optional<std::string>& text, int
     if (j.is_discarded()) return {std::nullopt, StateProblem::notJson};
     LevelState st;
     if (!readShape(j, st)) return {std::nullopt, StateProblem::wrongShape};
-    if (auto problem = checkLevelState(st, wordCount); problem != StateProblem::none) return {std::nullopt, problem};
+    if (auto problem = checkLevelState(st, wordCount); problem != StateProblem::none)
+        return {std::nullopt, problem};
     return {std::move(st), StateProblem::none};
 }
 

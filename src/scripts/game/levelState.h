@@ -62,14 +62,14 @@ std::string encodeLevelState(const LevelState& state);
 // Why a stored text was not taken as a saved state (for tests; the game only needs "none").
 enum class StateProblem {
     none,
-    noValue,         // no value or the text "NULL"
-    notJson,         // does not decode
-    wrongShape,      // members missing or of the wrong type
-    unequalLengths,  // lists that go together differ in length
-    tileOutOfRange,  // a panel entry names no tile, or names one twice
+    noValue,            // no value or the text "NULL"
+    notJson,            // does not decode
+    wrongShape,         // members missing or of the wrong type
+    unequalLengths,     // lists that go together differ in length
+    tileOutOfRange,     // a panel entry names no tile, or names one twice
     selectionMismatch,  // selected tiles and panel entries disagree, or a found tile is selected
-    wordOutOfRange,  // a tile's word or syllable position does not exist in the level
-    wordsMismatch,   // found flags, remaining words and tile syllables disagree
+    wordOutOfRange,     // a tile's word or syllable position does not exist in the level
+    wordsMismatch,      // found flags, remaining words and tile syllables disagree
 };
 
 struct DecodedState {

@@ -8,7 +8,9 @@
 namespace zorvel {
 
 wordCell::wordCell(Options o)
-    : info_{o.slog, o.index, o.wordIndex, o.slogAtWordInx}, displayIndex_(o.index), group_(engine::newGroup()) {
+    : info_{o.slog, o.index, o.wordIndex, o.slogAtWordInx},
+      displayIndex_(o.index),
+      group_(engine::newGroup()) {
     group_->name = "wordCell" + std::to_string(o.index);
     idle_ = newGameFrame(group_.get(), "syllable_idle_" + o.gameType, o.W, o.H);
     press_ = newGameFrame(group_.get(), "syllable_press", o.W, o.H);
@@ -49,8 +51,14 @@ void wordCell::setGuess(bool b) {
 void wordCell::setHintUsed(bool b) {
     hint_->visible = b;
     if (b)
-        anim().scaleUpDownLoopCnt({.dObj = group_, .xScaleU = 1.2, .yScaleU = 1.2, .xScaleD = 1, .yScaleD = 1,
-                                   .timeU = 100, .timeD = 100, .loopCnt = 1});
+        anim().scaleUpDownLoopCnt({.dObj = group_,
+                                   .xScaleU = 1.2,
+                                   .yScaleU = 1.2,
+                                   .xScaleD = 1,
+                                   .yScaleD = 1,
+                                   .timeU = 100,
+                                   .timeD = 100,
+                                   .loopCnt = 1});
 }
 
 void wordCell::setStartState(bool b) {
@@ -76,6 +84,8 @@ void wordCell::setState(const WordCellState& s) {
     setGuess(isGuess_);
 }
 
-void wordCell::deleteSelf() { group_->removeSelf(); }
+void wordCell::deleteSelf() {
+    group_->removeSelf();
+}
 
 }  // namespace zorvel

@@ -11,7 +11,7 @@
 namespace zorvel {
 
 class wordCell {
-  public:
+public:
     struct Options {
         double W = 0;  // tile size
         double H = 0;
@@ -64,7 +64,7 @@ class wordCell {
     const std::shared_ptr<engine::Image>& hintImage() const { return hint_; }
     const std::shared_ptr<engine::Text>& text() const { return text_; }
 
-  private:
+private:
     WordCellInfo info_;
     int displayIndex_;
     bool isGuess_ = false;

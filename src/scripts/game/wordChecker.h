@@ -34,7 +34,8 @@ public:
     }
     // For the grid's tiles (anything with `info()` giving its identity record).
     template <class CellPtr>
-    bool checkSlogsHaveEqualIndex(int n, const std::vector<CellPtr>& cells, const std::vector<int>& panel) const {
+    bool checkSlogsHaveEqualIndex(int n, const std::vector<CellPtr>& cells,
+                                  const std::vector<int>& panel) const {
         std::vector<WordCellInfo*> tiles;
         tiles.reserve(cells.size());
         for (const auto& c : cells) tiles.push_back(&c->info());

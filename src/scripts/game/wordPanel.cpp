@@ -38,25 +38,27 @@ wordPanel::wordPanel(Options o) : group_(engine::newGroup()) {
     // The word display: highlight bar and text, hidden while the panel is empty.
     display_ = engine::newGroup(group_.get());
     display_->name = "txtEnterDG";
-    fill1_ = newGameFrame(display_.get(), "syllable_fill_1", gameFrameWidth("syllable_fill_1", frameH), frameH);
+    fill1_ =
+        newGameFrame(display_.get(), "syllable_fill_1", gameFrameWidth("syllable_fill_1", frameH), frameH);
     fill2_ = newGameFrame(display_.get(), "syllable_fill_2", 2, frameH);
-    fill3_ = newGameFrame(display_.get(), "syllable_fill_3", gameFrameWidth("syllable_fill_3", frameH), frameH);
+    fill3_ =
+        newGameFrame(display_.get(), "syllable_fill_3", gameFrameWidth("syllable_fill_3", frameH), frameH);
     text_ = engine::newText(display_.get(), {.font = values.droidSansBold,
                                              .fontSize = 0.5 * h,
                                              .align = engine::TextAlign::Center,
                                              .color = colConv(colors().wordPanelText)});
     display_->visible = false;
 
-    hintBtn_ = std::make_unique<oneFrameButton>(oneFrameButton::Options{
-        .width = btnW,
-        .height = h,
-        .animation = "scaleUp",
-        .frame = oneFrameButton::Frame{.ss = values.gameSpritesSprSheet,
-                                       .info = values.gameSpriteInfo,
-                                       .name = "zorvel_button_idle",
-                                       .width = btnW,
-                                       .height = h},
-        .name = "hintBtn"});
+    hintBtn_ = std::make_unique<oneFrameButton>(
+        oneFrameButton::Options{.width = btnW,
+                                .height = h,
+                                .animation = "scaleUp",
+                                .frame = oneFrameButton::Frame{.ss = values.gameSpritesSprSheet,
+                                                               .info = values.gameSpriteInfo,
+                                                               .name = "zorvel_button_idle",
+                                                               .width = btnW,
+                                                               .height = h},
+                                .name = "hintBtn"});
     auto btnGroup = hintBtn_->getImgGroup();
     btnGroup->name = "hintBtn";
     btnGroup->x = btnX;
@@ -66,7 +68,9 @@ wordPanel::wordPanel(Options o) : group_(engine::newGroup()) {
     usedHint_->visible = false;
 }
 
-wordPanel::~wordPanel() { lifetime_.end(); }
+wordPanel::~wordPanel() {
+    lifetime_.end();
+}
 
 void wordPanel::setSlog(const std::string& slog, int index) {
     slogs_.push_back(slog);
@@ -105,7 +109,9 @@ void wordPanel::setState(const WordPanelState& s) {
     setTextBySlogs();
 }
 
-double wordPanel::barWidth() const { return fill1_->width + fill2_->width + fill3_->width; }
+double wordPanel::barWidth() const {
+    return fill1_->width + fill2_->width + fill3_->width;
+}
 
 void wordPanel::setTextBySlogs() {
     text_->setText(getWordText());

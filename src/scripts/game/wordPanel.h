@@ -16,7 +16,7 @@
 namespace zorvel {
 
 class wordPanel {
-  public:
+public:
     struct Options {
         double W = 0;  // screen width
         double H = 0;  // panel height
@@ -58,7 +58,7 @@ class wordPanel {
     double barWidth() const;
     std::optional<bool> hintState() const { return hintState_; }
 
-  private:
+private:
     std::vector<std::string> slogs_;
     std::vector<int> indexes_;
     std::optional<bool> hintState_;

@@ -19,7 +19,7 @@ engine::PlayOptions on(int channel, int loops = 0, std::function<void(bool)> don
 }
 
 class SilentAudioTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine::resetCoreForTests();
         audio = engine::makeSilentAudio();

@@ -22,7 +22,7 @@ struct Recorder {
 };
 
 class ButtonScene : public engine::Scene {
-  public:
+public:
     ButtonScene(Recorder& r, std::string name) : r_(r), name_(std::move(name)) {}
     void create(engine::Group& view, const engine::Params& params) override {
         r_.params = params;
@@ -49,13 +49,13 @@ class ButtonScene : public engine::Scene {
         return true;
     }
 
-  private:
+private:
     Recorder& r_;
     std::string name_;
 };
 
 class DriverTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine::resetCoreForTests();
         engine::AppOptions o;
@@ -146,6 +146,20 @@ TEST_F(DriverTest, BadCommandsSayWhatIsWrong) {
     }
     EXPECT_EQ(run(""), "");
     EXPECT_EQ(run("   # a comment"), "");
+}
+
+TEST_F(DriverTest, GameCodeThatThrowsFailsTheCommandWithItsMessage) {
+    engine::globals().protect("ADS_WITH_OUR_GAME_ENABLED", 0);
+    app.addDriverCommand(
+        "enableOurAds",
+        [](const std::vector<std::string>&, std::string&) {
+            engine::globals().set("ADS_WITH_OUR_GAME_ENABLED", 1);
+            return std::string();
+        },
+        "enableOurAds: tries to overwrite the constant");
+    EXPECT_EQ(run("enableOurAds"), "attempting to overwrite constant ADS_WITH_OUR_GAME_ENABLED to 1");
+    EXPECT_EQ(engine::globals().get("ADS_WITH_OUR_GAME_ENABLED"), 0);
+    EXPECT_EQ(run("advance 10"), "");  // the driver goes on
 }
 
 TEST_F(DriverTest, AdvanceMovesTheAppClockAndClockPinsTheWallClock) {
@@ -332,20 +346,41 @@ int runGame(const std::string& args, std::string& err) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+TEST(AppRun, AFailingScriptLineEndsTheRunWithItsPlaceAndAFailingStatus) {
+    engine::resetCoreForTests();
+    fixtures::TempDir dir;
+    std::ofstream(dir.file("bad.txt")) << "advance 10\nfly away\nadvance 10\n";
+    std::ofstream(dir.file("good.txt")) << "advance 10\n# fine\n";
+    auto options = [&](const char* script) {
+        return engine::parseCommandLine(
+            {"--headless", "--script", dir.file(script), "--data-dir", dir.file("data")});
+    };
+    std::vector<engine::SystemEvent> events;
+    auto start = [&] { engine::app().onSystemEvent([&](engine::SystemEvent e) { events.push_back(e); }); };
+    ::testing::internal::CaptureStderr();
+    int rc = engine::app().run(options("bad.txt"), start);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rc, 1);
+    EXPECT_NE(err.find("bad.txt:2: unknown command \"fly\""), std::string::npos) << err;
+    using E = engine::SystemEvent;
+    EXPECT_EQ(events, (std::vector<E>{E::ApplicationStart, E::ApplicationExit}));
+    events.clear();
+    EXPECT_EQ(engine::app().run(options("good.txt"), start), 0);
+    EXPECT_EQ(events, (std::vector<E>{E::ApplicationStart, E::ApplicationExit}));
+    engine::resetCoreForTests();
+}
+
+// The game binary itself: what it refuses before the game starts.
 TEST(GameBinary, BadInputEndsWithAMessageAndAFailingStatus) {
     fixtures::TempDir dir;
-    std::ofstream(dir.file("bad.txt")) << "advance 10\nfly away\n";
-    std::ofstream(dir.file("good.txt")) << "advance 10\ndump\n";
     std::string err;
-    EXPECT_NE(runGame("--headless --script " + dir.file("bad.txt"), err), 0);
-    EXPECT_NE(err.find("bad.txt:2: unknown command \"fly\""), std::string::npos) << err;
     EXPECT_NE(runGame("--headless --script " + dir.file("missing.txt"), err), 0);
-    EXPECT_NE(err.find("cannot open script"), std::string::npos) << err;
+    EXPECT_NE(err.find("cannot open script " + dir.file("missing.txt")), std::string::npos) << err;
     EXPECT_NE(runGame("--screen wide", err), 0);
-    EXPECT_NE(err.find("--screen"), std::string::npos) << err;
-    EXPECT_EQ(runGame("--headless --script " + dir.file("good.txt") + " --data-dir " + dir.file("data"), err),
-              0)
-        << err;
+    EXPECT_NE(err.find("--screen wants WIDTHxHEIGHT"), std::string::npos) << err;
+    EXPECT_NE(runGame("--headless", err), 0);
+    EXPECT_NE(err.find("--headless needs --script"), std::string::npos) << err;
+    EXPECT_EQ(runGame("--help", err), 0);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ constexpr std::uint32_t kRed = 0xFF0000FF, kBlue = 0x0000FFFF, kGreen = 0x00FF00
 
 // A decoded screenshot, readable in content coordinates.
 class Shot {
-  public:
+public:
     Shot(const std::string& file, double scale) : scale_(scale) {
         SDL_Surface* loaded = IMG_Load(file.c_str());
         if (!loaded) throw std::runtime_error(IMG_GetError());
@@ -36,13 +36,13 @@ class Shot {
     static int green(std::uint32_t c) { return (c >> 16) & 0xFF; }
     static int blue(std::uint32_t c) { return (c >> 8) & 0xFF; }
 
-  private:
+private:
     SDL_Surface* s_;
     double scale_;
 };
 
 class RenderTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine::resetCoreForTests();
         engine::AppOptions o;
@@ -239,8 +239,10 @@ double softEdgeShare(const Shot& s, int x0, int y0, int x1, int y1) {
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             int r = Shot::red(s.px(x, y));
-            if (r >= 225) ++solid;
-            else if (r > 30) ++soft;
+            if (r >= 225)
+                ++solid;
+            else if (r > 30)
+                ++soft;
         }
     }
     return solid ? static_cast<double>(soft) / solid : 1e9;

@@ -7,7 +7,7 @@
 namespace {
 
 class TextTest : public ::testing::Test {
-  protected:
+protected:
     std::shared_ptr<engine::TextEngine> engine = std::make_shared<engine::TextEngine>();
     engine::SdlTextMeasurer measurer{engine, 1};
     engine::TextSize size(const std::string& t, double wrap = 0, const char* font = fixtures::dejaVuSans()) {

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bump when the look of the pictures changes, so cached pictures are drawn again.
-constexpr const char* kPictureStyle = "level-pictures-7";
+constexpr const char* kPictureStyle = "level-pictures-8";
 
 std::string levelKey(const LevelSource& lv) {
     return std::to_string(lv.pack) + "-" + std::to_string(lv.level);

@@ -147,7 +147,8 @@ void checkLexicon(const ContentSet& content, const std::function<bool(const std:
         std::string school;
         for (const auto& p : schoolSyllables(e.word)) school += (school.empty() ? "" : "*") + p;
         if (joined == e.word && school != e.slogs)
-            out->push_back({e.at, "syllables '" + e.slogs + "' differ from the school split '" + school + "'"});
+            out->push_back(
+                {e.at, "syllables '" + e.slogs + "' differ from the school split '" + school + "'"});
         if (e.picture.empty() || !pictureExists(e.picture))
             out->push_back({e.at, "unknown picture '" + e.picture + "' for '" + e.word + "'"});
     }

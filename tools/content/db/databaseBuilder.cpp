@@ -45,7 +45,7 @@ using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 
 // One prepared insert, bound by position; values never enter the SQL text.
 class Insert {
-  public:
+public:
     Insert(sqlite3* db, const char* sql, std::string* error) : db_(db), error_(error) {
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) fail();
@@ -78,7 +78,7 @@ class Insert {
         return ok;
     }
 
-  private:
+private:
     void fail() {
         if (error_->empty()) *error_ = sqlite3_errmsg(db_);
     }

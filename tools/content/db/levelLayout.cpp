@@ -64,9 +64,9 @@ bool backdropHasSky(const std::string& backdrop) {
 
 double backdropHorizon(const std::string& backdrop) {
     static const std::pair<const char*, double> horizons[] = {
-        {"garden", 0.30}, {"meadow", 0.32},  {"beach", 0.40}, {"forest", 0.34},  {"savanna", 0.34},
-        {"street", 0.52}, {"sky", 0.66},     {"snow", 0.34},  {"stadium", 0.28}, {"night", 0.55},
-        {"table", 0.30},  {"kitchen", 0.36}};
+        {"garden", 0.30},  {"meadow", 0.32}, {"beach", 0.40}, {"forest", 0.34},
+        {"savanna", 0.34}, {"street", 0.52}, {"sky", 0.66},   {"snow", 0.34},
+        {"stadium", 0.28}, {"night", 0.55},  {"table", 0.30}, {"kitchen", 0.36}};
     for (const auto& [name, horizon] : horizons)
         if (backdrop == name) return horizon;
     return 0;
@@ -123,7 +123,7 @@ LevelLayout layoutLevel(const ContentSet& content, const LevelSource& level,
     // The frame covers the picture's edges, so things keep clear of them.
     const double marginX = width * 0.05, marginY = height * 0.06, gap = width * 0.014;
     double base =
-        std::clamp(std::sqrt(width * height * 0.5 / std::max<size_t>(n, 1)), height * 0.22, height * 0.55);
+        std::clamp(std::sqrt(width * height * 0.62 / std::max<size_t>(n, 1)), height * 0.24, height * 0.6);
     std::vector<PlacedThing> placed(n);
     bool all = false;
     for (int round = 0; round < 80; ++round, base *= 0.96) {

@@ -57,11 +57,11 @@ double backdropHorizon(const std::string& backdrop);
 
 // A small deterministic random source, the same on every machine and library.
 class StableRandom {
-  public:
+public:
     explicit StableRandom(uint64_t seed) : state_(seed) {}
     uint64_t next();
     double uniform(double lo, double hi);  // [lo, hi)
-  private:
+private:
     uint64_t state_;
 };
 uint64_t stableHash(const std::string& text);

@@ -15,7 +15,7 @@ namespace content {
 
 // Emoji pictures, their shapes and shadows, loaded once per run.
 class PictureRenderer {
-  public:
+public:
     explicit PictureRenderer(ToolPaths paths) : paths_(std::move(paths)) {}
     ~PictureRenderer();
     PictureRenderer(const PictureRenderer&) = delete;
@@ -30,7 +30,7 @@ class PictureRenderer {
 
     const std::string& error() const { return error_; }
 
-  private:
+private:
     struct Art {
         cairo_surface_t* picture = nullptr;
         cairo_surface_t* shadow = nullptr;  // blurred opacity, padded
