@@ -133,10 +133,18 @@ Scene& scene() {
     return s;
 }
 
+// With state.range(0) set, everything is clipped to one pixel: the rasteriser has next to nothing
+// to do, so the pair compares what the tree adds on the CPU side (walk, transforms, vertices).
 void BM_TreeDraw(benchmark::State& state) {
     Scene& s = scene();
+    const SDL_Rect onePixel{0, 0, 1, 1};
     for (auto _ : state) {
-        s.renderer->drawFrame(*s.root);
+        if (state.range(0)) {
+            SDL_RenderSetClipRect(s.sdl, &onePixel);
+            s.renderer->drawTree(*s.root);
+        } else {
+            s.renderer->drawFrame(*s.root);
+        }
         SDL_RenderFlush(s.sdl);
     }
 }
@@ -161,10 +169,15 @@ void BM_DirectDraw(benchmark::State& state) {
         SDL_Vertex bl = p(-w / 2, h / 2, u0, v1), br = p(w / 2, h / 2, u1, v1);
         v.assign({tl, tr, br, tl, br, bl});
     };
+    const SDL_Rect onePixel{0, 0, 1, 1};
     for (auto _ : state) {
-        SDL_SetRenderDrawColor(s.sdl, 0, 0, 0, 255);
-        SDL_RenderSetClipRect(s.sdl, nullptr);
-        SDL_RenderClear(s.sdl);
+        if (state.range(0)) {
+            SDL_RenderSetClipRect(s.sdl, &onePixel);
+        } else {
+            SDL_SetRenderDrawColor(s.sdl, 0, 0, 0, 255);
+            SDL_RenderSetClipRect(s.sdl, nullptr);
+            SDL_RenderClear(s.sdl);
+        }
         for (const auto& sp : s.sprites) {
             quad(sp.x, sp.y, sp.w, sp.h, sp.rotation, sp.xScale, sp.yScale, sp.u0, sp.v0, sp.u1, sp.v1,
                  {255, 255, 255, 255});
@@ -178,17 +191,18 @@ void BM_DirectDraw(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_DirectDraw)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK(BM_TreeDraw)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_DirectDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_TreeDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 // Prints as usual and remembers each benchmark's time per iteration.
 class RatioReporter : public benchmark::ConsoleReporter {
-  public:
+public:
     std::map<std::string, double> perIteration;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs) {
             if (r.iterations > 0)
-                perIteration[r.run_name.function_name] = r.real_accumulated_time / r.iterations;
+                perIteration[r.run_name.function_name + "/" + r.run_name.args] =
+                    r.real_accumulated_time / r.iterations;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -200,9 +214,13 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double tree = reporter.perIteration["BM_TreeDraw"], direct = reporter.perIteration["BM_DirectDraw"];
-    if (tree > 0 && direct > 0)
-        std::printf("display tree / direct SDL draws: %.3f (goal: at most 1.3)\n", tree / direct);
+    auto ratio = [&](const char* arg) {
+        double tree = reporter.perIteration[std::string("BM_TreeDraw/") + arg];
+        double direct = reporter.perIteration[std::string("BM_DirectDraw/") + arg];
+        return tree > 0 && direct > 0 ? tree / direct : 0.0;
+    };
+    std::printf("display tree / direct SDL draws, whole frames: %.3f (goal: at most 1.3)\n", ratio("0"));
+    std::printf("display tree / direct SDL draws, CPU side only: %.3f\n", ratio("1"));
     benchmark::Shutdown();
     return 0;
 }

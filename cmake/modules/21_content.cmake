@@ -32,12 +32,13 @@ add_custom_target(content_check
     COMMAND zorvel-content check --source ${PROJECT_SOURCE_DIR} --cache ${ZORVEL_CONTENT_CACHE}
     USES_TERMINAL VERBATIM)
 
-# `content_sheets`: one review sheet per pack in <build>/content-sheets.
+# `content_sheets`: one review sheet per pack in <build>/content-sheets, from the built pictures.
 add_custom_target(content_sheets
     COMMAND zorvel-content sheets --source ${PROJECT_SOURCE_DIR} --cache ${ZORVEL_CONTENT_CACHE}
             --out ${ZORVEL_ASSETS_DIR} --sheets ${CMAKE_BINARY_DIR}/content-sheets
     COMMAND ${CMAKE_COMMAND} -E echo "Contact sheets: ${CMAKE_BINARY_DIR}/content-sheets"
     USES_TERMINAL VERBATIM)
+add_dependencies(content_sheets zorvel_content_assets)
 
 zorvel_test(zorvel_content_tests
     SOURCES tests/content/contentFixture.cpp tests/content/contentCheckTest.cpp tests/content/syllablesTest.cpp

@@ -54,7 +54,7 @@ std::string commandLineHelp();
 using DriverCommand = std::function<std::string(const std::vector<std::string>& args, std::string& output)>;
 
 class App {
-  public:
+public:
     // Runs the game: sets up the platform from the options, calls `onStart` (which installs the
     // game's handlers and scenes), delivers ApplicationStart, then loops until exit. Returns the
     // process exit status (non-zero when the driver's script failed or the install is broken).
@@ -98,7 +98,7 @@ class App {
     App();
     ~App();
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

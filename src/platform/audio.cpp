@@ -90,7 +90,7 @@ bool validChannel(int ch) {
 // Plays nothing but keeps every channel's state, and ends each sound on the app clock after its
 // length times its repetitions.
 class SilentAudio : public Audio {
-  public:
+public:
     ~SilentAudio() override { lifetime_.end(); }
 
     SoundHandle loadSound(const std::string& file) override { return load(file, false); }
@@ -164,7 +164,7 @@ class SilentAudio : public Audio {
     void setAmbientMix(bool) override {}
     bool silent() const override { return true; }
 
-  private:
+private:
     struct Channel {
         bool active = false;
         bool paused = false;
@@ -218,7 +218,7 @@ class MixerAudio;
 MixerAudio* activeMixer = nullptr;
 
 class MixerAudio : public Audio {
-  public:
+public:
     static std::unique_ptr<MixerAudio> open() {
         if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
         Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
@@ -370,7 +370,7 @@ class MixerAudio : public Audio {
         }
     }
 
-  private:
+private:
     MixerAudio() = default;
 
     struct Channel {

@@ -21,7 +21,7 @@ struct PlayOptions {
 };
 
 class Audio {
-  public:
+public:
     virtual ~Audio() = default;
     static constexpr int kChannels = 8;
 

@@ -21,7 +21,7 @@
 namespace engine {
 
 class Renderer {
-  public:
+public:
     // `sdl` stays owned by the caller and must outlive the renderer.
     Renderer(SDL_Renderer* sdl, std::shared_ptr<TextEngine> text);
     ~Renderer();
@@ -52,7 +52,7 @@ class Renderer {
     // Low-level: draws a textured (or, with a null texture, plain) triangle list.
     void drawTriangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices);
 
-  private:
+private:
     struct Clip;
     void visit(const Node& node, const Affine& parent, double alpha, const Color& tint);
     void drawImage(const Image& image, const Affine& t, SDL_Color color);

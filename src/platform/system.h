@@ -38,7 +38,7 @@ ScreenMetrics computeScreenMetrics(int pixelWidth, int pixelHeight);
 
 // Thrown by requireAsset (and reported by the app at start-up) when an asset file is missing.
 class MissingAssetError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 // The full path of a resource file that the game cannot run without; throws MissingAssetError
@@ -47,16 +47,16 @@ std::filesystem::path requireAsset(const std::string& relativePath);
 
 // The one seeded random source of the game.
 class Random {
-  public:
+public:
     void seed(std::uint64_t s) { engine_.seed(s); }
     int nextInt(int lo, int hi);  // inclusive both ends; lo when hi < lo
     double nextDouble();          // [0, 1)
-  private:
+private:
     std::mt19937_64 engine_{1};
 };
 
 class System {
-  public:
+public:
     std::string platform() const { return platform_; }  // "android", "ios", or the desktop's own name
     std::string model() const { return model_; }
     std::string platformVersion() const { return platformVersion_; }
@@ -116,7 +116,7 @@ class System {
     void configure(const Config& c);
     bool headless() const { return headless_; }
 
-  private:
+private:
     std::string platform_, model_, platformVersion_, appVersion_, environment_;
     std::optional<int> versionCode_;
     ScreenMetrics screen_;

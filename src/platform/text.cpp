@@ -185,4 +185,10 @@ TextSize SdlTextMeasurer::measure(const std::string& text, const std::string& fo
     return {l.width / scale_, l.height / scale_};
 }
 
+std::shared_ptr<SdlTextMeasurer> installSdlTextMeasurer(double scale) {
+    auto m = std::make_shared<SdlTextMeasurer>(std::make_shared<TextEngine>(), scale);
+    setTextMeasurer(m);
+    return m;
+}
+
 }  // namespace engine

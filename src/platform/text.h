@@ -25,7 +25,7 @@ struct TextLayout {
 };
 
 class TextEngine {
-  public:
+public:
     TextEngine();
     ~TextEngine();
     TextEngine(const TextEngine&) = delete;
@@ -47,7 +47,7 @@ class TextEngine {
     void setDefaultFont(const std::string& file) { defaultFont_ = file; }
     const std::set<std::string>& missingFiles() const { return missing_; }
 
-  private:
+private:
     std::string resolve(const std::string& file) const;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::set<std::string> missing_;
@@ -60,16 +60,20 @@ int fontPixelSize(double fontSize, double scale);
 // Measures text in content units exactly as the renderer will draw it: laid out at the pixel
 // size of the current screen scale, then converted back to content units.
 class SdlTextMeasurer : public TextMeasurer {
-  public:
+public:
     SdlTextMeasurer(std::shared_ptr<TextEngine> engine, double scale)
         : engine_(std::move(engine)), scale_(scale) {}
     TextSize measure(const std::string& text, const std::string& font, double fontSize,
                      double wrapWidth) override;
     void setScale(double scale) { scale_ = scale; }
 
-  private:
+private:
     std::shared_ptr<TextEngine> engine_;
     double scale_;
 };
+
+// Installs an SdlTextMeasurer for `scale` pixels per unit as the display tree's measurer and
+// returns it (the app does this at start; tests that lay out text without an app call it).
+std::shared_ptr<SdlTextMeasurer> installSdlTextMeasurer(double scale = 1);
 
 }  // namespace engine

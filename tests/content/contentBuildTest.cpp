@@ -53,8 +53,14 @@ TEST(ContentBuild, SameSourcesGiveTheSameDatabaseBytes) {
 
 TEST(ContentBuild, CachedRebuildAndChangedContent) {
     fixture::ContentFixture f;
-    content::ToolPaths paths{ZORVEL_SOURCE_DIR, fs::path(ZORVEL_SOURCE_DIR) / ".cache/content",
-                             f.root() / "assets"};
+    // A private picture cache, so earlier runs cannot have drawn these pictures; the emoji package
+    // comes from the shared cache.
+    fs::path cache = f.root() / "cache";
+    fs::create_directories(cache);
+    for (const auto& entry : fs::directory_iterator(fs::path(ZORVEL_SOURCE_DIR) / ".cache/content"))
+        if (entry.path().filename().string().rfind("npm-", 0) == 0)
+            fs::create_directory_symlink(entry.path(), cache / entry.path().filename());
+    content::ToolPaths paths{ZORVEL_SOURCE_DIR, cache, f.root() / "assets"};
     content::BuildOptions options{paths, f.contentDir()};
     auto build = [&](content::BuildReport* report) {
         content::ContentSet set = load(f);
@@ -67,11 +73,13 @@ TEST(ContentBuild, CachedRebuildAndChangedContent) {
     content::BuildReport first, second, third;
     build(&first);
     EXPECT_FALSE(first.upToDate);
-    EXPECT_EQ(first.rendered + first.fromCache, 3);
+    EXPECT_EQ(first.rendered, 3);
     for (const char* item : {"zorvel.db", "texts.json", "docs/privacy_ru.html", "images/pack1/img_1-2.jpg",
                              "images/pack2_cut/img_2-1.jpg"})
         EXPECT_TRUE(fs::exists(paths.outputDir / item)) << item;
-    EXPECT_FALSE(fs::exists(paths.outputDir / ".content-staging"));
+    for (const auto& entry : fs::directory_iterator(paths.outputDir))
+        EXPECT_EQ(entry.path().filename().string().rfind(".content-staging", 0), std::string::npos)
+            << "staging left behind";
 
     build(&second);
     EXPECT_TRUE(second.upToDate);

@@ -12,13 +12,13 @@ namespace fixtures {
 
 // A fresh empty directory under the system's temporary directory, removed by the destructor.
 class TempDir {
-  public:
+public:
     TempDir();
     ~TempDir();
     const std::filesystem::path& path() const { return path_; }
     std::string file(const std::string& name) const { return (path_ / name).string(); }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 

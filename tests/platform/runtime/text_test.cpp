@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
+#include "platform/core_testing.h"
 #include "platform/text.h"
 
 namespace {
@@ -55,6 +56,21 @@ TEST_F(TextTest, ContentSizeHardlyDependsOnTheScreenScale) {
     auto b = big.measure("Найди все слова", fixtures::dejaVuSans(), 20, 0);
     EXPECT_NEAR(b.width, a.width, a.width * 0.08);
     EXPECT_NEAR(b.height, a.height, a.height * 0.08);
+}
+
+TEST(TextMeasurer, InstalledMeasurerSizesTextNodes) {
+    engine::installSdlTextMeasurer(2);
+    engine::TextOptions o;
+    o.text = "Слово";
+    o.font = fixtures::dejaVuSans();
+    o.fontSize = 20;
+    auto one = engine::newText(nullptr, o);
+    o.text = "Слово\nСлово";
+    auto two = engine::newText(nullptr, o);
+    EXPECT_GT(one->width, 20);
+    EXPECT_NEAR(two->height, 2 * one->height, 1e-9);
+    EXPECT_NEAR(two->width, one->width, 1e-9);
+    engine::resetCoreForTests();
 }
 
 TEST_F(TextTest, MissingFontMeasuresNothingAndIsNamed) {

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "content/db/contentCheck.h"
 #include "content/db/textTable.h"
 
@@ -44,7 +46,7 @@ bool moveIntoPlace(const fs::path& staged, const fs::path& target, std::string* 
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
     fs::path old = target;
-    old += ".old";
+    old += ".old-" + std::to_string(::getpid());
     fs::remove_all(old, ec);
     if (fs::exists(target)) fs::rename(target, old, ec);
     fs::rename(staged, target, ec);
@@ -110,7 +112,8 @@ bool buildContent(const ContentSet& content, const BuildOptions& options, BuildR
         }
     if (!problems->empty()) return true;
 
-    fs::path staging = out / ".content-staging";
+    // Private to this run: two builds of one tree at once must not share half-made files.
+    fs::path staging = out / (".content-staging-" + std::to_string(::getpid()));
     fs::remove_all(staging, ec);
     fs::create_directories(staging, ec);
     fs::path cache = options.paths.cacheDir / "levels";

@@ -89,15 +89,19 @@ int main(int argc, char** argv) {
     if (command == "build" || command == "sheets") {
         if (paths.outputDir.empty()) return usage();
         if (printProblems(problems) != 0) return 1;
-        BuildOptions options{paths, paths.sourceDir / "content"};
-        BuildReport report;
         std::string error;
-        if (!buildContent(content, options, &report, &problems, &error)) {
-            std::fprintf(stderr, "zorvel-content: %s\n", error.c_str());
-            return 1;
-        }
-        if (printProblems(problems) != 0) return 1;
-        if (command == "sheets") {
+        if (command == "build") {
+            BuildOptions options{paths, paths.sourceDir / "content"};
+            BuildReport report;
+            if (!buildContent(content, options, &report, &problems, &error)) {
+                std::fprintf(stderr, "zorvel-content: %s\n", error.c_str());
+                return 1;
+            }
+            if (printProblems(problems) != 0) return 1;
+        } else {
+            // Sheets show the pictures as built; the build must have run first.
+            problems = checkPictures(content, paths.outputDir);
+            if (printProblems(problems) != 0) return 1;
             if (!args.count("sheets")) return usage();
             PictureRenderer renderer(paths);
             LayoutMap layouts = layoutAll(content, renderer);
