@@ -10,8 +10,9 @@
 namespace engine {
 
 namespace {
+// Plain rounding: lround is a library call, and this runs four times for every node drawn.
 Uint8 channel(double v) {
-    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
+    return static_cast<Uint8>(std::clamp(v, 0.0, 1.0) * 255.0 + 0.5);
 }
 
 SDL_Color vertexColor(const Color& c, const Color& tint, double alpha) {
@@ -244,8 +245,8 @@ SDL_Texture* Renderer::textTexture(const Text& text, int pixelSize) {
     int basePx = fontPixelSize(text.fontSize(), scale_);
     int wrapPx =
         text.wrapWidth() > 0 ? std::max(1, static_cast<int>(std::lround(text.wrapWidth() * scale_))) : 0;
-    TextKey key{text.text(), text.font(), pixelSize, wrapPx, basePx, text.align()};
-    if (auto it = textCache_.find(key); it != textCache_.end()) {
+    TextKeyView view{text.text(), text.font(), pixelSize, wrapPx, basePx, text.align()};
+    if (auto it = textCache_.find(view); it != textCache_.end()) {
         textLru_.splice(textLru_.begin(), textLru_, it->second.lru);
         return it->second.texture;
     }
@@ -267,6 +268,7 @@ SDL_Texture* Renderer::textTexture(const Text& text, int pixelSize) {
             }
         }
     }
+    TextKey key{text.text(), text.font(), pixelSize, wrapPx, basePx, text.align()};
     textLru_.push_front(key);
     textCache_[key] = {tex, textLru_.begin()};
     while (textCache_.size() > kTextCacheLimit) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -61,13 +62,26 @@ private:
     void drawLine(const Line& line, const Affine& t, SDL_Color color);
     void pushQuad(const Affine& t, const Rect& r, float u0, float v0, float u1, float v1, SDL_Color c);
 
+    // Looked up every frame for every text, so the lookup compares views and copies nothing.
+    struct TextKeyView {
+        std::string_view text, font;
+        int pixelSize, wrapPixels, basePixelSize;
+        TextAlign align;
+        auto tie() const { return std::tie(text, font, pixelSize, wrapPixels, basePixelSize, align); }
+    };
     struct TextKey {
         std::string text, font;
         int pixelSize, wrapPixels, basePixelSize;
         TextAlign align;
-        bool operator<(const TextKey& o) const {
-            return std::tie(text, font, pixelSize, wrapPixels, basePixelSize, align) <
-                   std::tie(o.text, o.font, o.pixelSize, o.wrapPixels, o.basePixelSize, o.align);
+        TextKeyView view() const { return {text, font, pixelSize, wrapPixels, basePixelSize, align}; }
+    };
+    struct TextKeyLess {
+        using is_transparent = void;
+        static TextKeyView v(const TextKey& k) { return k.view(); }
+        static const TextKeyView& v(const TextKeyView& k) { return k; }
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const {
+            return v(a).tie() < v(b).tie();
         }
     };
     struct TextEntry {
@@ -82,7 +96,7 @@ private:
     std::unordered_map<std::string, SDL_Texture*> images_;
     std::set<std::string> missingImages_;
     std::set<std::string> drawErrors_;
-    std::map<TextKey, TextEntry> textCache_;
+    std::map<TextKey, TextEntry, TextKeyLess> textCache_;
     std::list<TextKey> textLru_;  // most recently used first
     std::vector<SDL_Vertex> vertices_;
     std::vector<SDL_Rect> clipStack_;

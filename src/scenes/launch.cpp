@@ -19,7 +19,8 @@ namespace {
 constexpr double kPictureWidth = 320;
 constexpr double kPictureHeight = 480;
 
-// The start count, the first-start preparation and the player's flags.
+}  // namespace
+
 void countStartAndReadFlags() {
     db().openAllDB();
     const Settings settings = db().readAllValueFromSettingsTable();
@@ -44,8 +45,6 @@ void countStartAndReadFlags() {
     values.playerAge = static_cast<int>(setting("playerAge"));
     values.policyAndTerms = static_cast<int>(setting("policyAndTerms"));
 }
-
-}  // namespace
 
 std::string launchPictureFile(int mult) {
     if (mult == 2) return "Launch@2x.png";

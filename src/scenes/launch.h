@@ -27,4 +27,8 @@ std::string launchPictureFile(int mult);
 // accepted and an age is known; the age gate calls it too.
 void initServices();
 
+// Opens the database (copying or upgrading it), counts the start, prepares pack 1 level 1 on the
+// very first start and copies the player's flags into the game-wide values.
+void countStartAndReadFlags();
+
 }  // namespace zorvel

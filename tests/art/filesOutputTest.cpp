@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 
@@ -87,7 +88,7 @@ class SoundFiles : public ::testing::Test {
     }
 };
 
-// Every effect and track decodes to about the length it was made with; the tracks last a minute.
+// Every effect and track decodes to exactly the length it was made with; the tracks last a minute.
 TEST_F(SoundFiles, DecodeWithExpectedLengths) {
     int freq = 0, channels = 0;
     Uint16 format = 0;
@@ -122,14 +123,59 @@ TEST_F(SoundFiles, DecodeWithExpectedLengths) {
         Mix_Chunk* chunk = Mix_LoadWAV((kAssets / path).c_str());
         ASSERT_TRUE(chunk) << path << ": " << Mix_GetError();
         const double seconds = double(chunk->alen) / (freq * channels * SDL_AUDIO_BITSIZE(format) / 8);
-        // MP3 frames add a little padding; never less than made, at most a few frames more.
-        EXPECT_GE(seconds, made[path] - 0.01) << path;
-        EXPECT_LE(seconds, made[path] + 0.12) << path;
+        // The Info frame lets the decoder drop encoder delay and padding: a loop has no gap.
+        EXPECT_NEAR(seconds, made[path], 0.003) << path;
         if (e.starts_with("game_music"))
             EXPECT_GE(seconds, 60.0) << path;
         else
             EXPECT_LE(seconds, 3.2) << path;
         Mix_FreeChunk(chunk);
+    }
+}
+
+// The loudness meter against tones of known loudness: a full-scale 997 Hz sine reads -3.01 LUFS,
+// the K-weighting lifts 10 kHz by about 4 dB, and the gates ignore silence around a sound.
+TEST(SoundLevels, LoudnessOfReferenceTones) {
+    struct Case {
+        double freq, amplitude, seconds, silenceAfter, lufs, tolerance;
+    };
+    const Case cases[] = {{997, 1.0, 3, 0, -3.01, 0.1},
+                          {997, 0.1, 3, 0, -23.01, 0.1},
+                          {10000, 0.1, 3, 0, -19.0, 0.5},
+                          {997, 0.1, 3, 10, -23.01, 0.3}};
+    for (const auto& c : cases) {
+        std::vector<float> b(static_cast<size_t>((c.seconds + c.silenceAfter) * art::kSampleRate), 0.0f);
+        for (size_t i = 0; i < static_cast<size_t>(c.seconds * art::kSampleRate); ++i)
+            b[i] = static_cast<float>(c.amplitude * std::sin(2 * M_PI * c.freq * i / art::kSampleRate));
+        EXPECT_NEAR(art::integratedLoudness(b), c.lufs, c.tolerance) << c.freq << " Hz at " << c.amplitude;
+    }
+}
+
+// What is encoded: every sound really sounds, effects rise from and fall back to silence (no click
+// at either end), effects share one loudness unless their peak holds them back, music sits lower.
+TEST(SoundLevels, EffectsSoundWithCleanEndsAndMatchedLoudness) {
+    for (const auto& s : art::soundSpecs()) {
+        const std::vector<float> b = art::renderSound(s);
+        ASSERT_FALSE(b.empty()) << s.path;
+        float peak = 0;
+        for (float v : b) peak = std::max(peak, std::fabs(v));
+        EXPECT_GT(peak, 0.2f) << s.path << " is all but silent";
+        EXPECT_LE(peak, 0.9f) << s.path;
+        const double lufs = art::integratedLoudness(b);
+        if (s.music) {
+            EXPECT_NEAR(lufs, -18.0, 1.0) << s.path;
+            continue;
+        }
+        const size_t ms = art::kSampleRate / 1000;
+        EXPECT_LE(std::fabs(b.front()), 1e-3f) << s.path << " starts on a step";
+        EXPECT_LE(std::fabs(b.back()), 1e-3f) << s.path << " ends on a step";
+        float tail = 0;
+        for (size_t i = b.size() - ms; i < b.size(); ++i) tail = std::max(tail, std::fabs(b[i]));
+        EXPECT_LE(tail, 0.1f * peak) << s.path << " is cut off instead of dying away";
+        if (peak < 0.88f) {
+            EXPECT_NEAR(lufs, -15.0, 0.5) << s.path;
+        }
+        EXPECT_LE(lufs, -14.5) << s.path;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <lame/lame.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 
@@ -26,8 +27,9 @@ void bell(Buffer& b, double at, double freq, double decay, double gain, double b
     const size_t start = static_cast<size_t>(at * kSampleRate);
     for (size_t i = start; i < b.size(); ++i) {
         double t = double(i - start) / kSampleRate;
+        // The attack ramps from zero, so only a decayed tail may end the loop.
         double env = std::exp(-t / decay) * std::min(1.0, t * 800);
-        if (env < 1e-4) break;
+        if (t > 0.01 && env < 1e-4) break;
         double v = 0;
         for (auto& p : partials)
             v += p[1] * std::sin(kTau * freq * p[0] * t) * std::exp(-t * p[0] / (decay * 2));
@@ -81,12 +83,14 @@ void noiseSweep(Buffer& b, double at, double len, double f0, double f1, double g
     }
 }
 
+// A short pitched knock: a fast attack, an exponential decay and a ramp to zero at its end, so
+// that even the tail of a burst never stops on a step.
 void click(Buffer& b, double at, double freq, double len, double gain) {
-    const size_t start = static_cast<size_t>(at * kSampleRate);
-    for (size_t k = 0; k < static_cast<size_t>(len * kSampleRate) && start + k < b.size(); ++k) {
+    const size_t start = static_cast<size_t>(at * kSampleRate), n = static_cast<size_t>(len * kSampleRate);
+    for (size_t k = 0; k < n && start + k < b.size(); ++k) {
         double t = double(k) / kSampleRate;
-        b[start + k] += static_cast<float>(gain * std::exp(-t / (len / 5)) *
-                                           std::sin(kTau * freq * t * (1 + 0.5 * std::exp(-t * 200))));
+        double env = std::exp(-t / (len / 5)) * std::min(1.0, t / 0.0004) * std::min(1.0, (len - t) / (len * 0.3));
+        b[start + k] += static_cast<float>(gain * env * std::sin(kTau * freq * t * (1 + 0.5 * std::exp(-t * 200))));
     }
 }
 
@@ -119,6 +123,8 @@ Buffer alarm(double seconds) {
     return b;
 }
 
+constexpr double kMusicTail = 3.0;
+
 // A looping tune: chords, bass, a melody from the chord tones, light drums. Every track has its
 // own key, tempo, progression and lead sound, so the three tracks differ.
 struct Style {
@@ -148,7 +154,8 @@ Buffer music(int track) {
     const double beat = 60.0 / st.bpm;
     const int roundedBars = barsOf(track);
     const double seconds = musicSeconds(track);
-    Buffer b = silence(seconds + 0.01);
+    // Room for the last bar's ringing; it is folded back onto the start so the loop has no seam.
+    Buffer b = silence(seconds + kMusicTail);
     std::mt19937 rng(st.seed);
     const int major[7] = {0, 2, 4, 5, 7, 9, 11};
     for (int bar = 0; bar < roundedBars; ++bar) {
@@ -186,7 +193,9 @@ Buffer music(int track) {
                        static_cast<unsigned>(bar * 4 + q), 0.05);
         }
     }
-    b.resize(static_cast<size_t>(seconds * kSampleRate));
+    const size_t loop = static_cast<size_t>(seconds * kSampleRate);
+    for (size_t i = loop; i < b.size(); ++i) b[i - loop] += b[i];
+    b.resize(loop);
     return b;
 }
 
@@ -228,7 +237,7 @@ const std::vector<SoundSpec>& soundSpecs() {
                    [](Buffer& b) {
                        for (int i = 0; i < 6; ++i)
                            bell(b, i * 0.06, note(12 + 2 * i + (i > 2)), 0.2, 0.2, 0.8);
-                       noiseSweep(b, 0, 0.6, 4000, 9000, 0.08, 6);
+                       noiseSweep(b, 0, 0.6, 4000, 9000, 0.035, 6);
                    }),
             effect("long_fly", 1.1, [](Buffer& b) { noiseSweep(b, 0, 1.05, 300, 2500, 0.9, 7, 0.6); }),
             effect("wheel_of_fortune_tick", 0.06,
@@ -244,9 +253,10 @@ const std::vector<SoundSpec>& soundSpecs() {
                    }),
             effect("point", 0.25,
                    [](Buffer& b) {
-                       for (size_t i = 0; i < static_cast<size_t>(0.2 * kSampleRate); ++i) {
+                       // A rising blip that dies away well inside the sound.
+                       for (size_t i = 0; i < b.size(); ++i) {
                            double t = double(i) / kSampleRate;
-                           b[i] += static_cast<float>(0.6 * std::exp(-t * 18) *
+                           b[i] += static_cast<float>(0.6 * std::exp(-t * 22) * std::min(1.0, t / 0.002) *
                                                       std::sin(kTau * (500 * t + 2500 * t * t)));
                        }
                    }),
@@ -297,24 +307,103 @@ const std::vector<SoundSpec>& soundSpecs() {
     return specs;
 }
 
-bool writeSound(const SoundSpec& s, const std::filesystem::path& out, std::string* error) {
-    Buffer b = s.synth();
-    // Loudness matching: every effect to the same RMS, music lower, with a peak ceiling of -1 dBFS.
-    double sum = 0, peak = 1e-9;
-    for (float v : b) {
-        sum += double(v) * v;
-        peak = std::max(peak, double(std::fabs(v)));
+namespace {
+
+// One biquad section in direct form I.
+struct Biquad {
+    double b0, b1, b2, a1, a2;
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    double step(double x) {
+        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
     }
-    // RMS over the sounding part only, so that short sounds with a tail of silence are not boosted.
-    size_t active = std::count_if(b.begin(), b.end(), [&](float v) { return std::fabs(v) > peak * 0.02; });
-    double rms = std::sqrt(sum / std::max<size_t>(1, active));
-    double gain = (s.music ? 0.12 : 0.18) / std::max(rms, 1e-9);
+};
+
+// The two stages of the K-weighting curve (a head-shaped high shelf and a low cut), designed for our
+// sample rate from their analogue prototypes.
+std::array<Biquad, 2> kWeighting() {
+    const double fs = kSampleRate;
+    double w0 = kTau * 1681.974450955533 / fs, q = 0.7071752369554196;
+    const double A = std::pow(10.0, 3.999843853973347 / 40), alpha = std::sin(w0) / (2 * q);
+    const double c = std::cos(w0), sa = 2 * std::sqrt(A) * alpha;
+    double a0 = (A + 1) - (A - 1) * c + sa;
+    Biquad shelf{A * ((A + 1) + (A - 1) * c + sa) / a0, -2 * A * ((A - 1) + (A + 1) * c) / a0,
+                 A * ((A + 1) + (A - 1) * c - sa) / a0, 2 * ((A - 1) - (A + 1) * c) / a0,
+                 ((A + 1) - (A - 1) * c - sa) / a0};
+    w0 = kTau * 38.13547087602444 / fs;
+    q = 0.5003270373238773;
+    const double al = std::sin(w0) / (2 * q), cl = std::cos(w0);
+    a0 = 1 + al;
+    Biquad lowCut{(1 + cl) / 2 / a0, -(1 + cl) / a0, (1 + cl) / 2 / a0, -2 * cl / a0, (1 - al) / a0};
+    return {shelf, lowCut};
+}
+
+// Raised-cosine ramps: from silence at the start and back to silence at the end.
+void fadeEnds(Buffer& b, double inSeconds, double outSeconds) {
+    const size_t in = std::min(b.size() / 2, static_cast<size_t>(inSeconds * kSampleRate));
+    const size_t out = std::min(b.size() / 2, static_cast<size_t>(outSeconds * kSampleRate));
+    for (size_t i = 0; i < in; ++i) b[i] *= static_cast<float>(0.5 - 0.5 * std::cos(M_PI * i / in));
+    for (size_t i = 0; i < out; ++i)
+        b[b.size() - 1 - i] *= static_cast<float>(0.5 - 0.5 * std::cos(M_PI * i / out));
+}
+
+}  // namespace
+
+double integratedLoudness(const std::vector<float>& samples) {
+    if (samples.empty()) return -HUGE_VAL;
+    auto stages = kWeighting();
+    std::vector<double> power(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const double y = stages[1].step(stages[0].step(samples[i]));
+        power[i] = y * y;
+    }
+    // Mean power of 400 ms blocks every 100 ms; a sound shorter than one block is one block.
+    const size_t block = static_cast<size_t>(0.4 * kSampleRate), hop = block / 4;
+    std::vector<double> blocks;
+    if (power.size() <= block) {
+        double sum = 0;
+        for (double p : power) sum += p;
+        blocks.push_back(sum / power.size());
+    } else {
+        std::vector<double> prefix(power.size() + 1, 0.0);
+        for (size_t i = 0; i < power.size(); ++i) prefix[i + 1] = prefix[i] + power[i];
+        for (size_t s = 0; s + block <= power.size(); s += hop)
+            blocks.push_back((prefix[s + block] - prefix[s]) / block);
+    }
+    auto lufs = [](double meanPower) { return -0.691 + 10 * std::log10(std::max(meanPower, 1e-30)); };
+    // Two gates: silence (under -70 LUFS), then everything 10 LU below the loudness of the rest.
+    auto gatedMean = [&](double gate) {
+        double sum = 0;
+        int n = 0;
+        for (double z : blocks)
+            if (lufs(z) > gate) sum += z, ++n;
+        return n ? sum / n : 0.0;
+    };
+    const double relative = lufs(gatedMean(-70.0)) - 10.0;
+    const double mean = gatedMean(std::max(-70.0, relative));
+    return mean > 0 ? lufs(mean) : -HUGE_VAL;
+}
+
+std::vector<float> renderSound(const SoundSpec& s) {
+    Buffer b = s.synth();
+    // Effects louder than the music; both by perceived loudness, with a ceiling of -1 dBFS.
+    double peak = 1e-9;
+    for (float v : b) peak = std::max(peak, double(std::fabs(v)));
+    const double loudness = integratedLoudness(b);
+    double gain = std::isfinite(loudness) ? std::pow(10.0, ((s.music ? -18.0 : -15.0) - loudness) / 20) : 1.0;
     gain = std::min(gain, 0.89 / peak);
     for (float& v : b) v = static_cast<float>(v * gain);
-    // Short fades at both ends avoid clicks; music loops, so only the effects fade out.
-    const size_t fade = std::min<size_t>(b.size() / 4, 64);
-    for (size_t i = 0; i < fade; ++i) b[i] *= float(i) / fade;
+    // A loop must stay whole at its seam; an effect starts and ends in silence so it never clicks.
+    if (!s.music) fadeEnds(b, 0.002, std::clamp(s.seconds * 0.15, 0.01, 0.12));
+    return b;
+}
 
+bool writeSound(const SoundSpec& s, const std::filesystem::path& out, std::string* error) {
+    Buffer b = renderSound(s);
     lame_t lame = lame_init();
     lame_set_in_samplerate(lame, kSampleRate);
     lame_set_out_samplerate(lame, kSampleRate);
@@ -322,7 +411,9 @@ bool writeSound(const SoundSpec& s, const std::filesystem::path& out, std::strin
     lame_set_mode(lame, MONO);
     lame_set_brate(lame, s.music ? 128 : 96);
     lame_set_quality(lame, 3);
-    lame_set_bWriteVbrTag(lame, 0);
+    // The Info frame carries the encoder delay and padding, so decoders return exactly our samples
+    // and a looping track has no gap.
+    lame_set_bWriteVbrTag(lame, 1);
     if (lame_init_params(lame) < 0) {
         lame_close(lame);
         if (error) *error = "libmp3lame refused its settings for " + s.path;
@@ -335,12 +426,16 @@ bool writeSound(const SoundSpec& s, const std::filesystem::path& out, std::strin
     int tail = n >= 0 ? lame_encode_flush(lame, reinterpret_cast<unsigned char*>(mp3.data()) + n,
                                           static_cast<int>(mp3.size()) - n)
                       : -1;
+    // The encoder left room for the Info frame at the start of the stream; fill it in now.
+    unsigned char tag[2880];
+    const size_t tagSize = lame_get_lametag_frame(lame, tag, sizeof tag);
     lame_close(lame);
-    if (n < 0 || tail < 0) {
+    if (n < 0 || tail < 0 || tagSize == 0 || tagSize > static_cast<size_t>(n + tail)) {
         if (error) *error = "libmp3lame could not encode " + s.path;
         return false;
     }
     mp3.resize(static_cast<size_t>(n + tail));
+    std::copy(tag, tag + tagSize, mp3.begin());
     return content::writeFileAtomically(out / s.path, mp3, error);
 }
 

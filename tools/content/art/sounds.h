@@ -18,7 +18,13 @@ struct SoundSpec {
 };
 const std::vector<SoundSpec>& soundSpecs();
 
-// Levels the samples (music and effects to their own loudness) and writes them as MP3.
+// The samples as they are encoded: levelled by loudness (effects louder than music, peaks under
+// -1 dBFS); effects start and end in silence, music keeps its loop seam whole.
+std::vector<float> renderSound(const SoundSpec& s);
+// Integrated loudness in LUFS of mono samples at kSampleRate (K-weighted, gated 400 ms blocks).
+double integratedLoudness(const std::vector<float>& samples);
+
+// Renders the sound and writes it as MP3 with an Info frame, so decoders trim encoder delay and padding.
 bool writeSound(const SoundSpec& s, const std::filesystem::path& out, std::string* error);
 
 }  // namespace art

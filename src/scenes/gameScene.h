@@ -1,0 +1,34 @@
+#pragma once
+// The scene `gameScene`: one level in play. It reads what the level needs, decides on the banner,
+// builds the level play object and hands it the back key and the coins from video.
+
+#include <memory>
+#include <string>
+
+#include "platform/scenes.h"
+#include "scripts/game/game.h"
+
+namespace zorvel {
+
+class gameScene : public engine::Scene {
+public:
+    void create(engine::Group& view, const engine::Params& params) override;
+    void show(engine::Phase phase, const engine::Params& params) override;
+    void destroy() override;
+    bool backBtnFunc() override;
+    // The coins-for-video overlay has added n coins to the settings.
+    void updateCoins(int n);
+
+    game* getGame() const { return game_.get(); }
+    double adsHeight() const { return adsHeight_; }
+    const std::string& placement() const { return placement_; }
+
+private:
+    std::unique_ptr<game> game_;
+    std::string placement_;
+    double adsHeight_ = 0;
+};
+
+std::unique_ptr<engine::Scene> newGameScene();
+
+}  // namespace zorvel

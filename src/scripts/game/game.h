@@ -1,0 +1,158 @@
+#pragma once
+// The level play object: builds the game screen from the grid, the word panel, the picture and
+// the bars, runs the tile taps, the finds, hints and zoom, keeps the level's state saved and does
+// the bookkeeping at the end of the level.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/input.h"
+#include "platform/timeline.h"
+#include "scripts/game/bg.h"
+#include "scripts/game/controlPanel.h"
+#include "scripts/game/levelImage/levelImage_dailyPuzzle.h"
+#include "scripts/game/levelImage/levelImage_standart.h"
+#include "scripts/game/levelState.h"
+#include "scripts/game/progressBar.h"
+#include "scripts/game/toolBar.h"
+#include "scripts/game/wordChecker.h"
+#include "scripts/game/wordPanel.h"
+
+namespace zorvel {
+
+class game {
+public:
+    struct Options {
+        double W = 0;
+        double H = 0;
+        double adsHeight = 0;
+        std::string gameType;
+        std::int64_t coins = 0;
+        std::int64_t scores = 0;
+        std::vector<std::string> words{};
+        std::vector<std::string> wordsFromSlogs{};
+        std::vector<double> imgXArr{};
+        std::vector<double> imgYArr{};
+        int themeId = 0;
+        std::string themeName{};
+        std::string description{};
+        int pack = 0;
+        int level = 0;
+        std::int64_t firstStartTime = 0;
+        int completed = 0;
+        std::optional<LevelState> loadDataArr{};
+        bool helpMode = false;
+        std::vector<int> levelsAtPack{};
+        int absLevel = 0;
+    };
+    enum class ZoomThird { left, center, right };
+
+    explicit game(Options options);
+    ~game();
+    game(const game&) = delete;
+    game& operator=(const game&) = delete;
+
+    void start();
+    void backBtnTouchFunc();
+    void updateCoins(int n);
+    void checkAndShowAdLabel();
+    void useHint();
+    void breakBtnTouchFunc(const std::string& reason);
+    void replaceElements(const std::vector<int>& foundTiles, bool instant);
+    void saveGame();
+    void setStateHelp1();
+    engine::GroupPtr getImgGroup() const { return group_; }
+    void deleteSelf();
+
+    // The third of the picture a zoom touch at content x picks.
+    static ZoomThird zoomThird(double touchX, double centreX, double baseWidth);
+
+    // What the scene and the tests read.
+    bool isStandart() const { return standart_; }
+    bool helpMode() const { return helpMode_; }
+    bool listening() const { return listening_; }
+    bool zoomed() const { return zoomed_; }
+    std::int64_t coins() const { return coins_; }
+    std::int64_t scores() const { return scores_; }
+    std::optional<int> hintWord() const { return hintWord_; }
+    int hintRevealed() const { return hintRevealed_; }
+    int idleTarget() const { return idleTarget_; }
+    int idleCounter() const { return idleCounter_; }
+    const RemainingWords& remainingWords() const { return remaining_; }
+    double normalScale() const { return normalScale_; }
+    engine::Point normalCentre() const { return normalCentre_; }
+    controlPanel& grid() { return *grid_; }
+    wordPanel& panel() { return *panel_; }
+    toolBar& tools() { return *toolBar_; }
+    progressBar& progress() { return *progressBar_; }
+    levelImage_standart* standartImage() const;
+    levelImage_dailyPuzzle* dailyImage() const;
+    engine::GroupPtr pictureGroup() const;
+    const std::shared_ptr<engine::ScrollView>& zoomView() const { return scrollView_; }
+    // The picture area of the current layout.
+    double pictureAreaHeight() const { return areaH_; }
+    int foundTiles() const;
+
+private:
+    void touchAtCell(int t);
+    void findSequence(int w, std::vector<int> panelTiles);
+    void afterFind(int w, const std::vector<int>& panelTiles);
+    void tutorialAfterFirstWord();
+    void addScores(int p);
+    void addCoins(int c);
+    void resetHintGuessWord();
+    bool videoReady() const;
+    void startAllTimersAndListeners();
+    void stopAllTimersAndListeners();
+    void listenCell(int t);
+    void idleTick();
+    void zoom(double touchX);
+    void endZoom();
+    void relayout(bool instant);
+    void levelCompleteStandart();
+    void levelCompleteDaily();
+    int tilesOfWord(int w) const;
+    bool firstPackLevel(int pack, int level) const {
+        return standart_ && opts_.pack == pack && opts_.level == level;
+    }
+    template <class Fn>
+    auto withPicture(Fn fn) const {
+        return std::visit([&](const auto& p) { return fn(*p); }, picture_);
+    }
+
+    Options opts_;
+    bool standart_ = true;
+    bool helpMode_ = false;
+    bool listening_ = false;
+    bool zoomed_ = false;
+    double gap_ = 0, toolTop_ = 0, progressTop_ = 0, panelH_ = 0, gridH_ = 0, areaH_ = 0;
+    RemainingWords remaining_;
+    std::int64_t coins_ = 0, scores_ = 0;
+    std::optional<int> hintWord_;
+    int hintRevealed_ = 0;
+    int idleCounter_ = 0, idleTarget_ = 5;
+    double normalScale_ = 1;
+    engine::Point normalCentre_;
+
+    engine::GroupPtr group_;
+    std::unique_ptr<bg> bg_;
+    std::unique_ptr<toolBar> toolBar_;
+    std::unique_ptr<wordPanel> panel_;
+    std::unique_ptr<controlPanel> grid_;
+    std::unique_ptr<progressBar> progressBar_;
+    std::variant<std::unique_ptr<levelImage_standart>, std::unique_ptr<levelImage_dailyPuzzle>> picture_;
+    std::unique_ptr<wordChecker> checker_;
+    std::shared_ptr<engine::ScrollView> scrollView_;
+
+    engine::TimerId idleTimer_ = 0, hintLookTimer_ = 0, pointsTimer_ = 0, coinsTimer_ = 0;
+    engine::Lifetime lifetime_;   // everything the level play object schedules
+    engine::Lifetime hintMarks_;  // the pending marks of the last hint
+};
+
+}  // namespace zorvel
