@@ -1,5 +1,8 @@
 #include "content/common/contentCommon.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+
 #include <jpeglib.h>
 #include <openssl/evp.h>
 #include <unistd.h>
@@ -147,16 +150,40 @@ std::optional<fs::path> emojiInstallDir(const ToolPaths& paths, std::string* err
 }
 }  // namespace
 
+namespace {
+// An exclusive lock on a file for as long as the object lives (released by the kernel if the
+// process dies).
+class InstallLock {
+public:
+    explicit InstallLock(const fs::path& file) : fd_(::open(file.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644)) {
+        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+    }
+    ~InstallLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    InstallLock(const InstallLock&) = delete;
+    InstallLock& operator=(const InstallLock&) = delete;
+
+private:
+    int fd_;
+};
+}  // namespace
+
 std::optional<fs::path> emojiAssetsDir(const ToolPaths& paths, std::string* error) {
     auto dir = emojiInstallDir(paths, error);
     if (!dir) return std::nullopt;
     fs::path assets = *dir / "node_modules" / kEmojiPackage / "assets";
     if (fs::exists(*dir / ".complete") && fs::is_directory(assets)) return assets;
 
-    // Install into a fresh folder and move it into place only when npm succeeded, so a failed or
-    // interrupted install never looks like a cached one.
+    // The art and the content tools run side by side in one build: only one installs, the other
+    // waits for it and then finds the finished copy.
     std::error_code ec;
     fs::create_directories(paths.cacheDir, ec);
+    InstallLock lock(paths.cacheDir / "npm.lock");
+    if (fs::exists(*dir / ".complete") && fs::is_directory(assets)) return assets;
+
+    // Install into a fresh folder and move it into place only when npm succeeded, so a failed or
+    // interrupted install never looks like a cached one.
     fs::path staging = fs::absolute(temporarySibling(*dir));
     fs::remove_all(staging, ec);
     fs::create_directories(staging, ec);
