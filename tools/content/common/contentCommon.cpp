@@ -151,11 +151,12 @@ std::optional<fs::path> emojiInstallDir(const ToolPaths& paths, std::string* err
 }  // namespace
 
 namespace {
-// An exclusive lock on a file for as long as the object lives (released by the kernel if the
-// process dies).
+// An exclusive lock on a directory for as long as the object lives (released by the kernel if
+// the process dies). Locking the directory itself leaves nothing behind in it.
 class InstallLock {
 public:
-    explicit InstallLock(const fs::path& file) : fd_(::open(file.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644)) {
+    explicit InstallLock(const fs::path& directory)
+        : fd_(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
         if (fd_ >= 0) ::flock(fd_, LOCK_EX);
     }
     ~InstallLock() {
@@ -179,7 +180,7 @@ std::optional<fs::path> emojiAssetsDir(const ToolPaths& paths, std::string* erro
     // waits for it and then finds the finished copy.
     std::error_code ec;
     fs::create_directories(paths.cacheDir, ec);
-    InstallLock lock(paths.cacheDir / "npm.lock");
+    InstallLock lock(paths.cacheDir);
     if (fs::exists(*dir / ".complete") && fs::is_directory(assets)) return assets;
 
     // Install into a fresh folder and move it into place only when npm succeeded, so a failed or
