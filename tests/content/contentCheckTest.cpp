@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"SyllablesDoNotJoin", "lexicon.tsv", "ко*ро*ва", "ко*ро*ба", "do not join", "корова"},
         BrokenCase{"SyllableWithoutVowel", "lexicon.tsv", "кот\tкот", "кот\tк*от", "has 0 vowels", "кот"},
         BrokenCase{"SyllableWithTwoVowels", "lexicon.tsv", "ко*ро*ва", "ко*рова", "has 2 vowels", "корова"},
-        BrokenCase{"NotTheSchoolSplit", "lexicon.tsv", "мо*рковь", "мор*ковь", "school split 'мо*рковь'",
+        BrokenCase{"NotTheSchoolSplit", "lexicon.tsv", "мор*ковь", "мо*рковь", "school split 'мор*ковь'",
                    "морковь"},
         BrokenCase{"UnknownPicture", "lexicon.tsv", "1f404", "1f4ff0", "unknown picture", "корова"},
         BrokenCase{"UpperCaseWord", "lexicon.tsv", "кот\tкот", "Кот\tКот", "lower-case", "Кот"},

@@ -49,7 +49,7 @@ ContentFixture::ContentFixture() {
           "самолёт\tса*мо*лёт\t2708-fe0f\ttransport air\n"
           "кот\tкот\t1f408\tanimal\n"
           "собака\tсо*ба*ка\t1f415\tanimal\n"
-          "морковь\tмо*рковь\t1f955\tfruit\n");
+          "морковь\tмор*ковь\t1f955\tfruit\n");
     write("packs.tsv", "1\tФрукты\tfruit\n2\tЖивотные\tanimals\n");
     write("levels/pack1.tsv",
           "# level\tcaption\tbackdrop\twords\n"

@@ -15,11 +15,15 @@ std::string split(const std::string& word) {
 TEST(Syllables, SchoolSplit) {
     const std::pair<const char*, const char*> cases[] = {
         {"корова", "ко*ро*ва"},                      // open syllables
-        {"арбуз", "а*рбуз"},                         // a vowel alone opens the word; consonants go forward
+        {"кошка", "ко*шка"},                         // noisy consonants go forward
+        {"арбуз", "ар*буз"},                         // a sonorant before a noisy consonant stays behind
+        {"персик", "пер*сик"},   {"манго", "ман*го"},
+        {"ванна", "ван*на"},                         // a doubled consonant is shared out
+        {"облако", "о*бла*ко"},                      // a sonorant after a noisy one goes forward
         {"чайник", "чай*ник"},                       // й stays behind
         {"коньки", "конь*ки"},                       // ь stays behind
         {"подъезд", "подъ*езд"},                     // ъ stays behind
-        {"семья", "семь*я"},     {"ёлка", "ё*лка"},  // ё is a vowel
+        {"семья", "семь*я"},     {"ёлка", "ёл*ка"},  // ё is a vowel
         {"радио", "ра*ди*о"},                        // vowels side by side
         {"кот", "кот"},                              // one syllable: one tile
         {"бобр", "бобр"},        {"майка", "май*ка"},

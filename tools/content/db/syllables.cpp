@@ -1,5 +1,7 @@
 #include "content/db/syllables.h"
 
+#include <algorithm>
+
 namespace content {
 
 bool decodeUtf8(const std::string& text, std::u32string* out) {
@@ -64,6 +66,12 @@ int letterCount(const std::string& utf8) {
     return decodeUtf8(utf8, &letters) ? static_cast<int>(letters.size()) : -1;
 }
 
+namespace {
+bool isSonorant(char32_t c) {
+    return c == U'р' || c == U'л' || c == U'м' || c == U'н';
+}
+}  // namespace
+
 std::vector<std::string> schoolSyllables(const std::string& word) {
     std::u32string w;
     if (!decodeUtf8(word, &w)) return {word};
@@ -74,11 +82,19 @@ std::vector<std::string> schoolSyllables(const std::string& word) {
     std::vector<std::string> parts;
     size_t start = 0;
     for (size_t k = 0; k + 1 < vowels.size(); ++k) {
-        // Consonants between two vowels open the next syllable, except that the last й, ь or ъ among
-        // them (and whatever stands before it) closes the current one.
-        size_t cut = vowels[k] + 1;
-        for (size_t j = vowels[k] + 1; j < vowels[k + 1]; ++j)
-            if (w[j] == U'й' || w[j] == U'ь' || w[j] == U'ъ') cut = j + 1;
+        // Consonants between two vowels open the next syllable, except that a sonorant before a
+        // noisy consonant closes the current one (пер-сик, ман-го), a doubled consonant is shared
+        // out (ван-на), and the last й, ь or ъ among them (with whatever stands before it) closes
+        // the current one (чай-ник, конь-ки).
+        const size_t first = vowels[k] + 1;
+        size_t cut = first;
+        if (vowels[k + 1] - first >= 2) {
+            const char32_t a = w[first], b = w[first + 1];
+            const bool bIsConsonant = !isRussianVowel(b) && b != U'ь' && b != U'ъ' && b != U'й';
+            if ((isSonorant(a) && bIsConsonant && !isSonorant(b)) || (a == b && bIsConsonant)) cut = first + 1;
+        }
+        for (size_t j = first; j < vowels[k + 1]; ++j)
+            if (w[j] == U'й' || w[j] == U'ь' || w[j] == U'ъ') cut = std::max(cut, j + 1);
         parts.push_back(encodeUtf8(w.substr(start, cut - start)));
         start = cut;
     }

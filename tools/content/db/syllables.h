@@ -1,6 +1,7 @@
 #pragma once
 // Russian letters as the content rules see them: which are vowels, how a word splits into school
-// syllables (open syllables; й, ь and ъ stay with the syllable before them).
+// syllables (open syllables, but р, л, м, н before a noisy consonant and the first of a doubled
+// consonant close theirs; й, ь and ъ stay with the syllable before them).
 
 #include <string>
 #include <vector>
