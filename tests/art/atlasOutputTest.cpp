@@ -1,6 +1,8 @@
 // Checks the built atlases: names, numbering, sizes per bucket, margins, spacing and cover pieces.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <set>
@@ -179,6 +181,72 @@ TEST(AtlasOutput, MarginsOfThreeAndSpacingOfFour) {
             EXPECT_EQ(minY, 3) << name << " " << bucket;
             EXPECT_EQ(d.sheet.sheetContentWidth - maxX, 3) << name << " " << bucket;
             EXPECT_EQ(d.sheet.sheetContentHeight - maxY, 3) << name << " " << bucket;
+        }
+}
+
+uint32_t pixelAt(cairo_surface_t* s, int x, int y) {
+    return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
+                                             y * cairo_image_surface_get_stride(s))[x];
+}
+
+// The game draws the syllable on the tile at run time: cream on a tile at rest or hinted, dark
+// maroon on a selected one. Where the text sits, each tile must keep it readable in every bucket.
+TEST(AtlasOutput, TileTextStaysReadable) {
+    auto luminance = [](double r, double g, double b) {
+        auto lin = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+    };
+    const double cream = luminance(255 / 255.0, 253 / 255.0, 202 / 255.0),
+                 maroon = luminance(68 / 255.0, 0, 0);
+    const std::vector<std::pair<std::string, double>> tiles = {{"syllable_idle_standart", cream},
+                                                               {"syllable_idle_dailyPuzzle", cream},
+                                                               {"syllable_used_standart", cream},
+                                                               {"syllable_used_dailyPuzzle", cream},
+                                                               {"syllable_press", maroon}};
+    for (const auto& bucket : atlas::bucketNames()) {
+        auto d = load(bucket, "game_sprites");
+        std::string error;
+        cairo_surface_t* img = content::readPng(kAssets / atlas::imagePath(bucket, "game_sprites"), &error);
+        ASSERT_TRUE(img) << error;
+        for (const auto& [name, text] : tiles) {
+            auto r = d.frame(name);
+            ASSERT_TRUE(r) << name;
+            // The lettering covers the middle of the tile: judge its darkest and lightest spots.
+            double worst = 1e9;
+            for (int y = r->y + r->height * 2 / 5; y < r->y + r->height * 3 / 5; ++y)
+                for (int x = r->x + r->width / 4; x < r->x + r->width * 3 / 4; ++x) {
+                    const uint32_t p = pixelAt(img, x, y);
+                    ASSERT_EQ(p >> 24, 255u) << name << " is see-through under its text";
+                    const double l =
+                        luminance((p >> 16 & 255) / 255.0, (p >> 8 & 255) / 255.0, (p & 255) / 255.0);
+                    worst = std::min(worst, (std::max(l, text) + 0.05) / (std::min(l, text) + 0.05));
+                }
+            EXPECT_GE(worst, 4.0) << bucket << " " << name;
+        }
+        cairo_surface_destroy(img);
+    }
+}
+
+// Stretched middles and turned frame pieces are scaled with linear filtering, which reads just past
+// the rectangle: every frame's outermost pixels repeat one pixel out, so no seam shows at a join.
+TEST(AtlasOutput, FrameEdgesRepeatIntoTheGap) {
+    for (const auto& name : atlas::atlasNames())
+        for (const auto& bucket : atlas::bucketNames()) {
+            auto d = load(bucket, name);
+            std::string error;
+            cairo_surface_t* img = content::readPng(kAssets / atlas::imagePath(bucket, name), &error);
+            ASSERT_TRUE(img) << error;
+            int mismatches = 0;
+            for (const auto& r : d.sheet.frames) {
+                for (int x = r.x; x < r.x + r.width; ++x)
+                    mismatches += (pixelAt(img, x, r.y - 1) != pixelAt(img, x, r.y)) +
+                                  (pixelAt(img, x, r.y + r.height) != pixelAt(img, x, r.y + r.height - 1));
+                for (int y = r.y; y < r.y + r.height; ++y)
+                    mismatches += (pixelAt(img, r.x - 1, y) != pixelAt(img, r.x, y)) +
+                                  (pixelAt(img, r.x + r.width, y) != pixelAt(img, r.x + r.width - 1, y));
+            }
+            EXPECT_EQ(mismatches, 0) << name << " " << bucket;
+            cairo_surface_destroy(img);
         }
 }
 

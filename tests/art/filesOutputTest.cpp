@@ -74,7 +74,7 @@ TEST(FilesOutput, FontsCoverRussianLetters) {
 }
 
 class SoundFiles : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
@@ -134,14 +134,14 @@ TEST_F(SoundFiles, DecodeWithExpectedLengths) {
 }
 
 // The loudness meter against tones of known loudness: a full-scale 997 Hz sine reads -3.01 LUFS,
-// the K-weighting lifts 10 kHz by about 4 dB, and the gates ignore silence around a sound.
+// 10 kHz reads 3.35 dB louder through the K-weighting, and the gates ignore silence after a sound.
 TEST(SoundLevels, LoudnessOfReferenceTones) {
     struct Case {
         double freq, amplitude, seconds, silenceAfter, lufs, tolerance;
     };
     const Case cases[] = {{997, 1.0, 3, 0, -3.01, 0.1},
                           {997, 0.1, 3, 0, -23.01, 0.1},
-                          {10000, 0.1, 3, 0, -19.0, 0.5},
+                          {10000, 0.1, 3, 0, -19.66, 0.1},
                           {997, 0.1, 3, 10, -23.01, 0.3}};
     for (const auto& c : cases) {
         std::vector<float> b(static_cast<size_t>((c.seconds + c.silenceAfter) * art::kSampleRate), 0.0f);
@@ -163,7 +163,7 @@ TEST(SoundLevels, EffectsSoundWithCleanEndsAndMatchedLoudness) {
         EXPECT_LE(peak, 0.9f) << s.path;
         const double lufs = art::integratedLoudness(b);
         if (s.music) {
-            EXPECT_NEAR(lufs, -18.0, 1.0) << s.path;
+            EXPECT_NEAR(lufs, -20.0, 1.0) << s.path;
             continue;
         }
         const size_t ms = art::kSampleRate / 1000;

@@ -22,8 +22,9 @@ wordCell::wordCell(Options o)
                                            .fontSize = 0.55 * o.H,
                                            .align = engine::TextAlign::Center,
                                            .color = colConv(colors().textColor)});
-    // Long syllables shrink to stay inside the tile.
-    if (text_->width > 0.9 * o.W) text_->xScale = text_->yScale = 0.9 * o.W / text_->width;
+    // Long syllables shrink to stay inside the tile's border.
+    const double room = 0.8 * o.W;
+    if (text_->width > room) text_->xScale = text_->yScale = room / text_->width;
 }
 
 void wordCell::setIsSelection(bool b) {

@@ -1,6 +1,7 @@
 #include "content/art/atlasBuilder.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "content/common/contentCommon.h"
 
@@ -17,6 +18,25 @@ namespace {
 const FrameSpec& frameNamed(const AtlasSpec& spec, const std::string& name) {
     return *std::find_if(spec.frames.begin(), spec.frames.end(),
                          [&](const FrameSpec& f) { return f.name == name; });
+}
+// Repeats every frame's outermost pixels one pixel out into the gap around it. A renderer that scales
+// a frame with linear filtering reads half a texel beyond the rectangle; without this it blends in
+// the transparent gap, and stretched middles and turned frame pieces show seams at their joins.
+void extrudeEdges(cairo_surface_t* sheet, const std::vector<atlas::FrameRect>& frames) {
+    cairo_surface_flush(sheet);
+    const int stride = cairo_image_surface_get_stride(sheet) / 4;
+    const int W = cairo_image_surface_get_width(sheet), H = cairo_image_surface_get_height(sheet);
+    auto* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(sheet));
+    for (const auto& r : frames)
+        for (int y = r.y - 1; y <= r.y + r.height; ++y)
+            for (int x = r.x - 1; x <= r.x + r.width; ++x) {
+                if (x < 0 || y < 0 || x >= W || y >= H) continue;
+                if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) continue;
+                const int sx = std::clamp(x, r.x, r.x + r.width - 1),
+                          sy = std::clamp(y, r.y, r.y + r.height - 1);
+                px[y * stride + x] = px[sy * stride + sx];
+            }
+    cairo_surface_mark_dirty(sheet);
 }
 }  // namespace
 
@@ -71,6 +91,7 @@ bool buildAtlas(const AtlasSpec& spec, const Bucket& bucket, const std::filesyst
         cairo_surface_destroy(s);
     }
     cairo_destroy(cr);
+    extrudeEdges(sheet, d->sheet.frames);
     bool ok = content::writePng(sheet, out / atlas::imagePath(bucket.name, spec.name), error) &&
               content::writeFileAtomically(out / atlas::descriptionPath(bucket.name, spec.name),
                                            atlas::toJson(*d), error);

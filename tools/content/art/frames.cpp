@@ -1,7 +1,9 @@
 #include "content/art/frames.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <mutex>
 
@@ -37,11 +39,13 @@ using Draw = std::function<void(const FrameCanvas&)>;
 struct Look {
     Rgb top, bottom, rim;
 };
-const Look kTileStandart{rgb(255, 249, 214), rgb(250, 214, 120), rgb(196, 130, 40)};
-const Look kTileDaily{rgb(244, 240, 255), rgb(196, 186, 240), rgb(98, 92, 160)};
-const Look kTilePress{rgb(255, 214, 120), rgb(255, 150, 40), rgb(178, 80, 20)};
-const Look kTileUsedStandart{rgb(222, 255, 244), rgb(130, 222, 200), rgb(22, 130, 128)};
-const Look kTileUsedDaily{rgb(226, 244, 255), rgb(150, 206, 240), rgb(70, 90, 160)};
+// Tiles at rest and hinted carry the light cream text, so their bodies are deep; a selected tile
+// carries the dark maroon text, so it is light. Each keeps at least 4:1 contrast with its text.
+const Look kTileStandart{rgb(190, 96, 34), rgb(146, 60, 18), rgb(92, 34, 8)};
+const Look kTileDaily{rgb(118, 108, 190), rgb(74, 64, 140), rgb(40, 32, 90)};
+const Look kTilePress{rgb(255, 246, 196), rgb(255, 214, 100), rgb(196, 120, 20)};
+const Look kTileUsedStandart{rgb(28, 136, 92), rgb(10, 92, 62), rgb(4, 56, 38)};
+const Look kTileUsedDaily{rgb(46, 118, 204), rgb(20, 72, 156), rgb(10, 36, 104)};
 const Look kRed{rgb(255, 120, 100), rgb(222, 50, 44), rgb(130, 20, 20)};
 const Look kGreen{rgb(160, 230, 90), rgb(60, 160, 40), rgb(26, 90, 24)};
 const Look kTealPlate{rgb(70, 200, 196), rgb(22, 126, 128), rgb(0, 70, 86)};
@@ -69,16 +73,14 @@ void button(const FrameCanvas& c, const Look& l, bool pressed = false, double ra
 // One third of a horizontally stretched plate: the left cap, a middle slice, or the right cap.
 enum class Slice { Left, Middle, Right };
 void stretchPlate(const FrameCanvas& c, const Look& l, Slice s, double capWidth, double radius) {
-    const double total = capWidth * 6;
+    // Long enough that a middle slice, however wide, lies inside the plate's straight run.
+    const double total = std::max(capWidth * 6, c.w * 3);
     double x = 0;
     if (s == Slice::Middle) x = -total / 2;
     if (s == Slice::Right) x = c.w - total;
     const double m = c.h * 0.06;
     Plate p = plateOf(l, radius, c.h * 0.07, 0.3);
     plate(c.cr, x + (s == Slice::Left ? m : -m * 4), m, total + m * 3, c.h - m * 2.6, p);
-    if (s == Slice::Right) {
-        // Redraw with the cap on the right: mirror the left cap.
-    }
 }
 void stretchPlateMirrored(const FrameCanvas& c, const Look& l, Slice s, double radius) {
     cairo_save(c.cr);
@@ -154,58 +156,45 @@ void tick(cairo_t* cr, double w, double h, double lineW) {
     cairo_pattern_destroy(p);
 }
 
-// The corner and edge of a nine-part frame: outer rim, light bevel, then the fill colour that the
-// frame's centre continues. The profile across the border is the same on every side so the pieces
-// join when turned.
+// The corner and edge of a nine-part frame, drawn pixel by pixel from one profile: the look depends
+// only on the distance inward from the outer contour (rim, light bevel, then the fill that the frame's
+// centre continues, with a soft inner shade). Edges run under the corners up to the corners' centres,
+// so the corner's rounding stays within its outer half and the edge beneath never shows.
+struct BorderProfile {
+    Rgb fill, rim, bevel;
+};
+void paintBorder(const FrameCanvas& c, const BorderProfile& p,
+                 const std::function<double(double, double)>& depth) {
+    cairo_surface_t* target = cairo_get_target(c.cr);
+    cairo_surface_flush(target);
+    const int stride = cairo_image_surface_get_stride(target) / 4;
+    auto* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(target));
+    const double sx = c.w / c.pixelW, sy = c.h / c.pixelH, pixel = std::max(sx, sy);
+    const Rgb shade = darker(p.fill, 0.6);
+    for (int j = 0; j < c.pixelH; ++j)
+        for (int i = 0; i < c.pixelW; ++i) {
+            const double d = depth((i + 0.5) * sx, (j + 0.5) * sy);
+            const double alpha = std::clamp(d / pixel + 0.5, 0.0, 1.0);
+            if (alpha <= 0) continue;
+            auto step = [&](double edge) { return std::clamp((d - edge) / pixel + 0.5, 0.0, 1.0); };
+            Rgb col = mix(p.rim, p.bevel, step(9));
+            const double inner = std::clamp(0.2 * (1 - (d - 15) / 20), 0.0, 0.2);
+            col = mix(col, mix(p.fill, shade, inner), step(15));
+            auto byte = [&](double v) { return static_cast<uint32_t>(std::lround(v * alpha * 255)); };
+            px[j * stride + i] = byte(1) << 24 | byte(col.r) << 16 | byte(col.g) << 8 | byte(col.b);
+        }
+    cairo_surface_mark_dirty(target);
+}
+constexpr double kBorderOffset = 3, kBorderRadius = 40;
 void ninePartCorner(const FrameCanvas& c, Rgb fill, Rgb rimColor, Rgb bevel) {
-    cairo_t* cr = c.cr;
-    const double o = 3, R = c.w - 6;
-    auto rect = [&](double inset) {
-        cairo_new_path(cr);
-        const double r = std::max(1.0, R - inset);
-        cairo_move_to(cr, o + inset, c.h + 10);
-        cairo_line_to(cr, o + inset, o + inset + r);
-        cairo_arc(cr, o + inset + r, o + inset + r, r, M_PI, 1.5 * M_PI);
-        cairo_line_to(cr, c.w + 10, o + inset);
-        cairo_line_to(cr, c.w + 10, c.h + 10);
-        cairo_close_path(cr);
-    };
-    rect(0);
-    setColor(cr, rimColor);
-    cairo_fill(cr);
-    rect(9);
-    setColor(cr, bevel);
-    cairo_fill(cr);
-    rect(15);
-    setColor(cr, fill);
-    cairo_fill(cr);
-    rect(15);
-    cairo_clip(cr);
-    softShadow(
-        cr, [&] { rect(4); }, 0, 0, 10, 0.25, darker(fill, 0.6));
-    cairo_reset_clip(cr);
+    const double o = kBorderOffset, R = kBorderRadius, k = o + R;
+    paintBorder(c, {fill, rimColor, bevel}, [=](double x, double y) {
+        if (x < k && y < k) return R - std::hypot(x - k, y - k);
+        return std::min(x, y) - o;
+    });
 }
 void ninePartEdge(const FrameCanvas& c, Rgb fill, Rgb rimColor, Rgb bevel) {
-    cairo_t* cr = c.cr;
-    const double o = 3;
-    cairo_rectangle(cr, 0, o, c.w, c.h);
-    setColor(cr, rimColor);
-    cairo_fill(cr);
-    cairo_rectangle(cr, 0, o + 9, c.w, c.h);
-    setColor(cr, bevel);
-    cairo_fill(cr);
-    cairo_rectangle(cr, 0, o + 15, c.w, c.h);
-    setColor(cr, fill);
-    cairo_fill(cr);
-    // The same inner shade as the corner's, as a vertical gradient.
-    cairo_rectangle(cr, 0, o + 15, c.w, 20);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, o + 15, 0, o + 35);
-    Rgb d = darker(fill, 0.6);
-    cairo_pattern_add_color_stop_rgba(p, 0, d.r, d.g, d.b, 0.2);
-    cairo_pattern_add_color_stop_rgba(p, 1, d.r, d.g, d.b, 0);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    paintBorder(c, {fill, rimColor, bevel}, [](double, double y) { return y - kBorderOffset; });
 }
 
 // A banner picture for the top of a dialog: a rounded scene card with stickers.
@@ -213,8 +202,15 @@ struct Sticker {
     std::string code;
     double x, y, size, angle = 0;  // fractions of the card (size: of its height)
 };
+struct Mascot {
+    bool shown = true;
+    Mood mood = Mood::Happy;
+    double x = 0.2;    // fraction of the card's width
+    double tilt = 0;   // head tilt, radians
+    double trunk = 1;  // trunk curl, 0 hanging to 1 curled up
+};
 void dialogPicture(const FrameCanvas& c, Rgb sky, Rgb ground, const std::vector<Sticker>& stickers,
-                   bool mascot, double mascotX = 0.2) {
+                   const Mascot& mascot) {
     cairo_t* cr = c.cr;
     const double m = c.h * 0.04, w = c.w - 2 * m, h = c.h - 2 * m - c.h * 0.03, r = h * 0.18;
     softShadow(
@@ -245,10 +241,13 @@ void dialogPicture(const FrameCanvas& c, Rgb sky, Rgb ground, const std::vector<
     cairo_close_path(cr);
     fillVertical(cr, m + h * 0.6, m + h, lighter(ground, 0.2), darker(ground, 0.15));
     cairo_new_path(cr);
-    if (mascot) {
+    if (mascot.shown) {
         FaceStyle st;
-        st.lookX = mascotX < 0.5 ? 0.6 : -0.6;
-        elephantHead(cr, m + w * mascotX, m + h * 0.62, h * 0.36, st);
+        st.mood = mascot.mood;
+        st.lookX = mascot.x < 0.5 ? 0.6 : -0.6;
+        st.tilt = mascot.tilt;
+        st.trunkCurl = mascot.trunk;
+        elephantHead(cr, m + w * mascot.x, m + h * 0.62, h * 0.36, st);
     }
     for (const auto& s : stickers) {
         softShadow(
@@ -301,43 +300,123 @@ Draw tile(const Look& l, bool pressed) {
     };
 }
 
+// The trunk across the progress bar is the band of `trunk`, 62% of the bar's height thick and centred
+// on it; every tip frame starts with the same band at its left edge, so laid right after the trunk's
+// end it continues the trunk. Tips are shown at the trunk's height, their right edge at its end.
+constexpr double kTrunkThick = 0.62;
+
+// Resting (lift 0) or sniffing: the tip rises and its nostrils flare.
 Draw trunkEnd(double lift) {
     return [lift](const FrameCanvas& c) {
-        trunkBand(c.cr, -2, c.w * 0.35, c.h / 2, c.h * 0.62);
-        trunkTip(c.cr, c.w - 2, c.h / 2, c.h * 0.62, lift);
+        const double T = c.h * kTrunkThick, cy = c.h / 2, x0 = c.w * 0.1;
+        trunkBand(c.cr, -2, x0 + 1, cy, T);
+        const double endX = c.w - T * 0.36 - lift * c.w * 0.08, endY = cy - lift * c.h * 0.2;
+        trunkCurve(
+            c.cr,
+            {{x0, cy}, {x0 + c.w * 0.25, cy}, {endX - c.w * 0.2, endY + lift * c.h * 0.12}, {endX, endY}}, T,
+            T * (0.86 - 0.08 * lift), 1.0 + lift);
     };
 }
 
-// The trunk's tip curling round its prize: step 1 reaches it, 2 hooks over it, 3 wraps it, 4 lifts it.
-Draw grab(std::string prize, int step, bool drawnClock) {
-    return [prize, step, drawnClock](const FrameCanvas& c) {
+// A prize as it stands at the end of the bar: the bar's height is 1 / 1.35 of the trunk's, and its
+// right edge is where the trunk ends when it grabs.
+struct Prize {
+    std::function<void(cairo_t*, double w, double h)> draw;
+    double aspect;  // width / height of its own frame
+};
+Prize bananaPrize() {
+    return {
+        [](cairo_t* cr, double w, double h) { emoji(cr, "1f34c", w / 2, h / 2 - w * 0.02, w * 0.98, -0.35); },
+        77.0 / 98.0};
+}
+Prize flowerPrize() {
+    return {[](cairo_t* cr, double w, double h) { emoji(cr, "1f337", w / 2, h / 2 - w * 0.02, w * 0.98); },
+            81.0 / 102.0};
+}
+Prize clockPrize();
+
+// The four grab frames: 1 the tip reaches the prize, 2 it hooks over the top, 3 it curls round and
+// under, 4 it lifts the prize, ready to pull back.
+Draw grab(Prize prize, int step) {
+    return [prize, step](const FrameCanvas& c) {
         cairo_t* cr = c.cr;
-        const double thick = c.h * 0.5, cy = c.h * 0.5;
-        const double ps = c.h * 0.62;
-        const double px = c.w * 0.66, py = c.h * 0.6 - c.h * 0.07 * (step - 1);
-        if (!drawnClock) emoji(cr, prize, px, py, ps, -0.15 * (step - 1));
-        trunkBand(cr, -2, c.w * 0.25, cy, thick);
-        // From the band up and over the prize, then down around its far side as the grip closes.
-        const double r = ps * 0.48, start = M_PI * 1.05, sweep = 0.9 + 0.7 * step;
-        cairo_new_path(cr);
-        cairo_move_to(cr, c.w * 0.24, cy);
-        cairo_curve_to(cr, c.w * 0.36, cy, px + r * cos(start) - r * 0.2, py + r * sin(start),
-                       px + r * cos(start), py + r * sin(start));
-        cairo_arc(cr, px, py, r, start, start + sweep);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        setColor(cr, pal::elephantDeep);
-        cairo_set_line_width(cr, thick * 0.7);
-        cairo_stroke_preserve(cr);
-        setColor(cr, lighter(pal::elephant, 0.2));
-        cairo_set_line_width(cr, thick * 0.56);
-        cairo_stroke_preserve(cr);
-        setColor(cr, pal::white, 0.25);
-        cairo_set_line_width(cr, thick * 0.14);
-        cairo_stroke(cr);
-        const double end = start + sweep;
-        cairo_arc(cr, px + r * cos(end), py + r * sin(end), thick * 0.13, 0, 2 * M_PI);
-        setColor(cr, pal::elephantDeep);
-        cairo_fill(cr);
+        const double h = c.h, w = c.w, T = h * kTrunkThick, cy = h / 2, x0 = w * 0.1;
+        const double ph = h / 1.35, pw = ph * prize.aspect;
+        double px = w - pw / 2, py = cy;  // the prize's centre
+        double tilt = 0, lift = 0;
+        // Once gripped, the prize starts to move with the trunk: a little left, then up.
+        if (step == 3) tilt = 0.1, px -= h * 0.06;
+        if (step == 4) tilt = -0.25, px -= h * 0.1, lift = h * 0.07;
+        py -= lift;
+        auto drawPrize = [&] {
+            cairo_save(cr);
+            cairo_translate(cr, px, py);
+            cairo_rotate(cr, tilt);
+            cairo_translate(cr, -pw / 2, -ph / 2);
+            prize.draw(cr, pw, ph);
+            cairo_restore(cr);
+        };
+        trunkBand(cr, -2, x0 + 1, cy, T);
+        const double left = px - pw / 2;
+        std::vector<Point> path;
+        double endThick = T * 0.6, flare = 1.6;
+        switch (step) {
+            case 1:  // nose against the prize's near side, nostrils wide
+                path = {{x0, cy},
+                        {x0 + w * 0.2, cy},
+                        {left - w * 0.12, cy - h * 0.03},
+                        {left - T * 0.12, cy - h * 0.02}};
+                break;
+            case 2:  // rises and reaches across the top of the prize, tip bending down its far side
+                path = {{x0, cy},
+                        {x0 + w * 0.18, cy},
+                        {left - w * 0.1, h * 0.3},
+                        {left + pw * 0.1, h * 0.3},
+                        {px + pw * 0.05, h * 0.3},
+                        {px + pw * 0.3, h * 0.3},
+                        {px + pw * 0.3, h * 0.46}};
+                endThick = T * 0.4;
+                flare = 0.8;
+                break;
+            default:  // 3 and 4: over the top, down the far side and curled back under the prize
+                path = {{x0, cy},
+                        {x0 + w * 0.18, cy},
+                        {left - w * 0.1, h * 0.28 - lift},
+                        {left + pw * 0.15, h * 0.28 - lift},
+                        {px + pw * 0.3, h * 0.28 - lift},
+                        {px + pw * 0.55, h * 0.45 - lift},
+                        {px + pw * 0.3, h * 0.72 - lift},
+                        {px + pw * 0.1, h * 0.86 - lift},
+                        {px - pw * 0.3, h * 0.8 - lift},
+                        {px - pw * 0.32, h * 0.7 - lift}};
+                endThick = T * 0.34;
+                flare = 0.6;
+                break;
+        }
+        if (step == 1) {
+            drawPrize();
+            trunkCurve(cr, path, T, endThick, flare);
+        } else {
+            // The trunk passes behind the prize and only its last bend, the gripping tip, in front.
+            trunkCurve(cr, path, T, endThick, flare);
+            drawPrize();
+            const size_t segments = (path.size() - 1) / 3;
+            const double split = std::pow(double(segments - 1) / segments, 0.8);
+            const std::vector<Point> tip(path.end() - 4, path.end());
+            trunkCurve(cr, tip, T + (endThick - T) * split, endThick, flare);
+        }
+        if (step == 4) {
+            // Two quick strokes behind: the prize is on its way.
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            for (int k = 0; k < 2; ++k) {
+                const double y = h * (0.58 + 0.14 * k);
+                cairo_move_to(cr, px + pw * 0.62, y);
+                cairo_line_to(cr, w - h * 0.04, y + h * 0.03);
+                setColor(cr, pal::white, 0.8);
+                cairo_set_line_width(cr, h * 0.03);
+                cairo_stroke(cr);
+            }
+        }
     };
 }
 
@@ -371,8 +450,8 @@ std::vector<FrameSpec> gameFrames() {
         add(used ? "zorvel_button_used" : "zorvel_button_idle", 176, 153, [used](const FrameCanvas& c) {
             iconBadge(c.cr, c.w / 2, c.h / 2 - 4, c.h * 0.45, used ? kGrey : kOrange);
             FaceStyle st;
+            st.mood = used ? Mood::Sleepy : Mood::Happy;
             st.trunkCurl = used ? 0.2 : 1.0;
-            st.smile = !used;
             elephantHead(c.cr, c.w / 2, c.h * 0.45, c.h * 0.26, st);
             emoji(c.cr, used ? "1f4a4" : "1f4a1", c.w * 0.8, c.h * 0.22, c.h * 0.38);
         });
@@ -396,7 +475,8 @@ std::vector<FrameSpec> gameFrames() {
             cairo_new_path(c.cr);
         }
     });
-    add("trunk", 1303, 100, [](const FrameCanvas& c) { trunkBand(c.cr, 0, c.w + 1, c.h / 2, c.h * 0.62); });
+    add("trunk", 1303, 100,
+        [](const FrameCanvas& c) { trunkBand(c.cr, -1, c.w + 1, c.h / 2, c.h * kTrunkThick); });
     add("trunk_end_1", 50, 100, trunkEnd(0));
     add("trunk_end_2", 50, 100, trunkEnd(0.6));
     add("trunk_end_3", 50, 100, trunkEnd(1.0));
@@ -493,19 +573,44 @@ std::vector<FrameSpec> gameFrames() {
     add("check_mark", 288, 347, [](const FrameCanvas& c) { tick(c.cr, c.w, c.h, c.w * 0.2); });
     add("level_select_pic", 874, 270, [](const FrameCanvas& c) {
         cairo_t* cr = c.cr;
-        // Zorvel peeking over the footer's edge, eye whites left for the moving eyes.
+        // Zorvel leaning on the footer's edge with a banana in his trunk. The screen lays the eyes
+        // frame over him at a quarter of this picture's width, a tenth of its own width right of the
+        // middle and half its height above it, and slides it left by 0.15 of its width: the eye
+        // whites sit under the middle of that slide and are wide enough for it.
+        const double eyesW = c.w * 0.25, eyesH = eyesW * 30 / 199;
+        const double eyesX = c.w / 2 + eyesW * 0.1 - eyesW * 0.075, eyesY = c.h / 2 - eyesH / 2;
+        const double s = kEyesApart * eyesW / 199 / 0.72;
         FaceStyle st;
         st.pupils = false;
-        st.trunkCurl = 0.8;
-        const double s = 170;
-        elephantHead(cr, c.w / 2, c.h * 0.78, s, st);
-        emoji(cr, "1f34c", c.w * 0.16, c.h * 0.62, 150, -0.4);
-        emoji(cr, "1f34c", c.w * 0.84, c.h * 0.62, 150, 0.4);
+        st.trunkCurl = 0.9;
+        st.eyeWidth = 1.15;
+        const double cx = eyesX, cy = eyesY + s * 0.12;
+        elephantHead(cr, cx, cy, s, st);
+        emoji(cr, "1f34c", cx + s * 0.78, cy + s * 0.5, s * 0.62, 0.5);
+        for (int side : {-1, 1}) {
+            // A foot resting on the edge, toes towards us.
+            const double fx = cx + side * s * 1.5, fy = c.h - s * 0.32;
+            softShadow(
+                cr, [&] { roundedRect(cr, fx - s * 0.36, fy - s * 0.2, s * 0.72, s * 0.5, s * 0.22); }, 0,
+                s * 0.05, s * 0.08, 0.3);
+            roundedRect(cr, fx - s * 0.36, fy - s * 0.22, s * 0.72, s * 0.52, s * 0.22);
+            fillVertical(cr, fy - s * 0.22, fy + s * 0.3, lighter(pal::elephant, 0.3), pal::elephant);
+            strokeWith(cr, pal::elephantDeep, s * 0.05);
+            cairo_new_path(cr);
+            for (int k = -1; k <= 1; ++k) {
+                cairo_arc(cr, fx + k * s * 0.2, fy + s * 0.2, s * 0.08, M_PI, 2 * M_PI);
+                setColor(cr, lighter(pal::elephant, 0.75));
+                cairo_fill(cr);
+            }
+        }
+        // Bananas piled in the corners he is guarding.
+        emoji(cr, "1f34c", c.w * 0.1, c.h * 0.7, 120, -0.5);
+        emoji(cr, "1f34c", c.w * 0.9, c.h * 0.7, 120, 0.5);
     });
     add("level_select_eyes", 199, 30, [](const FrameCanvas& c) {
-        // Two pupils as far apart as the picture's eye whites (0.72 head radii).
-        pupil(c.cr, c.w / 2 - 61, c.h / 2, 13);
-        pupil(c.cr, c.w / 2 + 61, c.h / 2, 13);
+        // Two pupils as far apart as the eye whites of both pictures they move over.
+        pupil(c.cr, c.w / 2 - kEyesApart / 2, c.h / 2, 12.75);
+        pupil(c.cr, c.w / 2 + kEyesApart / 2, c.h / 2, 12.75);
     });
     add("arrow", 80, 104, [](const FrameCanvas& c) {
         cairo_t* cr = c.cr;
@@ -772,41 +877,50 @@ std::vector<FrameSpec> dialogFrames() {
     add("dialog_box_2", 25, 91,
         [](const FrameCanvas& c) { ninePartEdge(c, pal::teal, pal::tealDeep, pal::cream); });
     add("dlg_img_not_available", 894, 353, [](const FrameCanvas& c) {
+        // Coins credited or something still locked: an "oh!" that suits both.
         dialogPicture(
             c, rgb(120, 200, 255), pal::green,
             {{"1f34c", 0.62, 0.45, 0.45, -0.3}, {"1f34c", 0.8, 0.5, 0.4, 0.4}, {"1f512", 0.45, 0.3, 0.3}},
-            true);
+            {true, Mood::Surprised, 0.2, -0.08, 0.6});
     });
     add("dlg_img_generic", 894, 353, [](const FrameCanvas& c) {
+        // Every tile already picked: puzzled, looking up at the pieces.
         dialogPicture(
             c, rgb(255, 200, 120), pal::green,
             {{"1f9e9", 0.6, 0.45, 0.45, -0.2}, {"1f9e9", 0.8, 0.5, 0.38, 0.5}, {"2757", 0.45, 0.3, 0.3}},
-            true);
+            {true, Mood::Thinking, 0.2, 0.1, 0.3});
     });
     add("dlg_img_correct_word_but", 894, 353, [](const FrameCanvas& c) {
+        // Right word, wrong tiles: thinking it over.
         dialogPicture(
             c, rgb(255, 170, 160), pal::green,
-            {{"1f914", 0.62, 0.42, 0.5}, {"2753", 0.8, 0.35, 0.35, 0.3}, {"1f524", 0.45, 0.3, 0.28}}, true);
+            {{"1f914", 0.62, 0.42, 0.5}, {"2753", 0.8, 0.35, 0.35, 0.3}, {"1f524", 0.45, 0.3, 0.28}},
+            {true, Mood::Thinking, 0.2, -0.12, 0.5});
     });
     add("dlg_img_evaluate", 894, 353, [](const FrameCanvas& c) {
+        // Rating and all levels done: delighted.
         dialogPicture(c, rgb(255, 220, 110), pal::green,
                       {{"2b50", 0.5, 0.3, 0.3, -0.2},
                        {"2b50", 0.66, 0.22, 0.38},
                        {"2b50", 0.82, 0.3, 0.3, 0.2},
                        {"1f3c6", 0.66, 0.62, 0.36}},
-                      true, 0.22);
+                      {true, Mood::Joy, 0.22, 0.06, 1.0});
     });
     add("dlg_img_information", 894, 353, [](const FrameCanvas& c) {
         dialogPicture(c, rgb(140, 220, 255), pal::green,
-                      {{"2139", 0.65, 0.4, 0.45}, {"1f4d6", 0.82, 0.55, 0.35, 0.2}}, true);
+                      {{"2139", 0.65, 0.4, 0.45}, {"1f4d6", 0.82, 0.55, 0.35, 0.2}},
+                      {true, Mood::Happy, 0.2, 0, 1.0});
     });
     add("dlg_img_internet", 439, 217, [](const FrameCanvas& c) {
+        // No connection: sad, trunk hanging, the plug pulled.
         dialogPicture(c, rgb(170, 190, 230), pal::green,
-                      {{"1f4f6", 0.68, 0.4, 0.45}, {"1f50c", 0.85, 0.6, 0.3, 0.4}}, true, 0.28);
+                      {{"1f4f6", 0.68, 0.4, 0.45}, {"1f50c", 0.85, 0.6, 0.3, 0.4}},
+                      {true, Mood::Sad, 0.28, 0.12, 0.0});
     });
     add("dlg_img_pause", 894, 353, [](const FrameCanvas& c) {
         dialogPicture(c, rgb(150, 170, 255), pal::green,
-                      {{"23f8", 0.64, 0.42, 0.42}, {"1f4a4", 0.82, 0.28, 0.3}}, true);
+                      {{"23f8", 0.64, 0.42, 0.42}, {"1f4a4", 0.82, 0.28, 0.3}},
+                      {true, Mood::Sleepy, 0.2, 0.1, 0.2});
     });
     add("red_button", 378, 147, [](const FrameCanvas& c) { button(c, kRed, false, 0.35); });
     add("red_button_long", 562, 139, [](const FrameCanvas& c) { button(c, kRed, false, 0.4); });
@@ -890,7 +1004,7 @@ std::vector<FrameSpec> dialogFrames() {
     });
     add("no_add_pic", 200, 160, [](const FrameCanvas& c) {
         dialogPicture(c, rgb(200, 230, 255), pal::green,
-                      {{"1f4fa", 0.5, 0.45, 0.55}, {"1f6ab", 0.5, 0.45, 0.6}}, false);
+                      {{"1f4fa", 0.5, 0.45, 0.55}, {"1f6ab", 0.5, 0.45, 0.6}}, {false});
     });
     for (bool p : {false, true}) {
         add(p ? "video_press" : "video_idle", 120, 96, [p](const FrameCanvas& c) {
@@ -1025,6 +1139,18 @@ Draw clockPart(int part, double partW, double partH) {
 void drawClock(cairo_t* cr, double w, double h) {
     clockPieces(cr, w, h, kAll);
 }
+
+namespace {
+Prize clockPrize() {
+    return {[](cairo_t* cr, double w, double h) {
+                cairo_save(cr);
+                cairo_scale(cr, w / 348, h / 503);
+                drawClock(cr, 348, 503);
+                cairo_restore(cr);
+            },
+            348.0 / 503.0};
+}
+}  // namespace
 
 namespace {
 
@@ -1222,19 +1348,12 @@ std::vector<FrameSpec> animationFrames() {
         f.push_back({std::move(n), w, h, std::move(d), {}});
     };
     for (int i = 1; i <= 4; ++i) {
-        add("banana_grab_" + std::to_string(i), i == 1 ? 144 : 147, 100, grab("1f34c", i, false));
-        add("clock_grab_" + std::to_string(i), i == 1 ? 144 : 147, 100, [i](const FrameCanvas& c) {
-            const double ps = c.h * 0.62, px = c.w * 0.66, py = c.h * 0.6 - c.h * 0.07 * (i - 1);
-            cairo_save(c.cr);
-            cairo_translate(c.cr, px - ps * 0.35, py - ps * 0.5);
-            cairo_scale(c.cr, ps * 0.7 / 348, ps / 503);
-            drawClock(c.cr, 348, 503);
-            cairo_restore(c.cr);
-            grab("", i, true)(c);
-        });
+        add("banana_grab_" + std::to_string(i), i == 1 ? 144 : 147, 100, grab(bananaPrize(), i));
+        add("clock_grab_" + std::to_string(i), i == 1 ? 144 : 147, 100, grab(clockPrize(), i));
     }
+    // The flower's grab runs from frame 2 to 5; frame 1 repeats the reach.
     for (int i = 1; i <= 5; ++i)
-        add("flower_grab_" + std::to_string(i), 160, 105, grab("1f337", std::max(1, i - 1), false));
+        add("flower_grab_" + std::to_string(i), 160, 105, grab(flowerPrize(), std::max(1, i - 1)));
     return f;
 }
 

@@ -60,6 +60,9 @@ cairo_surface_t* packCover(int pack, const Bucket& b);
 int pieceEdge(int length, int index, int count);
 // Draws a cover into any context at a given size (also used for the pack-selection pictures).
 void drawPackCover(cairo_t* cr, int pack, double w, double h);
+// The distance between the pupils of the moving-eyes frame `level_select_eyes` (199 x 30): the
+// pictures they move over place their eye whites by it.
+constexpr double kEyesApart = 91.8;
 // The emoji that stands for daily theme 1..14, and the alarm clock drawn at any size.
 const char* themeEmoji(int theme);
 void drawClock(cairo_t* cr, double w, double h);

@@ -135,9 +135,19 @@ void shelf(cairo_t* cr, double w, double h) {
     }
 }
 
+// The main menu's mascot. The menu lays the moving eyes over him (0.175 of this picture's width
+// wide, 0.34 of its height above its middle, drifting 0.15 of their width left and 0.35 of their
+// height down), so the head leaves eye whites without pupils right under that drift.
 void mascotPicture(cairo_t* cr, double w, double h) {
-    elephantBody(cr, w / 2, h * 0.33, h * 0.26, true);
-    emoji(cr, "1f34c", w * 0.22, h * 0.72, h * 0.2, -0.5);
+    const double eyesW = w * 0.175, eyesH = eyesW * 30 / 199;
+    const double eyesX = w / 2 - eyesW * 0.075, eyesY = h / 2 - h * 0.34 + eyesH * 0.175;
+    const double apart = kEyesApart * eyesW / 199, s = h * 0.19;
+    FaceStyle face;
+    face.pupils = false;
+    face.eyeSpread = apart / (0.72 * s);
+    face.eyeWidth = 0.95;
+    elephantBody(cr, eyesX, eyesY + s * 0.12, s, true, face);
+    emoji(cr, "1f34c", w * 0.26, h * 0.66, h * 0.18, -0.5);
 }
 
 void boxes(cairo_t* cr, double w, double h) {

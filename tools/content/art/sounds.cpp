@@ -56,7 +56,7 @@ void tone(Buffer& b, double at, double len, double freq, double gain, int shape 
                 v = std::sin(ph) + 0.2 * std::sin(2 * ph);
                 break;
         }
-        b[start + k] += static_cast<float>(gain * env * std::max(0.0, v > 0 ? v : v));
+        b[start + k] += static_cast<float>(gain * env * v);
     }
 }
 
@@ -89,8 +89,10 @@ void click(Buffer& b, double at, double freq, double len, double gain) {
     const size_t start = static_cast<size_t>(at * kSampleRate), n = static_cast<size_t>(len * kSampleRate);
     for (size_t k = 0; k < n && start + k < b.size(); ++k) {
         double t = double(k) / kSampleRate;
-        double env = std::exp(-t / (len / 5)) * std::min(1.0, t / 0.0004) * std::min(1.0, (len - t) / (len * 0.3));
-        b[start + k] += static_cast<float>(gain * env * std::sin(kTau * freq * t * (1 + 0.5 * std::exp(-t * 200))));
+        double env =
+            std::exp(-t / (len / 5)) * std::min(1.0, t / 0.0004) * std::min(1.0, (len - t) / (len * 0.3));
+        b[start + k] +=
+            static_cast<float>(gain * env * std::sin(kTau * freq * t * (1 + 0.5 * std::exp(-t * 200))));
     }
 }
 
@@ -188,8 +190,8 @@ Buffer music(int track) {
         }
         // Drums: a soft kick, a tick on the off-beats.
         for (int q = 0; q < 4; ++q) {
-            click(b, t0 + q * beat, 60, 0.18, q % 2 ? 0.25 : 0.4);
-            noiseSweep(b, t0 + q * beat + beat / 2, 0.04, 7000, 6000, 0.08,
+            click(b, t0 + q * beat, 60, 0.18, q % 2 ? 0.12 : 0.2);
+            noiseSweep(b, t0 + q * beat + beat / 2, 0.04, 7000, 6000, 0.04,
                        static_cast<unsigned>(bar * 4 + q), 0.05);
         }
     }
@@ -324,21 +326,17 @@ struct Biquad {
 };
 
 // The two stages of the K-weighting curve (a head-shaped high shelf and a low cut), designed for our
-// sample rate from their analogue prototypes.
+// sample rate by the bilinear transform; at 48 kHz they give the reference coefficients exactly.
 std::array<Biquad, 2> kWeighting() {
-    const double fs = kSampleRate;
-    double w0 = kTau * 1681.974450955533 / fs, q = 0.7071752369554196;
-    const double A = std::pow(10.0, 3.999843853973347 / 40), alpha = std::sin(w0) / (2 * q);
-    const double c = std::cos(w0), sa = 2 * std::sqrt(A) * alpha;
-    double a0 = (A + 1) - (A - 1) * c + sa;
-    Biquad shelf{A * ((A + 1) + (A - 1) * c + sa) / a0, -2 * A * ((A - 1) + (A + 1) * c) / a0,
-                 A * ((A + 1) + (A - 1) * c - sa) / a0, 2 * ((A - 1) - (A + 1) * c) / a0,
-                 ((A + 1) - (A - 1) * c - sa) / a0};
-    w0 = kTau * 38.13547087602444 / fs;
-    q = 0.5003270373238773;
-    const double al = std::sin(w0) / (2 * q), cl = std::cos(w0);
-    a0 = 1 + al;
-    Biquad lowCut{(1 + cl) / 2 / a0, -(1 + cl) / a0, (1 + cl) / 2 / a0, -2 * cl / a0, (1 - al) / a0};
+    double K = std::tan(M_PI * 1681.974450955533 / kSampleRate), Q = 0.7071752369554196;
+    const double Vh = std::pow(10.0, 3.999843853973347 / 20), Vb = std::pow(Vh, 0.4996667741545416);
+    double a0 = 1 + K / Q + K * K;
+    Biquad shelf{(Vh + Vb * K / Q + K * K) / a0, 2 * (K * K - Vh) / a0, (Vh - Vb * K / Q + K * K) / a0,
+                 2 * (K * K - 1) / a0, (1 - K / Q + K * K) / a0};
+    K = std::tan(M_PI * 38.13547087602444 / kSampleRate);
+    Q = 0.5003270373238773;
+    a0 = 1 + K / Q + K * K;
+    Biquad lowCut{1, -2, 1, 2 * (K * K - 1) / a0, (1 - K / Q + K * K) / a0};
     return {shelf, lowCut};
 }
 
@@ -390,15 +388,15 @@ double integratedLoudness(const std::vector<float>& samples) {
 
 std::vector<float> renderSound(const SoundSpec& s) {
     Buffer b = s.synth();
+    // A loop must stay whole at its seam; an effect starts and ends in silence so it never clicks.
+    if (!s.music) fadeEnds(b, 0.002, std::clamp(s.seconds * 0.15, 0.01, 0.12));
     // Effects louder than the music; both by perceived loudness, with a ceiling of -1 dBFS.
     double peak = 1e-9;
     for (float v : b) peak = std::max(peak, double(std::fabs(v)));
     const double loudness = integratedLoudness(b);
-    double gain = std::isfinite(loudness) ? std::pow(10.0, ((s.music ? -18.0 : -15.0) - loudness) / 20) : 1.0;
+    double gain = std::isfinite(loudness) ? std::pow(10.0, ((s.music ? -20.0 : -15.0) - loudness) / 20) : 1.0;
     gain = std::min(gain, 0.89 / peak);
     for (float& v : b) v = static_cast<float>(v * gain);
-    // A loop must stay whole at its seam; an effect starts and ends in silence so it never clicks.
-    if (!s.music) fadeEnds(b, 0.002, std::clamp(s.seconds * 0.15, 0.01, 0.12));
     return b;
 }
 
