@@ -1,16 +1,46 @@
 // Entry point: parses the command line and runs the game, in a window or headless.
 #include <cstdio>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/app.h"
 #include "platform/scenes.h"
+#include "scenes/launch.h"
 #include "scenes/registry.h"
 #include "scripts/db.h"
 #include "scripts/gameNetwork.h"
+#include "scripts/gv.h"
 #include "scripts/notifications.h"
 
 namespace {
+
+// `--level PACK,LEVEL` or `--level continue`: opens that pack level straight after the start's
+// database work, for playing and scripting levels without the menus in front of them. The
+// services stay off, as they do until the player has accepted the terms and given an age.
+std::optional<std::string> levelToOpen;
+
+void openLevelFromCommandLine(const std::string& which) {
+    zorvel::countStartAndReadFlags();
+    zorvel::Db& db = zorvel::db();
+    int pack = 0, level = 0;
+    if (which == "continue") {
+        pack = static_cast<int>(db.readOneValueFromSettingsTbl("lastPackPlayed"));
+        level = static_cast<int>(db.readOneValueFromSettingsTbl("lastLevelPlayed"));
+    } else if (std::sscanf(which.c_str(), "%d,%d", &pack, &level) != 2) {
+        throw std::runtime_error("--level wants PACK,LEVEL (e.g. 1,3) or \"continue\", not \"" + which + "\"");
+    }
+    const std::vector<int> levelsAtPack = db.readLevelsAtPack();
+    if (pack < 1 || pack > static_cast<int>(levelsAtPack.size()) || level < 1 || level > levelsAtPack[pack - 1])
+        throw std::runtime_error("--level " + which + ": there is no level " + std::to_string(level) + " in pack " +
+                                 std::to_string(pack));
+    const auto levels = db.readLevelAllStringWherePack(pack);
+    engine::scenes().gotoScene("gameScene", {.params = {{"gameType", zorvel::gv().standartName},
+                                                        {"pack", pack},
+                                                        {"level", level},
+                                                        {"completed", levels[level - 1].completed}}});
+}
 
 // What the game does on each system event: reminders are rescheduled on every start and
 // suspend, the database is closed on exit.
@@ -18,7 +48,9 @@ void onSystemEvent(engine::SystemEvent e) {
     switch (e) {
         case engine::SystemEvent::ApplicationStart:
             zorvel::onApplicationStartServices();
-            if (engine::scenes().hasScene("launch")) {
+            if (levelToOpen) {
+                openLevelFromCommandLine(*levelToOpen);
+            } else if (engine::scenes().hasScene("launch")) {
                 engine::scenes().gotoScene("launch");
             } else {
                 // A tree without its scenes yet: an empty stage rather than a crash.
@@ -41,6 +73,7 @@ void onSystemEvent(engine::SystemEvent e) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     engine::AppOptions options = engine::parseCommandLine(args);
+    if (auto it = options.extra.find("level"); it != options.extra.end()) levelToOpen = it->second;
     engine::App& app = engine::app();
     return app.run(options, [&app] {
         // Before anything else runs, so that no game code can see it unset.

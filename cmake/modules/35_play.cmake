@@ -5,5 +5,27 @@ if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
         SOURCES
             ${PROJECT_SOURCE_DIR}/tests/play/playFixture.cpp
             ${PROJECT_SOURCE_DIR}/tests/play/playScenarioTest.cpp
+            ${PROJECT_SOURCE_DIR}/tests/play/componentsTest.cpp
         LIBS zorvel_game)
+endif()
+
+# The game screen's pictures for review; they stay in play-screens/ of the build tree.
+if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
+    zorvel_test(play_screen_tests
+        SOURCES ${PROJECT_SOURCE_DIR}/tests/play/playFixture.cpp ${PROJECT_SOURCE_DIR}/tests/play/playScreensTest.cpp
+        LIBS zorvel_game)
+    target_compile_definitions(play_screen_tests PRIVATE PLAY_SCREEN_DIR="${CMAKE_BINARY_DIR}/play-screens")
+endif()
+
+# One frame of the game scene during the grid's close-up against the same quads drawn straight;
+# run by `bench`.
+if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
+    add_executable(zorvel_play_bench ${PROJECT_SOURCE_DIR}/bench/play/gameFrameBench.cpp)
+    zorvel_defaults(zorvel_play_bench)
+    target_link_libraries(zorvel_play_bench PRIVATE zorvel_game)
+    target_compile_definitions(zorvel_play_bench PRIVATE ZORVEL_ASSETS_DIR="${ZORVEL_ASSETS_DIR}")
+    add_dependencies(zorvel_play_bench assets)
+    add_custom_target(zorvel_play_bench_run COMMAND zorvel_play_bench DEPENDS zorvel_play_bench
+                      COMMENT "Game scene frame benchmark" USES_TERMINAL)
+    add_dependencies(bench zorvel_play_bench_run)
 endif()

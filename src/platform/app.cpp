@@ -198,6 +198,8 @@ std::string App::Impl::setup(App& app, const AppOptions& o, bool forceHeadless) 
 void App::Impl::teardown() {
     if (!started) return;
     started = false;
+    // Scenes go first, while everything their teardown touches (touch focus, timers) still exists.
+    scenes().removeAll();
     setAudio(makeSilentAudio());
     renderer.reset();
     if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);

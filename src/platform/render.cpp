@@ -123,6 +123,15 @@ void Renderer::pushQuad(const Affine& t, const Rect& r, float u0, float v0, floa
     SDL_Vertex tr = vertex(t, r.x + r.width, r.y, c, u1, v0);
     SDL_Vertex bl = vertex(t, r.x, r.y + r.height, c, u0, v1);
     SDL_Vertex br = vertex(t, r.x + r.width, r.y + r.height, c, u1, v1);
+    // Pictures that stand upright are snapped to whole pixels: pieces laid edge to edge (a bar's
+    // caps and middle, a frame's nine parts) computed through slightly different sums would
+    // otherwise leave a pixel column between them that neither covers.
+    if (t.b == 0 && t.c == 0) {
+        for (SDL_Vertex* v : {&tl, &tr, &bl, &br}) {
+            v->position.x = std::round(v->position.x);
+            v->position.y = std::round(v->position.y);
+        }
+    }
     vertices_.insert(vertices_.end(), {tl, tr, br, tl, br, bl});
 }
 

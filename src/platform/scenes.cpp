@@ -146,6 +146,16 @@ struct SceneManager::Impl {
         release(std::move(owned));
     }
 
+    // Ends every scene, the current one included, each with the phases it still has to get.
+    void removeAll() {
+        dropOverlayNow();
+        current.clear();
+        previous.clear();
+        std::vector<std::string> names;
+        for (const auto& entry : created) names.push_back(entry.first);
+        for (const auto& name : names) removeScene(name);
+    }
+
     // ---- overlay ----
 
     void destroyOverlay(Scene* s) {
@@ -358,6 +368,11 @@ void SceneManager::hideOverlay(const std::string& effect, double time) {
 void SceneManager::removeScene(const std::string& name) {
     DispatchGuard guard;
     impl_->removeScene(name);
+}
+
+void SceneManager::removeAll() {
+    DispatchGuard guard;
+    impl_->removeAll();
 }
 
 std::string SceneManager::getSceneName(std::string_view which) const {

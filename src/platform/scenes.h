@@ -85,6 +85,8 @@ class SceneManager {
     // scene still on screen, such as the one being left, first gets the hide phases it has not had
     // yet. The object itself is released once the engine call on the stack returns.
     void removeScene(const std::string& name);
+    // Hides and destroys the overlay and every scene, the current one too (the app ends).
+    void removeAll();
 
     // "current", "previous" or "overlay": the name, or "" when there is none.
     std::string getSceneName(std::string_view which) const;

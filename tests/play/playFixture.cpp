@@ -21,7 +21,7 @@ namespace play_test {
 namespace {
 // A scene or overlay that only notes how it was asked for.
 class StandIn : public engine::Scene {
-  public:
+public:
     explicit StandIn(std::string name) : name_(std::move(name)) {}
     void create(engine::Group&, const engine::Params& params) override {
         PlayTest::asked().push_back({name_, params});
@@ -36,13 +36,14 @@ class StandIn : public engine::Scene {
     }
     bool backBtnFunc() override { return true; }
 
-  private:
+private:
     std::string name_;
 };
 
-const char* const kStandIns[] = {"levelEnd", "selectLevel",     "levelEndThemes", "pause",    "pauseThemes",
-                                 "wrongWord", "allCellsSelected", "addCoins",    "addCoinsRewarded",
-                                 "help1",    "help2",           "help3",          "help4",    "help5", "elsewhere"};
+const char* const kStandIns[] = {
+    "levelEnd", "selectLevel",      "levelEndThemes", "pause", "pauseThemes", "wrongWord", "allCellsSelected",
+    "addCoins", "addCoinsRewarded", "help1",          "help2", "help3",       "help4",     "help5",
+    "elsewhere"};
 }  // namespace
 
 std::vector<Asked>& PlayTest::asked() {
@@ -106,7 +107,8 @@ void PlayTest::TearDown() {
 void PlayTest::leave() {
     auto& s = engine::scenes();
     if (!s.getSceneName("overlay").empty()) s.hideOverlay();
-    if (s.getSceneName("current") != "elsewhere" && !s.getSceneName("current").empty()) s.gotoScene("elsewhere");
+    if (s.getSceneName("current") != "elsewhere" && !s.getSceneName("current").empty())
+        s.gotoScene("elsewhere");
     if (s.findScene("gameScene")) s.removeScene("gameScene");
     advance(20);
 }
@@ -173,14 +175,18 @@ void PlayTest::findWord(int w) {
     advance(2600);
 }
 
-std::optional<std::string> PlayTest::loadData(int pack, int level) { return zorvel::db().getLoadData(pack, level); }
+std::optional<std::string> PlayTest::loadData(int pack, int level) {
+    return zorvel::db().getLoadData(pack, level);
+}
 
 std::optional<zorvel::LevelState> PlayTest::savedState(int pack, int level) {
     const auto words = zorvel::db().readWordsForLevel(pack, level, "standart", 0);
     return zorvel::decodeLevelState(loadData(pack, level), static_cast<int>(words.words.size()));
 }
 
-std::int64_t PlayTest::setting(const std::string& key) { return zorvel::db().readOneValueFromSettingsTbl(key); }
+std::int64_t PlayTest::setting(const std::string& key) {
+    return zorvel::db().readOneValueFromSettingsTbl(key);
+}
 void PlayTest::setSetting(const std::string& key, std::int64_t value) {
     zorvel::db().writeOneValueToSettingsTbl(key, value);
 }

@@ -26,8 +26,10 @@ namespace play_test {
 
 // An ad SDK whose banner and video a test loads by hand.
 class FakeAds : public engine::sdk::AdMediation {
-  public:
-    void init(const engine::sdk::AdInitOptions&, engine::sdk::AdListener l) override { listener = std::move(l); }
+public:
+    void init(const engine::sdk::AdInitOptions&, engine::sdk::AdListener l) override {
+        listener = std::move(l);
+    }
     bool isLoaded(engine::sdk::AdType type) const override {
         return type == engine::sdk::AdType::Banner ? bannerLoaded : videoLoaded;
     }
@@ -45,8 +47,10 @@ class FakeAds : public engine::sdk::AdMediation {
 };
 
 class FakeAnalytics : public engine::sdk::AnalyticsSdk {
-  public:
-    void start(const engine::sdk::AnalyticsStartOptions&, std::function<void()> onStarted) override { onStarted(); }
+public:
+    void start(const engine::sdk::AnalyticsStartOptions&, std::function<void()> onStarted) override {
+        onStarted();
+    }
     void logEvent(const std::string& name, const std::map<std::string, std::string>& params) override {
         std::string line = name;
         for (const auto& [k, v] : params) line += " " + k + "=" + v;
@@ -57,7 +61,7 @@ class FakeAnalytics : public engine::sdk::AnalyticsSdk {
 
 // The game-services wrapper as the tests see it.
 class RecordingNetwork : public zorvel::GameNetwork {
-  public:
+public:
     void init() override {}
     void login(bool) override {}
     bool isConnected() const override { return true; }
@@ -76,11 +80,11 @@ struct Asked {
 };
 
 class PlayTest : public ::testing::Test {
-  public:
+public:
     // What was asked of the stand-ins, in order.
     static std::vector<Asked>& asked();
 
-  protected:
+protected:
     void SetUp() override { boot(1080, 1920); }
     void TearDown() override;
 

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 
-#include "playFixture.h"
 #include "platform/app.h"
+#include "platform/database.h"
+#include "playFixture.h"
+#include "scripts/ads/ads.h"
 #include "scripts/db.h"
 #include "scripts/gv.h"
 
@@ -86,6 +88,485 @@ TEST_F(PlayTest, FirstPlayOfAPackLevelFromFirstTapToLevelEnd) {
                                            {"absLevel", 2}}));
     EXPECT_EQ(currentName(), "levelEnd");
     EXPECT_FALSE(engine::scenes().findScene("gameScene")) << "the next scene removes the game scene";
+}
+
+}  // namespace
+}  // namespace play_test
+
+namespace play_test {
+namespace {
+
+class PlayScenario : public PlayTest {
+public:
+    // Finds every word still remaining, in word order.
+    void playToTheEnd() {
+        auto& g = play();
+        for (size_t w = 1; w <= g.remainingWords().size(); ++w)
+            if (g.remainingWords()[w - 1]) findWord(static_cast<int>(w));
+    }
+    bool eventSent(const std::string& e) const {
+        return std::find(fakeAnalytics->events.begin(), fakeAnalytics->events.end(), e) !=
+               fakeAnalytics->events.end();
+    }
+    std::int64_t query(const std::string& sqlText) { return *zorvel::db().connection()->queryInt(sqlText); }
+};
+
+TEST_F(PlayScenario, ResumeAfterLeavingMidWordRestoresSelectionAndPanel) {
+    startLevel(packLevel(1, 2));
+    const auto word1 = tilesOfWord(1);
+    ASSERT_EQ(word1.size(), 3u);  // ви*но*град
+    tapTile(word1[0]);
+    tapTile(word1[1]);
+    leave();
+
+    startLevel(packLevel(1, 2));
+    auto& g = play();
+    EXPECT_EQ(g.panel().getWordText(), "вино");
+    EXPECT_EQ(g.panel().getIndexes(), (std::vector<int>{word1[0], word1[1]}));
+    EXPECT_TRUE(g.grid().getCells()[word1[0] - 1]->getIsSelection());
+    EXPECT_TRUE(g.grid().getCells()[word1[1] - 1]->getIsSelection());
+    // The next tap continues the same word.
+    tapTile(word1[2]);
+    EXPECT_FALSE(g.remainingWords()[0]);
+}
+
+TEST_F(PlayScenario, ResumeAfterAFindShowsTheMarkAtOnceAndRevealsOnlyTilesInPlay) {
+    startLevel(packLevel(1, 2));
+    const auto word2 = tilesOfWord(2);
+    findWord(2);
+    // A hint before leaving is not part of the saved state.
+    run("tapName hintBtn");
+    leave();
+
+    startLevel(packLevel(1, 2), false);
+    auto& g = play();
+    EXPECT_TRUE(g.standartImage()->mark(2)->visible);
+    EXPECT_EQ(g.standartImage()->mark(2)->rotation, 0);
+    EXPECT_FALSE(g.standartImage()->mark(1)->visible);
+    EXPECT_FALSE(g.remainingWords()[1]);
+    advance(1000 + 50 * 7 + 100 + 400);
+    EXPECT_DOUBLE_EQ(g.progress().trunk()->x, g.progress().trunkEndX(2));
+    EXPECT_FALSE(g.hintWord());
+    for (const auto& c : g.grid().getCells()) {
+        EXPECT_FALSE(c->hintImage()->visible);
+        EXPECT_EQ(c->idleImage()->visible, !c->getIsGuess()) << "found tiles stay hidden after the reveal";
+    }
+    for (int t : word2) EXPECT_TRUE(g.grid().getCells()[t - 1]->getIsGuess());
+}
+
+TEST_F(PlayScenario, DamagedOrNullSavedStateStartsFresh) {
+    for (const char* stored : {"NULL", "{not json", "{\"wordPanel\":{}}"}) {
+        SCOPED_TRACE(stored);
+        zorvel::db().setLoadData(1, 2, stored);
+        startLevel(packLevel(1, 2));
+        EXPECT_TRUE(play().panel().getIndexes().empty());
+        EXPECT_EQ(play().foundTiles(), 0);
+        // The fresh start wrote a state that decodes.
+        EXPECT_TRUE(savedState(1, 2));
+        leave();
+    }
+}
+
+TEST_F(PlayScenario, ReplayKeepsNoStateEarnsNoCoinsShowsTheFlowerAndEndsInLevelSelection) {
+    setSetting("coins", 100);
+    zorvel::db().completeLevel(1, 2);
+    zorvel::db().setLoadData(1, 2, "kept as it was");
+    startLevel(packLevel(1, 2, 1));
+    auto& g = play();
+    EXPECT_EQ(g.progress().prizeFrame(), "flower");
+    const auto points = setting("scores");
+    const int tiles = static_cast<int>(g.grid().getCells().size());
+    playToTheEnd();
+    EXPECT_EQ(setting("coins"), 100);
+    EXPECT_EQ(setting("scores"), points + 10 * tiles);
+    EXPECT_EQ(loadData(1, 2), "kept as it was");
+    EXPECT_FALSE(eventSent("LVL_PASS N=2"));
+    EXPECT_EQ(levelColumn(1, 3, "open"), 0);
+    advance(2000);
+    auto end = lastAsked("selectLevel");
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->params, (engine::Params{{"pack", 1}}));
+    EXPECT_FALSE(lastAsked("levelEnd"));
+}
+
+TEST_F(PlayScenario, HintsOnAThreeSyllableWordCostMarkAndRelease) {
+    setSetting("coins", 100);
+    startLevel(packLevel(1, 2));
+    auto& g = play();
+    findWord(2);
+    findWord(3);
+    ASSERT_EQ(g.coins(), 102);
+    const auto word1 = tilesOfWord(1);
+    auto hinted = [&](int k) { return g.grid().getCells()[word1[k - 1] - 1]->hintImage()->visible; };
+
+    run("tapName hintBtn");
+    EXPECT_EQ(g.coins(), 77);
+    EXPECT_EQ(setting("coins"), 77);
+    EXPECT_EQ(g.hintWord(), 1);
+    EXPECT_TRUE(hinted(1));
+    EXPECT_FALSE(hinted(2));
+
+    run("tapName hintBtn");
+    EXPECT_EQ(g.coins(), 52);
+    EXPECT_TRUE(hinted(1));
+    EXPECT_FALSE(hinted(2));
+    advance(190);
+    EXPECT_FALSE(hinted(2));
+    advance(20);
+    EXPECT_TRUE(hinted(2));
+    EXPECT_EQ(g.panel().hintState(), true);
+
+    run("tapName hintBtn");
+    EXPECT_EQ(g.coins(), 27);
+    EXPECT_EQ(g.panel().hintState(), false) << "the press that reveals the last syllable shows the used look";
+    EXPECT_TRUE(g.panel().usedHintImage()->visible);
+    advance(390);
+    EXPECT_FALSE(hinted(3));
+    advance(20);
+    EXPECT_TRUE(hinted(3));
+
+    // The used look answers with its message and costs nothing.
+    const auto p = g.panel().usedHintImage()->localToContent({0, 0});
+    run("tap " + std::to_string(p.x) + " " + std::to_string(p.y));
+    EXPECT_EQ(overlayName(), "allCellsSelected");
+    engine::scenes().hideOverlay();
+    EXPECT_EQ(g.coins(), 27);
+
+    // A tile tap clears the marks and releases the word; the next hint starts it afresh.
+    tapTile(word1[1]);
+    for (int k = 1; k <= 3; ++k) EXPECT_FALSE(hinted(k));
+    EXPECT_FALSE(g.hintWord());
+    EXPECT_EQ(g.panel().hintState(), true);
+    run("tapName hintBtn");
+    EXPECT_EQ(g.coins(), 2);
+    EXPECT_EQ(g.hintWord(), 1);
+    EXPECT_EQ(g.hintRevealed(), 1);
+    EXPECT_TRUE(g.panel().getIndexes().empty()) << "a hint clears the panel";
+    EXPECT_FALSE(g.grid().getCells()[word1[1] - 1]->getIsSelection());
+}
+
+TEST_F(PlayScenario, FindingTheHintWordReleasesIt) {
+    startLevel(packLevel(1, 2));
+    auto& g = play();
+    run("tapName hintBtn");
+    ASSERT_TRUE(g.hintWord());
+    const int w = *g.hintWord();
+    findWord(w);
+    EXPECT_FALSE(g.hintWord());
+    run("tapName hintBtn");
+    ASSERT_TRUE(g.hintWord());
+    EXPECT_NE(*g.hintWord(), w);
+}
+
+TEST_F(PlayScenario, TooFewCoinsForAHintOpensCoinsForVideo) {
+    setSetting("coins", 24);
+    startLevel(packLevel(1, 2));
+    run("tapName hintBtn");
+    EXPECT_EQ(overlayName(), "addCoinsRewarded");
+    EXPECT_EQ(play().coins(), 24);
+    EXPECT_EQ(setting("coins"), 24);
+    EXPECT_FALSE(play().hintWord());
+}
+
+TEST_F(PlayScenario, CoinsFromVideoAreReReadShownAndAnnounced) {
+    setSetting("coins", 10);
+    startLevel(packLevel(1, 2));
+    setSetting("coins", 40);  // what the coins-for-video overlay wrote
+    scene().updateCoins(30);
+    EXPECT_EQ(play().coins(), 40);
+    EXPECT_EQ(play().tools().coinText()->text(), "40");
+    auto shown = lastAsked("addCoins");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->params, (engine::Params{{"addCoins", 30}}));
+}
+
+TEST_F(PlayScenario, AWordMadeFromTheWrongTilesOpensWrongWordWithTheStateSaved) {
+    // A level whose third word can be spelt from the first word's tiles cut another way.
+    sql("UPDATE word SET word = 'ноград', slogs = 'ног*рад' WHERE pack = 1 AND level = 2 AND word = "
+        "'персик'");
+    startLevel(packLevel(1, 2));
+    auto& g = play();
+    const auto word1 = tilesOfWord(1);
+    tapTile(word1[1]);
+    tapTile(word1[2]);
+    EXPECT_EQ(g.panel().getWordText(), "ноград");
+    EXPECT_EQ(overlayName(), "wrongWord");
+    EXPECT_TRUE(g.remainingWords()[2]) << "the word is not found";
+    auto s = savedState(1, 2);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->wordPanel.indexes, (std::vector<int>{word1[1], word1[2]}));
+    EXPECT_EQ(g.panel().getIndexes(), (std::vector<int>{word1[1], word1[2]}));
+}
+
+TEST_F(PlayScenario, ZoomPicksAThirdPansAndEndsOnAShortTap) {
+    startLevel(packLevel(1, 2));
+    auto& g = play();
+    const auto& values = zorvel::gv();
+    const double FH = values.H - values.safeAreaTop - values.safeAreaBot;
+    const double baseW = g.standartImage()->baseWidth(), baseH = g.standartImage()->baseHeight();
+    const double zoomScale = FH / baseH;
+    struct Case {
+        double offset;      // from the picture's centre, in base widths
+        double expectEdge;  // where the picture's reference point lands
+        double refX;        // the reference point in the picture's own coordinates, in base widths
+    };
+    const Case cases[] = {{-0.3, 0, -0.5}, {0, values.W / 2, 0}, {0.3, values.W, 0.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        auto picture = g.pictureGroup();
+        const auto centre = picture->localToContent({0, 0});
+        run("tap " + std::to_string(centre.x + c.offset * baseW * g.normalScale()) + " " +
+            std::to_string(centre.y));
+        EXPECT_FALSE(g.listening());
+        advance(520);
+        ASSERT_TRUE(g.zoomed());
+        EXPECT_TRUE(g.zoomView()->visible);
+        EXPECT_NEAR(picture->xScale, zoomScale, 1e-9);
+        EXPECT_NEAR(picture->localToContent({c.refX * baseW, 0}).x, c.expectEdge, 1e-6);
+        EXPECT_NEAR(picture->localToContent({0, 0}).y, FH / 2 + values.safeAreaTop, 1e-6);
+        // A drag longer than 2.5% of the screen width pans and stays zoomed.
+        const double y = values.H / 2, x0 = values.W / 2;
+        const double before = picture->localToContent({0, 0}).x;
+        const double dx = c.offset < 0 ? -0.2 * values.W : 0.2 * values.W;
+        run("drag " + std::to_string(x0) + " " + std::to_string(y) + " " + std::to_string(x0 + dx) + " " +
+            std::to_string(y) + " 300");
+        advance(1000);
+        EXPECT_TRUE(g.zoomed());
+        EXPECT_NE(picture->localToContent({0, 0}).x, before);
+        // A shorter one is a tap and ends the zoom at once.
+        run("drag " + std::to_string(x0) + " " + std::to_string(y) + " " +
+            std::to_string(x0 + 0.02 * values.W) + " " + std::to_string(y) + " 100");
+        advance(20);
+        EXPECT_FALSE(g.zoomed());
+        EXPECT_FALSE(g.zoomView()->visible);
+        EXPECT_TRUE(g.listening());
+        EXPECT_DOUBLE_EQ(picture->xScale, g.normalScale());
+        EXPECT_DOUBLE_EQ(picture->x, g.normalCentre().x);
+        EXPECT_DOUBLE_EQ(picture->y, g.normalCentre().y);
+    }
+    EXPECT_TRUE(eventSent("LVL_IMG_TOUCH ABS_LEVEL=2")) << ::testing::PrintToString(fakeAnalytics->events);
+}
+
+TEST_F(PlayScenario, BackWhileZoomedZoomsOutInsteadOfPausing) {
+    startLevel(packLevel(1, 2));
+    auto& g = play();
+    const auto centre = g.pictureGroup()->localToContent({0, 0});
+    run("tap " + std::to_string(centre.x) + " " + std::to_string(centre.y));
+    advance(520);
+    ASSERT_TRUE(g.zoomed());
+    run("back");
+    EXPECT_FALSE(g.zoomed());
+    EXPECT_EQ(overlayName(), "");
+    run("back");
+    EXPECT_EQ(overlayName(), "pause");
+    EXPECT_EQ(lastAsked("pause")->params, (engine::Params{{"pack", 1}}));
+}
+
+TEST(ZoomThird, TheCentreBandIncludesItsEdges) {
+    using T = zorvel::game::ZoomThird;
+    struct Case {
+        double x;
+        T third;
+    };
+    // Centre 100, base width 100: the band is 83 to 117 inclusive.
+    const Case cases[] = {
+        {82.999, T::left}, {83, T::center}, {100, T::center}, {117, T::center}, {117.001, T::right}};
+    for (const auto& c : cases) EXPECT_EQ(zorvel::game::zoomThird(c.x, 100, 100), c.third) << c.x;
+}
+
+TEST_F(PlayScenario, DailyPuzzleFromItsParametersToTheEndScreenSavesNothing) {
+    setSetting("coins", 100);
+    startLevel({{"gameType", "dailyPuzzle"},
+                {"themeId", 2},
+                {"themeName", "Растения"},
+                {"description", "Деревья, цветы и травы, которые растут вокруг нас."}});
+    auto& g = play();
+    ASSERT_TRUE(g.dailyImage());
+    EXPECT_EQ(g.progress().prizeFrame(), "clock");
+    EXPECT_EQ(g.dailyImage()->frontTitle()->text(), "Растения");
+    const int words = static_cast<int>(g.remainingWords().size());
+    ASSERT_GT(words, 0);
+    const auto guessed = setting("guessedWords");
+    playToTheEnd();
+    EXPECT_EQ(setting("coins"), 100 + words);
+    EXPECT_EQ(setting("guessedWords"), guessed) << "daily words do not count for the achievements";
+    EXPECT_EQ(query("SELECT COUNT(*) FROM level WHERE loadData IS NOT NULL"), 0);
+    advance(2000);
+    auto end = lastAsked("levelEndThemes");
+    ASSERT_TRUE(end);
+    EXPECT_TRUE(end->params.empty());
+}
+
+TEST_F(PlayScenario, TheDailyCardTurnsOnTouchAndBackAfterAFind) {
+    startLevel(
+        {{"gameType", "dailyPuzzle"}, {"themeId", 1}, {"themeName", "Животные"}, {"description", "Звери"}});
+    auto& g = play();
+    auto* card = g.dailyImage();
+    const auto p = card->getImgGroup()->localToContent({0, 0});
+    const std::string tap = "tap " + std::to_string(p.x) + " " + std::to_string(p.y);
+    // Down and up come within one frame: one turn.
+    run(tap);
+    advance(420);
+    EXPECT_EQ(card->side(), "down");
+    EXPECT_TRUE(card->backDescription()->visible);
+    EXPECT_FALSE(card->themePicture()->visible);
+    // A found word turns the card back to its front once the picture has moved.
+    findWord(1);
+    advance(300);  // 600 ms of closing up, 300 ms of re-layout, then the 400 ms turn
+    EXPECT_EQ(card->side(), "up");
+    EXPECT_TRUE(card->themePicture()->visible);
+    EXPECT_FALSE(card->backDescription()->visible);
+}
+
+TEST_F(PlayScenario, AchievementOneAtTheTenthWordOfFirstPlaysOnly) {
+    setSetting("guessedWords", 9);
+    zorvel::gv().guessedWords = 9;
+    struct Case {
+        const char* what;
+        engine::Params params;
+    };
+    const Case notCounted[] = {{"replay", packLevel(1, 4, 1)},
+                               {"daily", {{"gameType", "dailyPuzzle"}, {"themeId", 3}, {"themeName", "x"}}}};
+    for (const auto& c : notCounted) {
+        SCOPED_TRACE(c.what);
+        startLevel(c.params);
+        findWord(1);
+        EXPECT_EQ(setting("guessedWords"), 9);
+        leave();
+    }
+    EXPECT_EQ(std::count(network.calls.begin(), network.calls.end(), "unlock 1"), 0);
+
+    startLevel(packLevel(1, 2));
+    findWord(1);
+    EXPECT_EQ(setting("guessedWords"), 10);
+    EXPECT_EQ(std::count(network.calls.begin(), network.calls.end(), "unlock 1"), 1);
+    EXPECT_EQ(zorvel::db().readAllValueFromAchTable().at(0), 1);
+    findWord(2);
+    EXPECT_EQ(setting("guessedWords"), 11);
+    EXPECT_EQ(std::count_if(network.calls.begin(), network.calls.end(),
+                            [](const std::string& s) { return s.rfind("unlock", 0) == 0; }),
+              1);
+}
+
+TEST_F(PlayScenario, PackOneLevelOneNeverReservesBannerSpace) {
+    zorvel::ads().init({.platform = "android", .adsShow = 1, .playerAge = 20});
+    ASSERT_TRUE(fakeAds->listener);
+    fakeAds->listener({"init", engine::sdk::AdType::Banner, std::nullopt});
+    fakeAds->bannerLoaded = true;
+    fakeAds->listener({"loaded", engine::sdk::AdType::Banner, 50.0});
+    ASSERT_GT(zorvel::ads().getAdsHeight(), 0);
+
+    startLevel(packLevel(1, 1));
+    EXPECT_EQ(scene().adsHeight(), 0);
+    EXPECT_TRUE(fakeAds->shows.empty());
+    leave();
+
+    startLevel(packLevel(1, 2));
+    const double ads = zorvel::ads().getAdsHeight();
+    EXPECT_EQ(scene().adsHeight(), ads);
+    EXPECT_EQ(fakeAds->shows, (std::vector<std::string>{"MainGameBanner bottom"}));
+    const auto& values = zorvel::gv();
+    auto bar = play().progress().getImgGroup();
+    EXPECT_NEAR(bar->y + values.toolBarH / 2, values.H - ads - values.safeAreaBot - values.sideStep, 1e-9);
+}
+
+TEST_F(PlayScenario, TheTutorialGuidesTheFirstPlayOfPackOneLevelOne) {
+    setSetting("coins", 0);
+    startLevel(packLevel(1, 1));
+    auto& g = play();
+    ASSERT_TRUE(g.helpMode());
+    EXPECT_EQ(overlayName(), "help1");
+    EXPECT_FALSE(loadData(1, 1)) << "nothing is written in the tutorial";
+    engine::scenes().hideOverlay();
+    engine::scenes().showOverlay("help2", {.isModal = false});
+
+    // Only word 1's tiles answer; the rest are dimmed and deaf.
+    const auto& cells = g.grid().getCells();
+    for (size_t k = 0; k < cells.size(); ++k) {
+        EXPECT_EQ(cells[k]->getImgGroup()->alpha, cells[k]->getWordIndex() == 1 ? 1 : 0.5);
+        if (cells[k]->getWordIndex() != 1) {
+            tapTile(static_cast<int>(k) + 1);
+            EXPECT_TRUE(g.panel().getIndexes().empty());
+        }
+    }
+    spellWord(1);
+    EXPECT_EQ(overlayName(), "") << "the find hides help2";
+    advance(1500 + 690);
+    EXPECT_FALSE(lastAsked("help3"));
+    advance(20);
+    auto help3 = lastAsked("help3");
+    ASSERT_TRUE(help3);
+    EXPECT_DOUBLE_EQ(help3->params.at("y").get<double>(), g.panel().getImgGroup()->y);
+    for (const auto& c : cells)
+        if (!c->getIsGuess()) EXPECT_EQ(c->getImgGroup()->alpha, 1);
+    EXPECT_FALSE(g.listening());
+
+    // The tutorial's hint is free, picks the first remaining word and ends the tutorial.
+    ASSERT_EQ(setting("coins"), 1) << "word 1 earned its coin";
+    run("tapName hintBtn");
+    EXPECT_EQ(setting("coins"), 1);
+    EXPECT_EQ(g.hintWord(), 2);
+    EXPECT_FALSE(g.helpMode());
+    EXPECT_EQ(overlayName(), "");
+    auto s = savedState(1, 1);
+    ASSERT_TRUE(s) << "the first write of the level";
+    advance(990);
+    EXPECT_FALSE(lastAsked("help4"));
+    advance(20);
+    EXPECT_EQ(overlayName(), "help4");
+    EXPECT_TRUE(g.listening());
+    leave();
+
+    // With a saved state the level resumes without the tutorial.
+    startLevel(packLevel(1, 1));
+    EXPECT_FALSE(play().helpMode());
+}
+
+TEST_F(PlayScenario, EveryStartOfPackOneLevelThreeShowsHelp5AtThePicture) {
+    for (int completed : {0, 0, 1}) {
+        SCOPED_TRACE(completed);
+        asked().clear();
+        startLevel(packLevel(1, 3, completed));
+        auto help5 = lastAsked("help5");
+        ASSERT_TRUE(help5);
+        EXPECT_DOUBLE_EQ(help5->params.at("cy").get<double>(),
+                         play().pictureGroup()->localToContent({0, 0}).y);
+        leave();
+    }
+}
+
+TEST_F(PlayScenario, CompletingTheLastLevelOfAPackOpensTheNextPack) {
+    struct Case {
+        int pack;
+        int nextPack;
+        bool all;
+    };
+    const auto packs = zorvel::db().readLevelsAtPack();
+    const int lastPack = static_cast<int>(packs.size());
+    for (const Case& c : {Case{1, 2, false}, Case{lastPack, lastPack + 1, true}}) {
+        SCOPED_TRACE(c.pack);
+        const int last = packs[c.pack - 1];
+        startLevel(packLevel(c.pack, last));
+        playToTheEnd();
+        advance(2000);
+        auto end = lastAsked("levelEnd");
+        ASSERT_TRUE(end);
+        EXPECT_EQ(end->params.at("pack"), c.nextPack);
+        EXPECT_EQ(end->params.at("level"), 1);
+        EXPECT_EQ(end->params.at("allLevelsComplete"), c.all);
+        EXPECT_EQ(query("SELECT completed FROM pack WHERE id = " + std::to_string(c.pack)), 1);
+        EXPECT_TRUE(eventSent("PACK_PASS N=" + std::to_string(c.pack)))
+            << ::testing::PrintToString(fakeAnalytics->events);
+        if (!c.all) {
+            EXPECT_EQ(query("SELECT open FROM pack WHERE id = 2"), 1);
+            EXPECT_EQ(levelColumn(2, 1, "open"), 1);
+            EXPECT_EQ(setting("lastPackPlayed"), 2);
+            EXPECT_EQ(setting("lastLevelPlayed"), 1);
+        } else {
+            EXPECT_EQ(query("SELECT COUNT(*) FROM pack WHERE id > " + std::to_string(lastPack)), 0);
+        }
+        leave();
+    }
 }
 
 }  // namespace

@@ -414,10 +414,11 @@ void game::tutorialAfterFirstWord() {
     for (const auto& c : grid_->getCells())
         if (!c->getIsGuess()) c->getImgGroup()->alpha = 1;
     panel_->getHintBtn().setEnabled(true);
-    const double y = panel_->getImgGroup()->y;
+    // Read when shown: the close-up moves the panel down in the meantime.
     engine::timeline().after(
         kHelp3Delay,
-        [y] {
+        [this] {
+            const double y = panel_->getImgGroup()->y;
             engine::scenes().showOverlay("help3", {.params = {{"y", y}}, .isModal = false});
         },
         &lifetime_);

@@ -23,7 +23,7 @@ wordCell::wordCell(Options o)
                                            .align = engine::TextAlign::Center,
                                            .color = colConv(colors().textColor)});
     // Long syllables shrink to stay inside the tile's border.
-    const double room = 0.8 * o.W;
+    const double room = 0.7 * o.W;
     if (text_->width > room) text_->xScale = text_->yScale = room / text_->width;
 }
 

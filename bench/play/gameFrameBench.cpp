@@ -1,0 +1,254 @@
+// Cost of one frame of the game scene in the middle of the grid's close-up, on a 1080 x 1920
+// screen drawn by the software renderer, against the same quads issued straight to SDL. Levels
+// of 10, 25 and 100 tiles show how the frame grows with the grid. Prints a table of ratios.
+#include <SDL.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/app.h"
+#include "platform/database.h"
+#include "platform/display.h"
+#include "platform/render.h"
+#include "platform/scenes.h"
+#include "platform/system.h"
+#include "platform/text.h"
+#include "scenes/gameScene.h"
+#include "scripts/atlases.h"
+#include "scripts/daudio.h"
+#include "scripts/db.h"
+#include "scripts/gv.h"
+
+namespace {
+
+constexpr int kWidth = 1080, kHeight = 1920;
+
+// One quad as a hand-written loop keeps it: its texture and six vertices in pixels.
+struct Quad {
+    SDL_Texture* texture;
+    SDL_Vertex v[6];
+};
+
+SDL_Vertex vertexAt(engine::Point p, double scale, float u, float v, SDL_Color c) {
+    return {{static_cast<float>(p.x * scale), static_cast<float>(p.y * scale)}, c, {u, v}};
+}
+
+void pushQuad(std::vector<Quad>& out, SDL_Texture* tex, const engine::Node& n, double scale, float u0,
+              float v0, float u1, float v1, double alpha) {
+    const auto b = n.localBounds();
+    const auto p00 = n.localToContent({b.x, b.y}), p10 = n.localToContent({b.x + b.width, b.y});
+    const auto p11 = n.localToContent({b.x + b.width, b.y + b.height}),
+               p01 = n.localToContent({b.x, b.y + b.height});
+    const SDL_Color c{255, 255, 255, static_cast<Uint8>(255 * alpha)};
+    Quad q{tex, {}};
+    q.v[0] = vertexAt(p00, scale, u0, v0, c);
+    q.v[1] = vertexAt(p10, scale, u1, v0, c);
+    q.v[2] = vertexAt(p11, scale, u1, v1, c);
+    q.v[3] = q.v[0];
+    q.v[4] = q.v[2];
+    q.v[5] = vertexAt(p01, scale, u0, v1, c);
+    out.push_back(q);
+}
+
+// Collects what the tree shows right now as plain quads, textures made once.
+// Text textures made here, freed after the run.
+std::vector<SDL_Texture*>& ownTextures() {
+    static std::vector<SDL_Texture*> list;
+    return list;
+}
+
+void collect(const engine::Node& n, engine::Renderer& r, engine::TextEngine& text, SDL_Renderer* sdl,
+             double scale, std::vector<Quad>& out) {
+    if (!n.visible) return;
+    const double alpha = n.contentAlpha();
+    if (alpha <= 0) return;
+    if (n.kind() == engine::NodeKind::Group || n.kind() == engine::NodeKind::ScrollView) {
+        for (const auto& c : static_cast<const engine::Group&>(n).children())
+            collect(*c, r, text, sdl, scale, out);
+        return;
+    }
+    if (n.kind() == engine::NodeKind::Image) {
+        const auto& img = static_cast<const engine::Image&>(n);
+        const std::string& file = img.sheet ? img.sheet->file() : img.file;
+        SDL_Texture* tex = r.imageTexture(file);
+        if (!tex) return;
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+        if (img.sheet && img.frame >= 1) {
+            const auto& sheet = img.sheet->description().sheet;
+            const auto& f = sheet.frames[img.frame - 1];
+            const double sw = sheet.sheetContentWidth, sh = sheet.sheetContentHeight;
+            u0 = static_cast<float>(f.x / sw), v0 = static_cast<float>(f.y / sh);
+            u1 = static_cast<float>((f.x + f.width) / sw), v1 = static_cast<float>((f.y + f.height) / sh);
+        }
+        pushQuad(out, tex, n, scale, u0, v0, u1, v1, alpha);
+    } else if (n.kind() == engine::NodeKind::Text) {
+        const auto& t = static_cast<const engine::Text&>(n);
+        if (t.text().empty()) return;
+        TTF_Font* font = text.font(t.font(), engine::fontPixelSize(t.fontSize(), scale));
+        if (!font) return;
+        SDL_Surface* s = text.render(text.layout(t.text(), font, 0), font, t.align());
+        if (!s) return;
+        SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl, s);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_FreeSurface(s);
+        ownTextures().push_back(tex);
+        pushQuad(out, tex, n, scale, 0, 0, 1, 1, alpha);
+    } else if (n.kind() == engine::NodeKind::Rect) {
+        pushQuad(out, nullptr, n, scale, 0, 0, 0, 0, alpha);
+    }
+}
+
+double microsPerCall(const std::function<void()>& fn, int iterations) {
+    fn();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < iterations; ++i) fn();
+    const auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::micro>(end - start).count() / iterations;
+}
+
+struct Row {
+    int tiles;
+    double tree, direct, treeClipped, directClipped;
+};
+
+// A scene to leave the level for; it removes the level it replaces.
+class Blank : public engine::Scene {
+    void show(engine::Phase phase, const engine::Params&) override {
+        if (phase == engine::Phase::Will) engine::scenes().removeScene("gameScene");
+    }
+};
+
+struct Screen {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::shared_ptr<engine::TextEngine> text;
+};
+
+// Level `level` of pack 2 becomes one of `tiles` tiles, played up to the middle of the close-up
+// after its first word.
+Row measure(int tiles, int level, Screen& screen) {
+    auto* conn = zorvel::db().connection();
+    conn->run("DELETE FROM word WHERE pack = 2 AND level = ?", level);
+    // Words of five one-letter syllables, so the tile count is exact.
+    for (int w = 0; w < tiles / 5; ++w)
+        conn->run("INSERT INTO word (pack, level, word, imgX, imgY, slogs) VALUES (2, ?, ?, 0.5, 0.5, ?)",
+                  level, std::string("абвгд"), std::string("а*б*в*г*д"));
+    engine::scenes().gotoScene("blank");
+    engine::scenes().gotoScene(
+        "gameScene", {.params = {{"gameType", "standart"}, {"pack", 2}, {"level", level}, {"completed", 0}}});
+    engine::app().advance(1000 + 50 * tiles + 100);
+    auto* scene = dynamic_cast<zorvel::gameScene*>(engine::scenes().findScene("gameScene"));
+    auto& g = *scene->getGame();
+    // Word 1 from its own tiles, then into the middle of the close-up's 500 ms moves.
+    for (int k = 1; k <= 5; ++k)
+        for (size_t t = 0; t < g.grid().getCells().size(); ++t) {
+            const auto& c = g.grid().getCells()[t];
+            if (c->getWordIndex() == 1 && c->getSlogAtWordInx() == k) {
+                const auto p = c->getImgGroup()->localToContent({0, 0});
+                engine::app().runCommand("tap " + std::to_string(p.x) + " " + std::to_string(p.y));
+            }
+        }
+    engine::app().advance(1500 + 250);
+
+    SDL_Renderer* sdl = screen.sdl;
+    auto& text = screen.text;
+    const double scale = engine::sys().screen().scale;
+    Row row{tiles, 0, 0, 0, 0};
+    {
+        engine::Renderer renderer(sdl, text);
+        renderer.setScale(scale);
+        renderer.drawFrame(engine::stage());
+        std::vector<Quad> quads;
+        collect(engine::stage(), renderer, *text, sdl, scale, quads);
+
+        const SDL_Rect onePixel{0, 0, 1, 1};
+        auto tree = [&] {
+            renderer.drawFrame(engine::stage());
+            SDL_RenderFlush(sdl);
+        };
+        auto direct = [&] {
+            SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+            SDL_RenderClear(sdl);
+            for (const auto& q : quads) SDL_RenderGeometry(sdl, q.texture, q.v, 6, nullptr, 0);
+            SDL_RenderFlush(sdl);
+        };
+        row.tree = microsPerCall(tree, 40);
+        row.direct = microsPerCall(direct, 40);
+        // Clipped to one pixel the rasteriser has next to nothing to do: what the tree adds.
+        SDL_RenderSetClipRect(sdl, &onePixel);
+        auto treeClipped = [&] {
+            renderer.drawTree(engine::stage());
+            SDL_RenderFlush(sdl);
+        };
+        auto directClipped = [&] {
+            for (const auto& q : quads) SDL_RenderGeometry(sdl, q.texture, q.v, 6, nullptr, 0);
+            SDL_RenderFlush(sdl);
+        };
+        row.treeClipped = microsPerCall(treeClipped, 400);
+        row.directClipped = microsPerCall(directClipped, 400);
+        for (auto* t : ownTextures()) SDL_DestroyTexture(t);
+        ownTextures().clear();
+        SDL_RenderSetClipRect(sdl, nullptr);
+        std::printf("%4d tiles: %zu quads\n", tiles, quads.size());
+    }
+    return row;
+}
+
+}  // namespace
+
+int main() {
+    const auto data =
+        std::filesystem::temp_directory_path() / ("zorvel-play-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(data);
+    engine::AppOptions o;
+    o.headless = true;
+    o.platform = "android";
+    o.screenWidth = kWidth;
+    o.screenHeight = kHeight;
+    o.resourceDir = ZORVEL_ASSETS_DIR;
+    o.dataDir = data.string();
+    o.seed = 5;
+    engine::app().startHeadless(o);
+    zorvel::rebuildGv();
+    zorvel::loadAtlases(zorvel::gv());
+    zorvel::db().openAllDB();
+    zorvel::db().writeOneValueToSettingsTbl("firstPlay", 1);
+    engine::scenes().registerScene("gameScene", zorvel::newGameScene);
+    engine::scenes().registerScene("blank", [] { return std::make_unique<Blank>(); });
+
+    Screen screen;
+    screen.surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    screen.sdl = SDL_CreateSoftwareRenderer(screen.surface);
+    SDL_SetRenderDrawBlendMode(screen.sdl, SDL_BLENDMODE_BLEND);
+    // Kept to the end of the process: its destructor would end the font library under the app's
+    // own text engine, which closes its fonts at exit.
+    static auto* keptText = new engine::TextEngine();
+    screen.text = std::shared_ptr<engine::TextEngine>(keptText, [](engine::TextEngine*) {});
+
+    std::vector<Row> rows;
+    rows.push_back(measure(10, 2, screen));
+    rows.push_back(measure(25, 3, screen));
+    rows.push_back(measure(100, 4, screen));
+    std::printf("\none frame mid close-up at %d x %d, software renderer (microseconds)\n", kWidth, kHeight);
+    std::printf("tiles   tree   direct  ratio | clipped: tree  direct  ratio\n");
+    for (const auto& r : rows)
+        std::printf("%5d %7.0f %7.0f  %5.2f |        %6.1f  %6.1f  %5.2f\n", r.tiles, r.tree, r.direct,
+                    r.tree / r.direct, r.treeClipped, r.directClipped, r.treeClipped / r.directClipped);
+    const Row& r25 = rows[1];
+    std::printf("25 tiles against the direct quads: %.2f x (goal 1.3 x)\n", r25.tree / r25.direct);
+    std::printf("growth of the tree frame: 10 -> 25 tiles %.2f x, 25 -> 100 tiles %.2f x\n",
+                rows[1].tree / rows[0].tree, rows[2].tree / rows[1].tree);
+    engine::scenes().gotoScene("blank");
+    SDL_DestroyRenderer(screen.sdl);
+    SDL_FreeSurface(screen.surface);
+    zorvel::resetDb();
+    engine::app().shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+    return 0;
+}
