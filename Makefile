@@ -1,5 +1,7 @@
 # The two everyday commands: `make run` builds and starts the game, `make test` runs every test.
 JOBS ?= $(shell nproc)
+# Until the consent screens and the menus exist, a plain `make run` opens the level the player is on.
+ARGS ?= --level continue
 
 .PHONY: run test bench bootstrap release debug clean
 
