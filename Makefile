@@ -1,7 +1,7 @@
 # The two everyday commands: `make run` builds and starts the game, `make test` runs every test.
 JOBS ?= $(shell nproc)
-# Until the consent screens and the menus exist, a plain `make run` opens the level the player is on.
-ARGS ?= --level continue
+# Until the consent screens, the menus and the tutorial exist, a plain `make run` opens pack 1, level 2.
+ARGS ?= --level 1,2
 
 .PHONY: run test bench bootstrap release debug clean
 

@@ -113,7 +113,7 @@ double microsPerCall(const std::function<void()>& fn, int iterations) {
 
 struct Row {
     int tiles;
-    double tree, direct, treeClipped, directClipped;
+    double tree, direct;
 };
 
 // A scene to leave the level for; it removes the level it replaces.
@@ -158,7 +158,7 @@ Row measure(int tiles, int level, Screen& screen) {
     SDL_Renderer* sdl = screen.sdl;
     auto& text = screen.text;
     const double scale = engine::sys().screen().scale;
-    Row row{tiles, 0, 0, 0, 0};
+    Row row{tiles, 0, 0};
     {
         engine::Renderer renderer(sdl, text);
         renderer.setScale(scale);
@@ -166,7 +166,6 @@ Row measure(int tiles, int level, Screen& screen) {
         std::vector<Quad> quads;
         collect(engine::stage(), renderer, *text, sdl, scale, quads);
 
-        const SDL_Rect onePixel{0, 0, 1, 1};
         auto tree = [&] {
             renderer.drawFrame(engine::stage());
             SDL_RenderFlush(sdl);
@@ -179,18 +178,6 @@ Row measure(int tiles, int level, Screen& screen) {
         };
         row.tree = microsPerCall(tree, 40);
         row.direct = microsPerCall(direct, 40);
-        // Clipped to one pixel the rasteriser has next to nothing to do: what the tree adds.
-        SDL_RenderSetClipRect(sdl, &onePixel);
-        auto treeClipped = [&] {
-            renderer.drawTree(engine::stage());
-            SDL_RenderFlush(sdl);
-        };
-        auto directClipped = [&] {
-            for (const auto& q : quads) SDL_RenderGeometry(sdl, q.texture, q.v, 6, nullptr, 0);
-            SDL_RenderFlush(sdl);
-        };
-        row.treeClipped = microsPerCall(treeClipped, 400);
-        row.directClipped = microsPerCall(directClipped, 400);
         for (auto* t : ownTextures()) SDL_DestroyTexture(t);
         ownTextures().clear();
         SDL_RenderSetClipRect(sdl, nullptr);
@@ -235,10 +222,9 @@ int main() {
     rows.push_back(measure(25, 3, screen));
     rows.push_back(measure(100, 4, screen));
     std::printf("\none frame mid close-up at %d x %d, software renderer (microseconds)\n", kWidth, kHeight);
-    std::printf("tiles   tree   direct  ratio | clipped: tree  direct  ratio\n");
+    std::printf("tiles    tree  direct  ratio\n");
     for (const auto& r : rows)
-        std::printf("%5d %7.0f %7.0f  %5.2f |        %6.1f  %6.1f  %5.2f\n", r.tiles, r.tree, r.direct,
-                    r.tree / r.direct, r.treeClipped, r.directClipped, r.treeClipped / r.directClipped);
+        std::printf("%5d %7.0f %7.0f  %5.2f\n", r.tiles, r.tree, r.direct, r.tree / r.direct);
     const Row& r25 = rows[1];
     std::printf("25 tiles against the direct quads: %.2f x (goal 1.3 x)\n", r25.tree / r25.direct);
     std::printf("growth of the tree frame: 10 -> 25 tiles %.2f x, 25 -> 100 tiles %.2f x\n",

@@ -490,14 +490,24 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
                 bool idle = (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
                 if (idle && SDL_WaitEventTimeout(&ev, 250)) SDL_PushEvent(&ev);
                 while (SDL_PollEvent(&ev)) {
-                    if (!handleSdlEvent(ev)) quit = true;
+                    try {
+                        if (!handleSdlEvent(ev)) quit = true;
+                    } catch (const std::exception& e) {
+                        std::fprintf(stderr, "zorvel: %s\n", e.what());
+                    }
                 }
                 if (quit) break;
                 Uint64 nowCounter = SDL_GetPerformanceCounter();
                 // A long stall (a debugger, a suspended laptop) must not fast-forward the game.
                 double elapsed = std::min(100.0, (nowCounter - last) * 1000.0 / freq);
                 last = nowCounter;
-                timeline().advance(elapsed);
+                try {
+                    timeline().advance(elapsed);
+                } catch (const std::exception& e) {
+                    // A step of the game failed (a screen that is not there): say so and keep the
+                    // window, with everything the player did already saved, instead of vanishing.
+                    std::fprintf(stderr, "zorvel: %s\n", e.what());
+                }
                 audio().update();
                 impl_->renderer->drawFrame(engine::stage());
                 SDL_RenderPresent(impl_->sdlRenderer);

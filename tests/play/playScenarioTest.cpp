@@ -571,3 +571,73 @@ TEST_F(PlayScenario, CompletingTheLastLevelOfAPackOpensTheNextPack) {
 
 }  // namespace
 }  // namespace play_test
+
+namespace play_test {
+namespace {
+
+class PlayTiming : public PlayTest {};
+
+TEST_F(PlayTiming, PointsAndCoinsCountUpOneStepAtATime) {
+    setSetting("scores", 0);
+    setSetting("coins", 100);
+    startLevel(packLevel(1, 2));
+    auto& g = play();
+    const auto word1 = tilesOfWord(1);  // three tiles: 30 points, one step every 30 ms
+    ASSERT_EQ(word1.size(), 3u);
+    spellWord(1);
+    EXPECT_EQ(g.tools().scoreText()->text(), "0");
+    advance(30);
+    EXPECT_EQ(g.tools().scoreText()->text(), "1");
+    advance(450);
+    EXPECT_EQ(g.tools().scoreText()->text(), "16");
+    EXPECT_EQ(g.tools().coinText()->text(), "100") << "one coin: a single step of 900 ms";
+    advance(450);
+    EXPECT_EQ(g.tools().scoreText()->text(), "30");
+    EXPECT_EQ(g.tools().coinText()->text(), "101");
+}
+
+TEST_F(PlayTiming, TheTrunkSniffsWhenTheIdleCounterReachesItsTarget) {
+    startLevel(packLevel(1, 2));
+    auto& g = play();
+    const int target = g.idleTarget();
+    ASSERT_GE(target, 5);
+    ASSERT_LE(target, 15);
+    // Listening began 50 ms before the start returned; the ticks come a second apart from then.
+    advance(1000.0 * (target - 1));
+    EXPECT_EQ(g.idleCounter(), target - 1);
+    EXPECT_EQ(g.progress().shownTip(), "trunk_end_1");
+    advance(1000);
+    EXPECT_EQ(g.progress().shownTip(), "trunk_end_2");
+    EXPECT_EQ(g.idleCounter(), 0);
+    advance(700);
+    EXPECT_EQ(g.progress().shownTip(), "trunk_end_1");
+}
+
+TEST_F(PlayTiming, TheHintButtonBrightensOnceAVideoIsReady) {
+    setSetting("coins", 10);
+    zorvel::ads().init({.platform = "android", .adsShow = 1, .playerAge = 20});
+    fakeAds->listener({"init", engine::sdk::AdType::Rewarded, std::nullopt});
+    startLevel(packLevel(1, 2));
+    auto btn = play().panel().getHintBtn().getImgGroup();
+    EXPECT_EQ(btn->alpha, 0.5);
+    fakeAds->videoLoaded = true;
+    fakeAds->listener({"loaded", engine::sdk::AdType::Rewarded, std::nullopt});
+    advance(1010);
+    EXPECT_EQ(btn->alpha, 1);
+}
+
+TEST_F(PlayTiming, LeavingDuringAFindCancelsEverythingPending) {
+    startLevel(packLevel(1, 2));
+    auto& g = play();
+    findWord(1);
+    findWord(2);
+    spellWord(3);  // the last word: the completion is 1500 ms away
+    leave();
+    advance(5000);
+    EXPECT_FALSE(lastAsked("levelEnd"));
+    EXPECT_EQ(levelColumn(1, 2, "completed"), 0);
+    (void)g;
+}
+
+}  // namespace
+}  // namespace play_test
