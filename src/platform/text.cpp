@@ -50,7 +50,9 @@ int fontPixelSize(double fontSize, double scale) {
 }
 
 TextEngine::TextEngine() : defaultFont_("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf") {
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) std::fprintf(stderr, "zorvel: SDL_ttf: %s\n", TTF_GetError());
+    // Counted: every engine takes its own reference and gives it back when it goes.
+    initialised_ = TTF_Init() == 0;
+    if (!initialised_) std::fprintf(stderr, "zorvel: SDL_ttf: %s\n", TTF_GetError());
 }
 
 TextEngine::~TextEngine() {
@@ -58,7 +60,7 @@ TextEngine::~TextEngine() {
         if (f) TTF_CloseFont(f);
     }
     // TTF_Init is counted, so this leaves SDL_ttf running for other engines.
-    TTF_Quit();
+    if (initialised_) TTF_Quit();
 }
 
 std::string TextEngine::resolve(const std::string& file) const {

@@ -52,6 +52,7 @@ private:
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::set<std::string> missing_;
     std::string defaultFont_;
+    bool initialised_ = false;  // holds one reference on SDL_ttf
 };
 
 // The pixel size a content font size renders at on a screen of `scale` pixels per unit.

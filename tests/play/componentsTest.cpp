@@ -237,7 +237,9 @@ TEST_F(Components, AchievementsUnlockOnlyOnTheExactCount) {
         std::vector<std::string> expected;
         if (c.unlocks) expected.push_back("unlock " + std::to_string(c.unlocks));
         EXPECT_EQ(network.calls, expected);
-        if (c.unlocks) EXPECT_EQ(zorvel::db().readAllValueFromAchTable().at(c.unlocks - 1), 1);
+        if (c.unlocks) {
+            EXPECT_EQ(zorvel::db().readAllValueFromAchTable().at(c.unlocks - 1), 1);
+        }
         // A second word on the same count cannot unlock it again.
         network.calls.clear();
         gv().guessedWords = c.before;

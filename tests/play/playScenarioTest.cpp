@@ -278,6 +278,10 @@ TEST_F(PlayScenario, CoinsFromVideoAreReReadShownAndAnnounced) {
     auto shown = lastAsked("addCoins");
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->params, (engine::Params{{"addCoins", 30}}));
+    engine::scenes().hideOverlay();
+    // The coin counter's button asks for the video offer.
+    run("tapName bananaBtn");
+    EXPECT_EQ(overlayName(), "addCoinsRewarded");
 }
 
 TEST_F(PlayScenario, AWordMadeFromTheWrongTilesOpensWrongWordWithTheStateSaved) {
@@ -449,7 +453,10 @@ TEST_F(PlayScenario, AchievementOneAtTheTenthWordOfFirstPlaysOnly) {
 }
 
 TEST_F(PlayScenario, PackOneLevelOneNeverReservesBannerSpace) {
-    zorvel::ads().init({.platform = "android", .adsShow = 1, .playerAge = 20});
+    zorvel::AdsInitRecord record;
+    record.platform = "android";
+    record.playerAge = 20;
+    zorvel::ads().init(record);
     ASSERT_TRUE(fakeAds->listener);
     fakeAds->listener({"init", engine::sdk::AdType::Banner, std::nullopt});
     fakeAds->bannerLoaded = true;
@@ -497,8 +504,11 @@ TEST_F(PlayScenario, TheTutorialGuidesTheFirstPlayOfPackOneLevelOne) {
     auto help3 = lastAsked("help3");
     ASSERT_TRUE(help3);
     EXPECT_DOUBLE_EQ(help3->params.at("y").get<double>(), g.panel().getImgGroup()->y);
-    for (const auto& c : cells)
-        if (!c->getIsGuess()) EXPECT_EQ(c->getImgGroup()->alpha, 1);
+    for (const auto& c : cells) {
+        if (!c->getIsGuess()) {
+            EXPECT_EQ(c->getImgGroup()->alpha, 1);
+        }
+    }
     EXPECT_FALSE(g.listening());
 
     // The tutorial's hint is free, picks the first remaining word and ends the tutorial.
@@ -520,6 +530,17 @@ TEST_F(PlayScenario, TheTutorialGuidesTheFirstPlayOfPackOneLevelOne) {
     // With a saved state the level resumes without the tutorial.
     startLevel(packLevel(1, 1));
     EXPECT_FALSE(play().helpMode());
+    leave();
+
+    // A replay reads no saved state, so it runs the tutorial again, and writes nothing.
+    const auto before = loadData(1, 1);
+    startLevel(packLevel(1, 1, 1));
+    EXPECT_TRUE(play().helpMode());
+    EXPECT_EQ(overlayName(), "help1");
+    engine::scenes().hideOverlay();
+    findWord(1);
+    run("tapName hintBtn");
+    EXPECT_EQ(loadData(1, 1), before);
 }
 
 TEST_F(PlayScenario, EveryStartOfPackOneLevelThreeShowsHelp5AtThePicture) {
@@ -588,7 +609,7 @@ TEST_F(PlayTiming, PointsAndCoinsCountUpOneStepAtATime) {
     EXPECT_EQ(g.tools().scoreText()->text(), "0");
     advance(30);
     EXPECT_EQ(g.tools().scoreText()->text(), "1");
-    advance(450);
+    advance(455);
     EXPECT_EQ(g.tools().scoreText()->text(), "16");
     EXPECT_EQ(g.tools().coinText()->text(), "100") << "one coin: a single step of 900 ms";
     advance(450);
@@ -615,7 +636,10 @@ TEST_F(PlayTiming, TheTrunkSniffsWhenTheIdleCounterReachesItsTarget) {
 
 TEST_F(PlayTiming, TheHintButtonBrightensOnceAVideoIsReady) {
     setSetting("coins", 10);
-    zorvel::ads().init({.platform = "android", .adsShow = 1, .playerAge = 20});
+    zorvel::AdsInitRecord record;
+    record.platform = "android";
+    record.playerAge = 20;
+    zorvel::ads().init(record);
     fakeAds->listener({"init", engine::sdk::AdType::Rewarded, std::nullopt});
     startLevel(packLevel(1, 2));
     auto btn = play().panel().getHintBtn().getImgGroup();

@@ -278,19 +278,27 @@ void launch(cairo_t* cr, double w, double h) {
 
 void cardBorder(cairo_t* cr, double w, double h) {
     // White so that the tint gives its colour: a rounded frame with a strip for the title below.
-    const double t = w * 0.035, r = w * 0.08;
+    // The theme picture covers the card from 1.5 % of its width inwards, so the card's edge
+    // (and its shadow) stays within that margin: only a rim and the title strip show around it.
+    const double m = w * 0.006, t = w * 0.035, r = w * 0.06;
     softShadow(
-        cr, [&] { roundedRect(cr, t, t, w - 2 * t, h - 2 * t, r); }, 0, t * 0.5, t, 0.4);
-    roundedRect(cr, t, t, w - 2 * t, h - 2 * t, r);
-    roundedRect(cr, t * 2.2, t * 2.2, w - t * 4.4, h * 0.84 - t * 2.2, r * 0.6);
+        cr, [&] { roundedRect(cr, m, m, w - 2 * m, h - 2 * m, r); }, 0, m * 0.5, m, 0.4);
+    roundedRect(cr, m, m, w - 2 * m, h - 2 * m, r);
+    roundedRect(cr, m + t, m + t, w - 2 * (m + t), h * 0.84 - t, r * 0.6);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     fillVertical(cr, 0, h, pal::white, rgb(225, 225, 225));
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     cairo_new_path(cr);
-    roundedRect(cr, t * 1.5, t * 1.5, w - 3 * t, h - 3 * t, r * 0.8);
+    roundedRect(cr, m + t * 0.3, m + t * 0.3, w - 2 * m - t * 0.6, h - 2 * m - t * 0.6, r * 0.8);
     setColor(cr, rgb(190, 190, 190), 0.8);
-    cairo_set_line_width(cr, t * 0.25);
+    cairo_set_line_width(cr, t * 0.2);
     cairo_stroke(cr);
+    // The window stays clear: the card's shadow must not darken the picture shown through it.
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    roundedRect(cr, m + t, m + t, w - 2 * (m + t), h * 0.84 - t, r * 0.6);
+    cairo_fill(cr);
+    cairo_restore(cr);
 }
 
 void themeCard(cairo_t* cr, double w, double h, int theme) {
