@@ -29,12 +29,14 @@ void openLevelFromCommandLine(const std::string& which) {
         pack = static_cast<int>(db.readOneValueFromSettingsTbl("lastPackPlayed"));
         level = static_cast<int>(db.readOneValueFromSettingsTbl("lastLevelPlayed"));
     } else if (std::sscanf(which.c_str(), "%d,%d", &pack, &level) != 2) {
-        throw std::runtime_error("--level wants PACK,LEVEL (e.g. 1,3) or \"continue\", not \"" + which + "\"");
+        throw std::runtime_error("--level wants PACK,LEVEL (e.g. 1,3) or \"continue\", not \"" + which +
+                                 "\"");
     }
     const std::vector<int> levelsAtPack = db.readLevelsAtPack();
-    if (pack < 1 || pack > static_cast<int>(levelsAtPack.size()) || level < 1 || level > levelsAtPack[pack - 1])
-        throw std::runtime_error("--level " + which + ": there is no level " + std::to_string(level) + " in pack " +
-                                 std::to_string(pack));
+    if (pack < 1 || pack > static_cast<int>(levelsAtPack.size()) || level < 1 ||
+        level > levelsAtPack[pack - 1])
+        throw std::runtime_error("--level " + which + ": there is no level " + std::to_string(level) +
+                                 " in pack " + std::to_string(pack));
     const auto levels = db.readLevelAllStringWherePack(pack);
     engine::scenes().gotoScene("gameScene", {.params = {{"gameType", zorvel::gv().standartName},
                                                         {"pack", pack},
