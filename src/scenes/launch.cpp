@@ -29,6 +29,9 @@ void countStartAndReadFlags() {
         return it == settings.end() ? 0 : it->second;
     };
     const std::int64_t starts = setting("starts") + 1;
+    // The count and the first-start preparation land together: a first start killed after the
+    // count alone would be taken for a later one and leave the player without an open level.
+    db().beginTransaction();
     db().writeOneValueToSettingsTbl("starts", starts);
     if (starts == 1) {
         db().writeOneValueToSettingsTbl("firstStartTime", engine::sys().nowSeconds());
@@ -37,6 +40,7 @@ void countStartAndReadFlags() {
         db().openPack(1);
         db().openLevel(1, 1);
     }
+    db().commit();
     GameValues& values = gv();
     values.playSound = static_cast<int>(setting("playSound"));
     values.playMusic = static_cast<int>(setting("playMusic"));

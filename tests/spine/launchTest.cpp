@@ -4,9 +4,13 @@
 // that record how they were asked for).
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "gameDbFixture.h"
 #include "platform/app.h"
+#include "platform/database.h"
 #include "platform/display.h"
 #include "platform/scenes.h"
 #include "platform/system.h"
@@ -189,6 +193,40 @@ TEST_F(LaunchTest, StatusBarStaysOnlyOnANotchedIphone) {
         launch();
         EXPECT_EQ(engine::sys().statusBarHidden(), r.hidden)
             << r.platform << " " << r.safe.top << "/" << r.safe.bottom;
+    }
+}
+
+// The very first start killed after each database step in turn: the next start must still find
+// pack 1 level 1 open and the start counted at most once.
+TEST_F(LaunchTest, FirstStartKilledAtAnyStepStillPreparesLevelOne) {
+    const std::filesystem::path working = db().workingPath();
+    for (int killAt = 1;; ++killAt) {
+        leaveLaunch();
+        resetDb();
+        for (const char* suffix : {"", "-wal", "-shm", "-journal", ".new"})
+            std::filesystem::remove(working.string() + suffix);
+        pid_t pid = ::fork();
+        ASSERT_NE(pid, -1);
+        if (pid == 0) {
+            int calls = 0;
+            engine::setDatabaseProbe([&](const char*) {
+                if (++calls == killAt) ::raise(SIGKILL);
+            });
+            launch();
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        const bool finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+
+        launch();
+        const std::string where = "killed at step " + std::to_string(killAt);
+        EXPECT_EQ(db().readPackAllString().at(0).open, 1) << where;
+        EXPECT_EQ(db().readLevelAllStringWherePack(1).at(0).open, 1) << where;
+        EXPECT_EQ(setting("lastLevelPlayed"), 1) << where;
+        EXPECT_NE(setting("firstStartTime"), 0) << where;
+        EXPECT_LE(setting("starts"), 2) << where;
+        if (finished || HasFailure()) break;
     }
 }
 
