@@ -1,4 +1,5 @@
 // Entry point: parses the command line and runs the game, in a window or headless.
+#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
@@ -21,6 +22,20 @@ namespace {
 // services stay off, as they do until the player has accepted the terms and given an age.
 std::optional<std::string> levelToOpen;
 
+// "PACK,LEVEL" as two plain whole numbers and nothing else: no signs, spaces, trailing text or
+// values past the range of int.
+bool parsePackLevel(const std::string& text, int& pack, int& level) {
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const size_t comma = text.find(',');
+    if (comma == std::string::npos || comma == 0 || comma + 1 == text.size()) return false;
+    if (text.find_first_not_of("0123456789,") != std::string::npos) return false;
+    auto first = std::from_chars(begin, begin + comma, pack);
+    auto second = std::from_chars(begin + comma + 1, end, level);
+    return first.ec == std::errc() && first.ptr == begin + comma && second.ec == std::errc() &&
+           second.ptr == end;
+}
+
 void openLevelFromCommandLine(const std::string& which) {
     zorvel::countStartAndReadFlags();
     zorvel::Db& db = zorvel::db();
@@ -28,7 +43,7 @@ void openLevelFromCommandLine(const std::string& which) {
     if (which == "continue") {
         pack = static_cast<int>(db.readOneValueFromSettingsTbl("lastPackPlayed"));
         level = static_cast<int>(db.readOneValueFromSettingsTbl("lastLevelPlayed"));
-    } else if (std::sscanf(which.c_str(), "%d,%d", &pack, &level) != 2) {
+    } else if (!parsePackLevel(which, pack, level)) {
         throw std::runtime_error("--level wants PACK,LEVEL (e.g. 1,3) or \"continue\", not \"" + which +
                                  "\"");
     }

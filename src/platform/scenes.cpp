@@ -400,6 +400,8 @@ Scene* SceneManager::findScene(const std::string& name) const {
 void SceneManager::handleBackKey() {
     DispatchGuard guard;
     if (Scene* o = overlayScene()) {
+        // An overlay on its way out has had its back already; the scene beneath is still covered.
+        if (impl_->overlay.hideWillSent || impl_->overlay.destroying) return;
         o->backBtnFunc();
     } else if (Scene* s = currentScene()) {
         s->backBtnFunc();

@@ -95,7 +95,7 @@ class SceneManager {
     Scene* findScene(const std::string& name) const;  // a created scene, current or not
 
     // The hardware back key: the overlay's back action if one is shown, else the current
-    // scene's. Always consumed.
+    // scene's; nobody's while the overlay is already being hidden. Always consumed.
     void handleBackKey();
 
     // The layers on the stage: scenes below, the overlay above them. The app's singleton attaches

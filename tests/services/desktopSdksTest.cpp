@@ -9,6 +9,7 @@
 
 #include "platform/app.h"
 #include "platform/display.h"
+#include "platform/scenes.h"
 #include "platform/sdk/desktopSdks.h"
 #include "platform/sdk/gameServicesScreens.h"
 #include "platform/sdk/localGameProfile.h"
@@ -154,6 +155,62 @@ TEST_F(DesktopSdksTest, DriverDecidesAvailabilityAndOutcomes) {
     run("ads state");
     ASSERT_EQ(engine::app().runCommand("ads state", &state), "");
     EXPECT_EQ(nlohmann::json::parse(state)["available"]["rewarded"], true);
+}
+
+// A scene that only counts what the back key does to it.
+class BackCountingScene : public engine::Scene {
+public:
+    explicit BackCountingScene(int& presses) : presses_(presses) {}
+    bool backBtnFunc() override {
+        ++presses_;
+        return true;
+    }
+
+private:
+    int& presses_;
+};
+
+TEST_F(DesktopSdksTest, BackKeyClosesTheSdksOwnScreenInsteadOfReachingTheGame) {
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        const char* nodeName;
+        int closedCallbacks;
+    };
+    const std::vector<Case> cases = {
+        {"leaderboard", [] { engine::sdk::gameServicesScreens().showLeaderboard(7); },
+         "gameServicesLeaderboard", 0},
+        {"achievements", [] { engine::sdk::gameServicesScreens().showAchievements({}); },
+         "gameServicesAchievements", 0},
+        {"rewarded clip", [this] { showVideo(); }, "houseAdRewarded", 1},
+        {"interstitial",
+         [this] { ads().showInterstitial([this] { ++closed; }, ads().placements.MainGameInterstitial); },
+         "houseAdInterstitial", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startApp("android");
+        engine::app().routeBackKeyToScenes();
+        int presses = 0;
+        engine::scenes().registerScene("backCounter",
+                                       [&presses] { return std::make_unique<BackCountingScene>(presses); });
+        engine::scenes().gotoScene("backCounter");
+        zorvel::resetAds();
+        initAds();
+        completed = closed = 0;
+        c.open();
+        ASSERT_NE(node(c.nodeName), nullptr);
+
+        run("back");
+        EXPECT_EQ(node(c.nodeName), nullptr) << "the back key leaves the screen up";
+        EXPECT_EQ(presses, 0) << "the back key went through to the scene beneath";
+        EXPECT_EQ(closed, c.closedCallbacks);
+        EXPECT_EQ(completed, 0);
+
+        run("back");  // with nothing of the SDK's up, the key is the game's again
+        EXPECT_EQ(presses, 1);
+        engine::app().shutdown();
+    }
 }
 
 TEST_F(DesktopSdksTest, AdsOffOnTheCommandLineLoadsNothing) {

@@ -126,6 +126,21 @@ std::string remindersCommand(const std::vector<std::string>& args, std::string& 
     return "";
 }
 
+// On a phone the SDK's full-screen views sit in front of the game and take the back key, which
+// closes them; it must not fall through to the scene beneath (the main menu would quit).
+bool backKeyClosesSdkScreen(const KeyEvent& e) {
+    if (e.keyName != "back" || e.phase != KeyPhase::Down) return false;
+    if (!gameServicesScreens().openScreen().empty()) {
+        gameServicesScreens().close();
+        return true;
+    }
+    if (std::shared_ptr<HouseAds> house = houseAds(); house && house->shownFullScreen()) {
+        house->closeShown();
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool adsEnabledBy(const AppOptions& options) {
@@ -156,6 +171,8 @@ void installDesktopSdks(const DesktopSdkSetup& setup) {
 
     setLocalNotifications(std::make_shared<LocalReminderService>());
     addSdkDriverCommands();
+    // Installed before the game's own key handler, so it is asked first.
+    app().onKey(backKeyClosesSdkScreen);
 }
 
 void addSdkDriverCommands() {

@@ -24,6 +24,8 @@ struct DesktopSdkSetup {
 // True unless the command line says "--ads off".
 bool adsEnabledBy(const AppOptions& options);
 
+// Puts the desktop SDKs behind the seams and adds their driver commands and their back-key
+// handler (install them before the game's own key handler, so the SDK's screens are asked first).
 void installDesktopSdks(const DesktopSdkSetup& setup);
 // The installed house adverts, or null when another ad SDK is in use.
 std::shared_ptr<HouseAds> houseAds();

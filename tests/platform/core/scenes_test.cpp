@@ -165,6 +165,27 @@ TEST_F(ScenesTest, TheBackKeyReachesOnlyTheOverlayWhileOneIsShown) {
     EXPECT_TRUE(take().empty());
 }
 
+TEST_F(ScenesTest, AnOverlaySlidingAwayNoLongerAnswersTheBackKey) {
+    int gameResumed = 0;
+    add("game");
+    add("pause", {.back = [&](Scene&) {
+            ++gameResumed;  // what a pause overlay's back does: resume the game and slide away
+            scenes().hideOverlay("slideDown", 300);
+        }});
+    scenes().gotoScene("game");
+    scenes().showOverlay("pause");
+    take();
+    scenes().handleBackKey();
+    timeline().advance(100);
+    scenes().handleBackKey();  // pressed again while the overlay is still sliding down
+    EXPECT_EQ(gameResumed, 1) << "the overlay on its way out acted on the back key again";
+    EXPECT_EQ(take(), (V{"pause:back", "pause:hideWill"}));
+    timeline().advance(200);
+    EXPECT_EQ(take(), (V{"pause:hideDid", "pause:destroy"}));
+    scenes().handleBackKey();
+    EXPECT_EQ(take(), (V{"game:back"}));
+}
+
 TEST_F(ScenesTest, AModalOverlayTakesEveryTouchAndANonModalOneLetsThemThrough) {
     int sceneTouches = 0, overlayTouches = 0;
     add("game", {.create = [&](Scene& s, const Params&) {

@@ -381,6 +381,17 @@ TEST(GameBinary, BadInputEndsWithAMessageAndAFailingStatus) {
     EXPECT_NE(runGame("--headless", err), 0);
     EXPECT_NE(err.find("--headless needs --script"), std::string::npos) << err;
     EXPECT_EQ(runGame("--help", err), 0);
+
+    // A level asked for on the command line is two plain numbers, or it opens nothing.
+    std::ofstream(dir.file("start.txt")) << "advance 10\n";
+    for (const char* level : {"1,2x", "4294967297,1", "1,+2", "1,,2", "x"}) {
+        EXPECT_NE(runGame("--headless --script " + dir.file("start.txt") + " --data-dir " + dir.file("data") +
+                              " --level " + level,
+                          err),
+                  0)
+            << level;
+        EXPECT_NE(err.find("--level wants PACK,LEVEL"), std::string::npos) << level << ": " << err;
+    }
 }
 
 }  // namespace
