@@ -80,6 +80,20 @@ TEST_F(RemindersTest, AfterTheLastSuspensionOneComesADayForSevenDaysThenNone) {
     EXPECT_EQ(fireTimes(service->delivered()), week(kT0));
 }
 
+// A player who comes back every few weeks must not grow the schedule file without end.
+TEST_F(RemindersTest, OnlyTheLatestDeliveriesAreKept) {
+    std::int64_t now = kT0;
+    for (int visit = 0; visit < 12; ++visit) {
+        engine::sys().setWallClock(now);
+        zorvel::onApplicationSuspendServices();
+        now += 10 * kDay;  // all seven are delivered before the next visit
+    }
+    engine::sys().setWallClock(now);
+    const auto delivered = service->delivered();
+    ASSERT_EQ(delivered.size(), 50u);
+    EXPECT_EQ(delivered.back().fireAt, now - 10 * kDay + 7 * kDay) << "the newest stay";
+}
+
 TEST_F(RemindersTest, EachTextIsDrawnOnItsOwnInTheAskedLanguage) {
     bool someWeekRepeats = false;
     for (int run = 0; run < 5; ++run) {

@@ -181,7 +181,8 @@ void HouseAds::endPlayback() {
 bool HouseAds::watchShown() {
     if (!fullScreenType_) return false;
     if (*fullScreenType_ == AdType::Rewarded) endPlayback();
-    closeFullScreen();
+    // A "playbackEnded" listener may already have closed the clip.
+    if (fullScreenType_) closeFullScreen();
     return true;
 }
 

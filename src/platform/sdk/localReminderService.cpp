@@ -76,6 +76,10 @@ void LocalReminderService::deliverDue(State& state, std::int64_t now) {
     std::stable_sort(
         state.delivered.begin(), state.delivered.end(),
         [](const ScheduledReminder& a, const ScheduledReminder& b) { return a.fireAt < b.fireAt; });
+    // Only the latest deliveries are worth keeping; the file must not grow with every day played.
+    constexpr size_t kKeptDeliveries = 50;
+    if (state.delivered.size() > kKeptDeliveries)
+        state.delivered.erase(state.delivered.begin(), state.delivered.end() - kKeptDeliveries);
 }
 
 void LocalReminderService::schedule(double secondsFromNow, const NotificationOptions& options) {
