@@ -154,6 +154,9 @@ void installBuiltinDriverCommands(App& app) {
             if (auto e = wantArgs(args, 1, "advance MS"); !e.empty()) return e;
             if (auto e = numbers(args, v); !e.empty()) return e;
             if (v[0] < 0) return std::string("cannot advance by a negative time");
+            // Every frame is stepped, so a day of game time is the most one command may ask for.
+            constexpr double kMostMs = 24.0 * 3600 * 1000;
+            if (v[0] > kMostMs) return std::string("advance takes at most 86400000 ms (a day) at a time");
             a->advance(v[0]);
             return std::string();
         },

@@ -129,6 +129,7 @@ TEST_F(DriverTest, BadCommandsSayWhatIsWrong) {
         {"advance", "usage: advance"},
         {"advance soon", "\"soon\" is not a number"},
         {"advance -5", "negative"},
+        {"advance 1e12", "at most"},
         {"tap 1", "usage: tap"},
         {"tap 1 y", "\"y\" is not a number"},
         {"drag 1 2 3", "usage: drag"},
