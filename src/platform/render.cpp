@@ -131,6 +131,17 @@ void Renderer::pushQuad(const Affine& t, const Rect& r, float u0, float v0, floa
             v->position.x = std::round(v->position.x);
             v->position.y = std::round(v->position.y);
         }
+        // A mirrored picture keeps its corners' texture points but is listed from its on-screen
+        // top-left corner, so its triangles wind like an unmirrored twin's and every renderer
+        // fills the two alike.
+        if (t.a < 0) {
+            std::swap(tl, tr);
+            std::swap(bl, br);
+        }
+        if (t.d < 0) {
+            std::swap(tl, bl);
+            std::swap(tr, br);
+        }
     }
     vertices_.insert(vertices_.end(), {tl, tr, br, tl, br, bl});
 }
