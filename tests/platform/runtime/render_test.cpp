@@ -292,4 +292,21 @@ TEST(Renderer, TextTextureCacheStaysBounded) {
     SDL_FreeSurface(surface);
 }
 
+// A mirrored picture (a bar's right cap) must fill exactly the rows its unmirrored twin fills,
+// or the two ends of a bar drawn from one frame do not meet.
+TEST_F(RenderTest, MirroredPictureFillsTheSameRowsAsItsTwin) {
+    // Rows alternate in colour and the picture is stretched by an uneven factor, so any
+    // difference in how the two are sampled shows as a row of another colour.
+    fixtures::writePng(dir.file("rows.png"), 4, 9, [](int, int y) { return y % 2 ? kRed : kBlue; });
+    auto plain = engine::newImage(&stage(), "rows.png", 30, 31.7);
+    plain->x = 60, plain->y = 100.3;
+    auto mirrored = engine::newImage(&stage(), "rows.png", 30, 31.7);
+    mirrored->x = 140, mirrored->y = 100.3;
+    mirrored->xScale = -1;
+    Shot s = shoot();
+    int differing = 0;
+    for (int y = 150; y < 260; ++y) differing += s.px(120, y) != s.px(280, y);
+    EXPECT_EQ(differing, 0);
+}
+
 }  // namespace
