@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game and starts it in a window. Arguments go to the game.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/bootstrap.sh
+if [[ $# -gt 0 ]]; then exec make run ARGS="$*"; fi
+exec make run
