@@ -11,6 +11,7 @@
 
 #include "content/art/sounds.h"
 #include "content/common/contentCommon.h"
+#include "../support/soundFiles.h"
 
 namespace {
 
@@ -93,28 +94,7 @@ TEST_F(SoundFiles, DecodeWithExpectedLengths) {
     int freq = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&freq, &format, &channels);
-    const std::vector<std::string> effects = {"tap",
-                                              "cell",
-                                              "correct_word",
-                                              "break_word",
-                                              "hint",
-                                              "long_fly",
-                                              "wheel_of_fortune_tick",
-                                              "fly",
-                                              "fly_card",
-                                              "point",
-                                              "sniff",
-                                              "steal",
-                                              "game_win",
-                                              "woosh",
-                                              "level_end_tick",
-                                              "level_end_tick1",
-                                              "applause",
-                                              "open_star",
-                                              "alarm_clock",
-                                              "game_music1",
-                                              "game_music2",
-                                              "game_music3"};
+    const std::vector<std::string>& effects = testsupport::soundFiles();
     std::map<std::string, double> made;
     for (const auto& s : art::soundSpecs()) made[s.path] = s.seconds;
     for (const auto& e : effects) {

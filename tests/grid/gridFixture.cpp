@@ -10,6 +10,7 @@
 #include "platform/system.h"
 #include "scripts/game/slogCutter.h"
 #include "scripts/gv.h"
+#include "../support/soundFiles.h"
 
 namespace zorvel::test {
 
@@ -33,28 +34,6 @@ const std::vector<std::pair<std::string, std::pair<int, int>>> kFrames = {
     {"zorvel_button_idle", {120, 100}},
     {"zorvel_button_used", {120, 100}},
 };
-const char* kSounds[] = {"tap",
-                         "cell",
-                         "correct_word",
-                         "break_word",
-                         "hint",
-                         "long_fly",
-                         "wheel_of_fortune_tick",
-                         "fly",
-                         "fly_card",
-                         "point",
-                         "sniff",
-                         "steal",
-                         "game_win",
-                         "woosh",
-                         "level_end_tick",
-                         "level_end_tick1",
-                         "applause",
-                         "open_star",
-                         "alarm_clock",
-                         "game_music1",
-                         "game_music2",
-                         "game_music3"};
 
 // An overlay that only needs to exist.
 class EmptyOverlay : public engine::Scene {};
@@ -73,7 +52,7 @@ void GridDisplayTest::SetUp() {
     engine::resetCoreForTests();
     resources_ = std::filesystem::temp_directory_path() / ("zorvel-grid-" + std::to_string(getpid()));
     std::filesystem::create_directories(resources_ / "sounds");
-    for (const char* s : kSounds) std::ofstream(resources_ / "sounds" / (std::string(s) + ".mp3"));
+    for (const auto& s : testsupport::soundFiles()) std::ofstream(resources_ / "sounds" / (s + ".mp3"));
     // Every atlas of every bucket holds the fixture frames; the images are never drawn.
     atlas::Description d;
     int x = 0;

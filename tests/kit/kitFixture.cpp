@@ -7,6 +7,7 @@
 
 #include "platform/system.h"
 #include "scripts/gv.h"
+#include "../support/soundFiles.h"
 
 namespace kit {
 
@@ -14,28 +15,6 @@ namespace {
 // The sheets' images are never drawn by these tests; the loader only needs each file present.
 constexpr const char* kPlaceholderImage = "not drawn";
 
-const std::vector<std::string> kSoundFiles = {"tap",
-                                              "cell",
-                                              "correct_word",
-                                              "break_word",
-                                              "hint",
-                                              "long_fly",
-                                              "wheel_of_fortune_tick",
-                                              "fly",
-                                              "fly_card",
-                                              "point",
-                                              "sniff",
-                                              "steal",
-                                              "game_win",
-                                              "woosh",
-                                              "level_end_tick",
-                                              "level_end_tick1",
-                                              "applause",
-                                              "open_star",
-                                              "alarm_clock",
-                                              "game_music1",
-                                              "game_music2",
-                                              "game_music3"};
 
 int bucketSize(int size1536, const std::string& bucket) {
     if (bucket == "720_1280") return (size1536 + 1) / 2;
@@ -88,7 +67,7 @@ std::filesystem::path buildFixtureTree(const std::string& name) {
                       atlas::toJson(fixtureDescription(fixtureFrames(), bucket)));
             writeFile(dir / atlas::imagePath(bucket, atlasName), kPlaceholderImage);
         }
-    for (const auto& sound : kSoundFiles) writeFile(dir / ("sounds/" + sound + ".mp3"), "");
+    for (const auto& sound : testsupport::soundFiles()) writeFile(dir / ("sounds/" + sound + ".mp3"), "");
     nlohmann::json texts = {
         {"Menu", {{"en", "MENU"}, {"ru", "МЕНЮ"}}},
         {"Exit", {{"en", "EXIT"}, {"ru", "ВЫЙТИ"}}},
