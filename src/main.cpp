@@ -80,8 +80,6 @@ void onSystemEvent(engine::SystemEvent e) {
         case engine::SystemEvent::ApplicationResume:
             break;
         case engine::SystemEvent::ApplicationExit:
-            // Screens end first, so whatever they write on the way out still reaches the database.
-            engine::scenes().removeAll();
             zorvel::db().closeAllDB();
             break;
     }

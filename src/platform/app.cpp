@@ -478,6 +478,15 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
             status = 1;
         }
     } else {
+        // A step of the game that fails (a screen that is not there) is reported and the window
+        // stays, with everything the player did already saved, instead of vanishing.
+        auto keepGoing = [](const auto& step) {
+            try {
+                step();
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "zorvel: %s\n", e.what());
+            }
+        };
         Uint64 freq = SDL_GetPerformanceFrequency();
         Uint64 last = SDL_GetPerformanceCounter();
         try {
@@ -490,24 +499,16 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
                 bool idle = (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
                 if (idle && SDL_WaitEventTimeout(&ev, 250)) SDL_PushEvent(&ev);
                 while (SDL_PollEvent(&ev)) {
-                    try {
+                    keepGoing([&] {
                         if (!handleSdlEvent(ev)) quit = true;
-                    } catch (const std::exception& e) {
-                        std::fprintf(stderr, "zorvel: %s\n", e.what());
-                    }
+                    });
                 }
                 if (quit) break;
                 Uint64 nowCounter = SDL_GetPerformanceCounter();
                 // A long stall (a debugger, a suspended laptop) must not fast-forward the game.
                 double elapsed = std::min(100.0, (nowCounter - last) * 1000.0 / freq);
                 last = nowCounter;
-                try {
-                    timeline().advance(elapsed);
-                } catch (const std::exception& e) {
-                    // A step of the game failed (a screen that is not there): say so and keep the
-                    // window, with everything the player did already saved, instead of vanishing.
-                    std::fprintf(stderr, "zorvel: %s\n", e.what());
-                }
+                keepGoing([&] { timeline().advance(elapsed); });
                 audio().update();
                 impl_->renderer->drawFrame(engine::stage());
                 SDL_RenderPresent(impl_->sdlRenderer);
@@ -521,6 +522,9 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
             status = 1;
         }
     }
+    // Screens end before the exit event, so what they write on the way out still reaches the
+    // game's storage, which the exit handlers close.
+    scenes().removeAll();
     deliverSystemEvent(SystemEvent::ApplicationExit);
     shutdown();
     return status;
