@@ -3,6 +3,12 @@
 #include "platform/scenes.h"
 #include "scenes/gameScene.h"
 #include "scenes/launch.h"
+#include "scenes/overlay/addCoins.h"
+#include "scenes/overlay/allCellsSelected.h"
+#include "scenes/overlay/dailyPuzzleDisabled.h"
+#include "scenes/overlay/levelClosed.h"
+#include "scenes/overlay/wrongWord.h"
+#include "scenes/overlay/rate.h"
 
 namespace zorvel {
 
@@ -10,6 +16,12 @@ void registerAllScenes() {
     engine::SceneManager& s = engine::scenes();
     s.registerScene("launch", newLaunch);
     s.registerScene("gameScene", newGameScene);
+    s.registerScene("addCoins", newAddCoins);
+    s.registerScene("allCellsSelected", newAllCellsSelected);
+    s.registerScene("dailyPuzzleDisabled", newDailyPuzzleDisabled);
+    s.registerScene("levelClosed", newLevelClosed);
+    s.registerScene("wrongWord", newWrongWord);
+    s.registerScene("rate", newRate);
 }
 
 }  // namespace zorvel
