@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     options.appVersion = std::string(zorvel::config::version);
     options.installName = "zorvel";
     options.resourceMarker = "zorvel.db";
-    options.iconFile = "images/icon.png";
+    options.iconFile = "icons/zorvel-256.png";
     options.fps = zorvel::config::fps;
     if (auto it = options.extra.find("level"); it != options.extra.end()) levelToOpen = it->second;
     engine::App& app = engine::app();
