@@ -14,3 +14,11 @@ if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
             ${PROJECT_SOURCE_DIR}/tests/dialogs/rateTest.cpp
         LIBS zorvel_dialogs_fixture zorvel_game)
 endif()
+
+# The dialogs' pictures for review; they stay in dialog-screens/ of the build tree.
+if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
+    zorvel_test(dialog_screen_tests
+        SOURCES ${PROJECT_SOURCE_DIR}/tests/dialogs/dialogScreensTest.cpp
+        LIBS zorvel_dialogs_fixture zorvel_game)
+    target_compile_definitions(dialog_screen_tests PRIVATE DIALOG_SCREEN_DIR="${CMAKE_BINARY_DIR}/dialog-screens")
+endif()
