@@ -12,6 +12,8 @@ if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
         SOURCES
             ${PROJECT_SOURCE_DIR}/tests/dialogs/messageDialogsTest.cpp
             ${PROJECT_SOURCE_DIR}/tests/dialogs/rateTest.cpp
+            ${PROJECT_SOURCE_DIR}/tests/dialogs/coinsForVideoTest.cpp
+            ${PROJECT_SOURCE_DIR}/tests/dialogs/infoDialogsTest.cpp
         LIBS zorvel_dialogs_fixture zorvel_game)
 endif()
 

@@ -24,7 +24,7 @@ promoCell::promoCell(const Options& o) : k_(o.k), group_(engine::newGroup()) {
                        .fontSize = fitFontSize(title, font, 0.22 * o.size, o.titleWidth),
                        .align = engine::TextAlign::Center,
                        .color = colConv(colors().textColor)});
-    title_->y = o.size / 2 + 0.1 * o.size + title_->height / 2;
+    title_->y = o.size / 2 + 0.05 * o.size + title_->height / 2;
     title_->name = "promoTitle";
 
     const int entry = o.k;

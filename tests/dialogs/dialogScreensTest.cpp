@@ -5,6 +5,8 @@
 
 #include "dialogFixture.h"
 #include "platform/app.h"
+#include "platform/system.h"
+#include "scripts/ads/ads.h"
 #include "scripts/gv.h"
 
 namespace dialogs_test {
@@ -66,7 +68,38 @@ TEST_P(DialogScreens, OverTheGame) {
                  "dailyPuzzleDisabled_fewLevels");
     shootOverlay("dailyPuzzleDisabled", {{"completedLevels", 5}, {"dailyPuzzleTime", 0}});
     shootOverlay("rate");
+    shootOverlay("addCoinsRewarded", {}, "addCoinsRewarded_noVideo");
+    startAds(true);
+    shootOverlay("addCoinsRewarded");
+    engine::sys().setWallClock(1'950'000'000);
+    shootOverlay("about");
+    shootOverlay("allLevelsComplete");
+    shootOverlay("noInternet");
+    shootOverlay("otherGames");
 }
+
+class GateScreens : public DialogScreens {};
+
+TEST_P(GateScreens, OverTheLaunchPicture) {
+    setSetting("policyAndTerms", 0);
+    setSetting("playerAge", 0);
+    run("goto launch");
+    advance(100);
+    ASSERT_EQ(overlayName(), "termsAndPrivacy");
+    checkOnScreen();
+    shoot("termsAndPrivacy");
+    run("tapName acceptBtn");
+    advance(100);
+    ASSERT_EQ(overlayName(), "selectAge");
+    run("tapName key1");
+    run("tapName key2");
+    advance(300);
+    checkOnScreen();
+    shoot("selectAge");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GateScreens,
+                         ::testing::Values(std::pair{1080, 1920}, std::pair{720, 1280}, std::pair{1536, 2048}));
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DialogScreens,
                          ::testing::Values(std::pair{1080, 1920}, std::pair{720, 1280}));

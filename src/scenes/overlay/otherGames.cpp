@@ -62,11 +62,12 @@ class otherGames : public engine::Scene {
             const int col = static_cast<int>(i % 2), row = static_cast<int>(i / 2);
             auto cell = std::make_unique<promoCell>(promoCell::Options{.k = order[i],
                                                                         .size = icon,
-                                                                        .titleWidth = 0.48 * screenW,
+                                                                        .titleWidth = 0.42 * screenW,
                                                                         .name = "promoCell" + std::to_string(i + 1)});
             auto g = cell->getImgGroup();
             g->x = screenX + screenW * (0.27 + 0.46 * col);
-            g->y = screenY + screenH * (0.27 + 0.45 * row) - 0.08 * icon;
+            // Icon and title of both rows fill the screen's height.
+            g->y = screenY + screenH * (0.2 + 0.49 * row);
             view.insert(g);
             cells_.push_back(std::move(cell));
         }
