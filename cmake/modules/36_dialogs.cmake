@@ -24,3 +24,10 @@ if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
         LIBS zorvel_dialogs_fixture zorvel_game)
     target_compile_definitions(dialog_screen_tests PRIVATE DIALOG_SCREEN_DIR="${CMAKE_BINARY_DIR}/dialog-screens")
 endif()
+
+# The terms consent and the age gate through the real launch scene, over the services' fake SDKs.
+if(TARGET zorvel_services_fixture)
+    zorvel_test(dialogs_gate_tests
+        SOURCES ${PROJECT_SOURCE_DIR}/tests/dialogs/gateTest.cpp
+        LIBS zorvel_services_fixture zorvel_game)
+endif()
