@@ -81,10 +81,7 @@ class addCoinsRewarded : public engine::Scene {
         badge->y = -bounds.height / 2 + 0.2 * badgeH;
         badge->name = "adLabel";
 
-        auto g = box_->getImgGroup();
-        g->x = values.HW;
-        g->y = values.HH;
-        view.insert(g);
+        box_->placeOnScreen(view);
     }
     void show(engine::Phase phase, const engine::Params&) override {
         if (phase != engine::Phase::Did) return;

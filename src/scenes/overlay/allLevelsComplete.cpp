@@ -24,10 +24,7 @@ class allLevelsComplete : public engine::Scene {
             .text = t.get("AllLevelsComplete"),
             .buttons = {{.name = "anotherGamesBtn", .label = t.get("AnotherGames"), .onRelease = [this] { anotherGames(); }},
                         {.name = "returnGameBtn", .label = t.get("ReturnGame"), .onRelease = [this] { backBtnFunc(); }}}});
-        auto g = box_->getImgGroup();
-        g->x = values.HW;
-        g->y = values.HH;
-        view.insert(g);
+        box_->placeOnScreen(view);
     }
     void show(engine::Phase phase, const engine::Params&) override {
         if (phase == engine::Phase::Did) box_->setEnabled(true);

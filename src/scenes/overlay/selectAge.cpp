@@ -4,10 +4,9 @@
 
 #include "platform/app.h"
 #include "scenes/launch.h"
-#include "scenes/overlay/termsAndPrivacy.h"
 #include "scripts/atlases.h"
 #include "scripts/colors.h"
-#include "scripts/dialogFrame.h"
+#include "scripts/gateFrame.h"
 #include "scripts/dialogVeil.h"
 #include "scripts/f.h"
 #include "scripts/gv.h"
@@ -25,10 +24,7 @@ int calcPlayerAge(const std::vector<int>& digits) {
 
 namespace {
 
-// Laid out at this frame width, then scaled to the screen as a whole.
-constexpr double kFrameW = 256;
-// "images/age_zorvel.png" is 800 x 560; the frame's top edge lies at 0.89 of its height.
-constexpr double kPictureAspect = 560.0 / 800.0;
+constexpr double kFrameW = gateFrame::kFrameW;
 constexpr size_t kMaxDigits = 2;
 constexpr double kPauseBeforeMenuMs = 500;
 
@@ -38,18 +34,16 @@ class selectAge : public engine::Scene {
         const GameValues& values = gv();
         newDialogVeil(view);
 
-        auto group = engine::newGroup(&view);
-        const double pictureH = kFrameW * kPictureAspect;
-        const double frameTop = 0.89 * pictureH;
-        const double frameH = 1.4 * kFrameW;
-        frame_ = std::make_unique<dialogFrame>(dialogFrame::Options{.W = kFrameW, .H = frameH});
-        frame_->getImgGroup()->y = frameTop + frameH / 2;
-        group->insert(frame_->getImgGroup());
-        auto picture = engine::newImage(group.get(), "images/age_zorvel.png", kFrameW, pictureH);
-        picture->y = pictureH / 2;
-        picture->name = "agePicture";
+        // "images/age_zorvel.png" is 800 x 560.
+        gate_ = std::make_unique<gateFrame>(view, gateFrame::Options{.pictureFile = "images/age_zorvel.png",
+                                                                     .pictureAspect = 560.0 / 800.0,
+                                                                     .frameTop = 0.89,
+                                                                     .heightRatio = 1.4,
+                                                                     .pictureName = "agePicture"});
+        engine::Group* group = &gate_->group();
+        const double pictureH = gate_->pictureBottom();
 
-        auto title = engine::newEmbossedText(group.get(), {.text = translations().get("InputAge"),
+        auto title = engine::newEmbossedText(group, {.text = translations().get("InputAge"),
                                                            .font = values.carterOne,
                                                            .fontSize = 0.08 * kFrameW,
                                                            .align = engine::TextAlign::Center,
@@ -60,11 +54,11 @@ class selectAge : public engine::Scene {
         // The age field.
         const double panelW = 0.7 * kFrameW;
         const double panelH = menuH("age_panel", panelW);
-        auto panel = newSprite(group.get(), values.menuSpritesSprSheet, "age_panel", panelW, panelH,
+        auto panel = newSprite(group, values.menuSpritesSprSheet, "age_panel", panelW, panelH,
                                values.menuSpriteInfo);
         panel->y = title->y + title->height / 2 + 0.03 * kFrameW + panelH / 2;
         panel->name = "agePanel";
-        digitsText_ = engine::newText(group.get(), {.text = "",
+        digitsText_ = engine::newText(group, {.text = "",
                                                     .font = values.carterOne,
                                                     .fontSize = 0.6 * panelH,
                                                     .align = engine::TextAlign::Center,
@@ -85,8 +79,7 @@ class selectAge : public engine::Scene {
             group->insert(key->getImgGroup());
             keys_.push_back(std::move(key));
         }
-        const double bottom = frameTop + frameH;
-        fitGateOnScreen(*group, kFrameW, bottom);
+        gate_->fitOnScreen();
 
         // The desktop's keyboard works the keypad while its keys take touches.
         keyboard_ = std::make_shared<selectAge*>(this);
@@ -208,7 +201,7 @@ class selectAge : public engine::Scene {
         return true;
     }
 
-    std::unique_ptr<dialogFrame> frame_;
+    std::unique_ptr<gateFrame> gate_;
     std::shared_ptr<engine::Text> digitsText_;
     std::vector<std::unique_ptr<oneFrameButton>> keys_;
     std::vector<int> digits_;

@@ -3,7 +3,7 @@
 #include "scripts/buttonColumn.h"
 #include "scripts/colors.h"
 #include "scripts/daudio.h"
-#include "scripts/dialogFrame.h"
+#include "scripts/gateFrame.h"
 #include "scripts/dialogVeil.h"
 #include "scripts/gv.h"
 #include "scripts/outsideLinks.h"
@@ -13,21 +13,9 @@
 
 namespace zorvel {
 
-void fitGateOnScreen(engine::Group& group, double width, double height) {
-    const GameValues& values = gv();
-    double scale = 0.8 * values.W / width;
-    if (height * scale > 0.85 * values.H) scale = 0.85 * values.H / height;
-    group.xScale = group.yScale = scale;
-    group.x = values.HW;
-    group.y = values.HH - height * scale / 2;
-}
-
 namespace {
 
-// The gate is laid out at this frame width and then scaled to the screen as a whole.
-constexpr double kFrameW = 256;
-// "images/welcome_zorvel.png" is 800 x 620; the frame's top edge lies at 0.838 of its height.
-constexpr double kPictureAspect = 620.0 / 800.0;
+constexpr double kFrameW = gateFrame::kFrameW;
 
 class termsAndPrivacy : public engine::Scene {
   public:
@@ -36,21 +24,18 @@ class termsAndPrivacy : public engine::Scene {
         const Translations& t = translations();
         newDialogVeil(view);
 
-        // Built from the picture's top edge (y = 0) downwards.
-        auto group = engine::newGroup(&view);
-        const double pictureH = kFrameW * kPictureAspect;
-        const double frameTop = 0.838 * pictureH;
-        const double frameH = 1.2 * kFrameW;
-        frame_ = std::make_unique<dialogFrame>(dialogFrame::Options{.W = kFrameW, .H = frameH});
-        frame_->getImgGroup()->y = frameTop + frameH / 2;
-        group->insert(frame_->getImgGroup());
-        auto picture = engine::newImage(group.get(), "images/welcome_zorvel.png", kFrameW, pictureH);
-        picture->y = pictureH / 2;
-        picture->name = "welcomePicture";
+        // "images/welcome_zorvel.png" is 800 x 620.
+        gate_ = std::make_unique<gateFrame>(view, gateFrame::Options{.pictureFile = "images/welcome_zorvel.png",
+                                                                     .pictureAspect = 620.0 / 800.0,
+                                                                     .frameTop = 0.838,
+                                                                     .heightRatio = 1.2,
+                                                                     .pictureName = "welcomePicture"});
+        engine::Group* group = &gate_->group();
+        const double pictureH = gate_->pictureBottom();
 
         const engine::Color light = colConv(colors().textColor);
         const double inner = 0.9 * kFrameW;
-        auto title = engine::newEmbossedText(group.get(), {.text = t.get("WelcomeToGame"),
+        auto title = engine::newEmbossedText(group, {.text = t.get("WelcomeToGame"),
                                                            .width = inner,
                                                            .font = values.carterOne,
                                                            .fontSize = 0.075 * kFrameW,
@@ -58,7 +43,7 @@ class termsAndPrivacy : public engine::Scene {
                                                            .color = light});
         title->y = pictureH + 0.06 * kFrameW + title->height / 2;
         title->name = "welcomeTitle";
-        auto body = engine::newText(group.get(), {.text = t.get("PrivacyAndLicenses"),
+        auto body = engine::newText(group, {.text = t.get("PrivacyAndLicenses"),
                                                   .width = inner,
                                                   .font = values.carterOne,
                                                   .fontSize = 0.055 * kFrameW,
@@ -93,11 +78,9 @@ class termsAndPrivacy : public engine::Scene {
                                    .height = buttonH,
                                    .font = values.carterOne,
                                    .fontSize = 0.4 * buttonH});
-        const double bottom = frameTop + frameH;
-        accept_->getImgGroup()->y = bottom - 1.1 * frame_->borderW() - buttonH / 2;
+        accept_->getImgGroup()->y = gate_->bottom() - 1.1 * gate_->borderW() - buttonH / 2;
         group->insert(accept_->getImgGroup());
-
-        fitGateOnScreen(*group, kFrameW, bottom);
+        gate_->fitOnScreen();
     }
     void show(engine::Phase phase, const engine::Params&) override {
         if (phase == engine::Phase::Did) setEnabled(true);
@@ -129,7 +112,7 @@ class termsAndPrivacy : public engine::Scene {
         engine::scenes().showOverlay("selectAge", {.isModal = true});
     }
 
-    std::unique_ptr<dialogFrame> frame_;
+    std::unique_ptr<gateFrame> gate_;
     std::vector<std::unique_ptr<textLink>> links_;
     std::unique_ptr<oneFrameButton> accept_;
 };
