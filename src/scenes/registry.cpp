@@ -9,6 +9,13 @@
 #include "scenes/overlay/levelClosed.h"
 #include "scenes/overlay/wrongWord.h"
 #include "scenes/overlay/rate.h"
+#include "scenes/overlay/addCoinsRewarded.h"
+#include "scenes/overlay/about.h"
+#include "scenes/overlay/allLevelsComplete.h"
+#include "scenes/overlay/noInternet.h"
+#include "scenes/overlay/otherGames.h"
+#include "scenes/overlay/termsAndPrivacy.h"
+#include "scenes/overlay/selectAge.h"
 
 namespace zorvel {
 
@@ -22,6 +29,13 @@ void registerAllScenes() {
     s.registerScene("levelClosed", newLevelClosed);
     s.registerScene("wrongWord", newWrongWord);
     s.registerScene("rate", newRate);
+    s.registerScene("addCoinsRewarded", newAddCoinsRewarded);
+    s.registerScene("about", newAbout);
+    s.registerScene("allLevelsComplete", newAllLevelsComplete);
+    s.registerScene("noInternet", newNoInternet);
+    s.registerScene("otherGames", newOtherGames);
+    s.registerScene("termsAndPrivacy", newTermsAndPrivacy);
+    s.registerScene("selectAge", newSelectAge);
 }
 
 }  // namespace zorvel
