@@ -3,6 +3,7 @@
 #include "platform/scenes.h"
 #include "scenes/gameScene.h"
 #include "scenes/launch.h"
+#include "scenes/mainScene.h"
 
 namespace zorvel {
 
@@ -10,6 +11,7 @@ void registerAllScenes() {
     engine::SceneManager& s = engine::scenes();
     s.registerScene("launch", newLaunch);
     s.registerScene("gameScene", newGameScene);
+    s.registerScene("mainScene", newMainScene);
 }
 
 }  // namespace zorvel
