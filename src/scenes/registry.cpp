@@ -4,6 +4,12 @@
 #include "scenes/gameScene.h"
 #include "scenes/launch.h"
 #include "scenes/mainScene.h"
+#include "scenes/overlay/addCoins.h"
+#include "scenes/overlay/allCellsSelected.h"
+#include "scenes/overlay/dailyPuzzleDisabled.h"
+#include "scenes/overlay/levelClosed.h"
+#include "scenes/overlay/wrongWord.h"
+#include "scenes/overlay/rate.h"
 
 namespace zorvel {
 
@@ -12,6 +18,12 @@ void registerAllScenes() {
     s.registerScene("launch", newLaunch);
     s.registerScene("gameScene", newGameScene);
     s.registerScene("mainScene", newMainScene);
+    s.registerScene("addCoins", newAddCoins);
+    s.registerScene("allCellsSelected", newAllCellsSelected);
+    s.registerScene("dailyPuzzleDisabled", newDailyPuzzleDisabled);
+    s.registerScene("levelClosed", newLevelClosed);
+    s.registerScene("wrongWord", newWrongWord);
+    s.registerScene("rate", newRate);
 }
 
 }  // namespace zorvel
