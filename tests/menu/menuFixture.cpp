@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "../support/standInScene.h"
 #include "platform/app.h"
 #include "platform/system.h"
 #include "scenes/launch.h"
@@ -81,30 +82,6 @@ ProbeServer::~ProbeServer() {
 }
 
 namespace {
-// A scene or overlay that only notes how it was asked for.
-class StandIn : public engine::Scene {
-public:
-    explicit StandIn(std::string name) : name_(std::move(name)) {}
-    void create(engine::Group&, const engine::Params& params) override {
-        MenuTest::asked().push_back({name_, params});
-    }
-    // Scenes remove the one they replace, as every scene of the game does.
-    void show(engine::Phase phase, const engine::Params&) override {
-        auto& s = engine::scenes();
-        if (phase == engine::Phase::Will && parentScene() == nullptr && s.getSceneName("current") == name_) {
-            const auto previous = s.getSceneName("previous");
-            if (!previous.empty() && previous != name_) s.removeScene(previous);
-        }
-    }
-    bool backBtnFunc() override {
-        if (parentScene() != nullptr) engine::scenes().hideOverlay();
-        return true;
-    }
-
-private:
-    std::string name_;
-};
-
 const char* const kStandIns[] = {"selectPack",          "selectTheme",      "about",    "noInternet",
                                  "allLevelsComplete",   "addCoinsRewarded", "addCoins", "termsAndPrivacy",
                                  "dailyPuzzleDisabled", "selectAge",        "elsewhere"};
@@ -159,7 +136,11 @@ void MenuTest::boot(int pixelWidth, int pixelHeight) {
     s.registerScene("launch", zorvel::newLaunch);
     s.registerScene("mainScene", zorvel::newMainScene);
     for (const char* name : kStandIns)
-        s.registerScene(name, [n = std::string(name)] { return std::make_unique<StandIn>(n); });
+        s.registerScene(name, [n = std::string(name)] {
+            return std::make_unique<testsupport::StandInScene>(
+                n, [](const std::string& who, const engine::Params& p) { asked().push_back({who, p}); },
+                /*closesOnBack=*/true);
+        });
 }
 
 void MenuTest::TearDown() {
