@@ -10,7 +10,9 @@
 #include "platform/system.h"
 #include "scripts/ads/ads.h"
 #include "scripts/db.h"
+#include "scenes/registry.h"
 #include "scripts/gv.h"
+#include "scripts/translations.h"
 
 namespace menu_test {
 namespace {
@@ -346,6 +348,29 @@ TEST_F(MenuTest, BackKeyExitsTheGameUnlessAnOverlayIsOpen) {
     EXPECT_EQ(overlayName(), "");
     run("back");
     EXPECT_TRUE(engine::sys().exitRequested());
+}
+
+// With the game's own overlays in place of the stand-ins: the parameters the menu passes are the
+// ones they read.
+TEST_F(MenuTest, TheGamesOwnOverlaysReadWhatTheMenuPasses) {
+    zorvel::registerAllScenes();
+    launch();
+    ASSERT_EQ(currentName(), "mainScene");
+    const auto& t = zorvel::translations();
+    tapName("dailyPuzzle");
+    ASSERT_EQ(overlayName(), "dailyPuzzleDisabled");
+    EXPECT_NE(engine::findShown(engine::stage(), t.get("DailyPuzzleNotCompleteOnePack"), true), nullptr);
+    run("back");
+    advance(500);
+    EXPECT_EQ(overlayName(), "");
+    EXPECT_EQ(currentName(), "mainScene");
+
+    setSetting("coins", 57);
+    menu().showAddCoinsDialog(50);
+    advance(500);
+    ASSERT_EQ(overlayName(), "addCoins");
+    EXPECT_EQ(menu().balanceText()->text(), "57");
+    EXPECT_NE(engine::findShown(engine::stage(), t.get("AddCoins-1") + "50" + t.get("AddCoins-2"), true), nullptr);
 }
 
 }  // namespace
