@@ -346,6 +346,11 @@ void mainScene::setBalance(std::int64_t coins) {
     coins_ = coins;
     balance_->setText(std::to_string(coins));
     balance_->measure();
+    // A long balance shrinks to stay on the plate, right of its rounded left edge.
+    const double room = balance_->x - (-0.4 * storeBtn_->hitRect()->width);
+    const double scale = balance_->width > room && balance_->width > 0 ? room / balance_->width : 1;
+    balance_->xScale = scale;
+    balance_->yScale = scale;
 }
 
 void mainScene::show(engine::Phase phase, const engine::Params&) {

@@ -87,6 +87,8 @@ protected:
 };
 
 TEST_P(MenuScreens, Menu) {
+    // A balance of seven digits still fits its plate.
+    setSetting("coins", 1234567);
     launch();
     advance(600);
     checkLayout();
