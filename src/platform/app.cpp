@@ -14,6 +14,8 @@
 
 #include "platform/audio.h"
 #include "platform/driver.h"
+#include "platform/files_sdl.h"
+#include "platform/gameThread.h"
 #include "platform/input.h"
 #include "platform/render.h"
 #include "platform/resources.h"
@@ -50,7 +52,7 @@ std::filesystem::path freshTemporaryDir() {
 // The window's icon from the asset tree; a missing or broken file leaves the system's default.
 void setWindowIcon(SDL_Window* window, const std::filesystem::path& resources, const std::string& icon) {
     if (icon.empty()) return;
-    SDL_Surface* picture = IMG_Load((resources / icon).string().c_str());
+    SDL_Surface* picture = IMG_Load_RW(openForReading(resources / icon), 1);
     if (!picture) return;
     SDL_SetWindowIcon(window, picture);
     SDL_FreeSurface(picture);
@@ -177,6 +179,8 @@ std::string App::Impl::setup(App& app, const AppOptions& o, bool forceHeadless) 
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        // Android's back key comes to the game as a key instead of closing the activity.
+        SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
         window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window) return std::string("cannot open a window: ") + SDL_GetError();
@@ -327,6 +331,7 @@ void App::routeBackKeyToScenes() {
 void App::advance(double ms) {
     while (ms > 1e-9) {
         double step = std::min(ms, impl_->frameMs());
+        runPostedTasks();
         timeline().advance(step);
         audio().update();
         ms -= step;
@@ -574,6 +579,7 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
                 // A long stall (a debugger, a suspended laptop) must not fast-forward the game.
                 double elapsed = std::min(100.0, (nowCounter - last) * 1000.0 / freq);
                 last = nowCounter;
+                keepGoing([&] { runPostedTasks(); });
                 keepGoing([&] { timeline().advance(elapsed); });
                 audio().update();
                 impl_->renderer->drawFrame(engine::stage());
