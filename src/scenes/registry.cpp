@@ -3,6 +3,7 @@
 #include "platform/scenes.h"
 #include "scenes/gameScene.h"
 #include "scenes/launch.h"
+#include "scenes/mainScene.h"
 #include "scenes/overlay/addCoins.h"
 #include "scenes/overlay/allCellsSelected.h"
 #include "scenes/overlay/dailyPuzzleDisabled.h"
@@ -23,6 +24,7 @@ void registerAllScenes() {
     engine::SceneManager& s = engine::scenes();
     s.registerScene("launch", newLaunch);
     s.registerScene("gameScene", newGameScene);
+    s.registerScene("mainScene", newMainScene);
     s.registerScene("addCoins", newAddCoins);
     s.registerScene("allCellsSelected", newAllCellsSelected);
     s.registerScene("dailyPuzzleDisabled", newDailyPuzzleDisabled);
