@@ -4,6 +4,9 @@ if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
     zorvel_test(select_tests
         SOURCES
             ${PROJECT_SOURCE_DIR}/tests/play/playFixture.cpp
+            ${PROJECT_SOURCE_DIR}/tests/select/selectFixture.cpp
             ${PROJECT_SOURCE_DIR}/tests/select/packImageTest.cpp
+            ${PROJECT_SOURCE_DIR}/tests/select/selectPackTest.cpp
+            ${PROJECT_SOURCE_DIR}/tests/select/selectLevelTest.cpp
         LIBS zorvel_game)
 endif()

@@ -414,6 +414,14 @@ bool App::handleSdlEvent(const SDL_Event& ev) {
             impl_->mouseDown = false;
             touches().dispatch(TouchPhase::Ended, 0, impl_->toContent(ev.button.x, ev.button.y), now);
             break;
+        case SDL_MOUSEWHEEL: {
+            if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            const double notches = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+            deliverWheel(engine::stage(), impl_->toContent(mx, my), notches);
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
