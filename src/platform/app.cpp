@@ -325,6 +325,14 @@ std::string App::dumpTree() const {
     return j.dump(1);
 }
 
+bool App::preloadImage(const std::string& file) {
+    return impl_->renderer && impl_->renderer->imageTexture(file) != nullptr;
+}
+
+Renderer* App::renderer() {
+    return impl_->renderer.get();
+}
+
 std::string App::screenshot(const std::string& file) {
     if (!impl_->started) return "the app is not running";
     const ScreenMetrics& m = sys().screen();

@@ -210,24 +210,17 @@ bool selectLevel::cellTouch(levelCell& cell, const engine::TouchEvent& e) {
 void selectLevel::openLevel(const levelCell& cell) {
     auto& s = engine::scenes();
     const int k = cell.level();
-    switch (cell.state()) {
-        case levelCell::State::Completed:
-            s.gotoScene("gameScene", {.params = {{"gameType", gv().standartName},
-                                                 {"pack", pack_},
-                                                 {"level", k},
-                                                 {"completed", 1}}});
-            break;
-        case levelCell::State::Current:
-            db().writeOneValueToSettingsTbl("lastLevelPlayed", k);
-            s.gotoScene("gameScene", {.params = {{"gameType", gv().standartName},
-                                                 {"pack", pack_},
-                                                 {"level", k},
-                                                 {"completed", 0}}});
-            break;
-        case levelCell::State::Closed:
-            s.showOverlay("levelClosed", {.isModal = true});
-            break;
+    if (cell.state() == levelCell::State::Closed) {
+        s.showOverlay("levelClosed", {.isModal = true});
+        return;
     }
+    // A replay stores nothing; the current level becomes the one to open the grid at next time.
+    const bool replay = cell.state() == levelCell::State::Completed;
+    if (!replay) db().writeOneValueToSettingsTbl("lastLevelPlayed", k);
+    s.gotoScene("gameScene", {.params = {{"gameType", gv().standartName},
+                                         {"pack", pack_},
+                                         {"level", k},
+                                         {"completed", replay ? 1 : 0}}});
 }
 
 void selectLevel::destroy() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/app.h"
 #include "scripts/ads/ads.h"
 #include "scripts/atlases.h"
 #include "scripts/backButton.h"
@@ -10,6 +11,7 @@
 #include "scripts/f.h"
 #include "scripts/game/packImage.h"
 #include "scripts/gv.h"
+#include "scripts/levelCell.h"
 #include "scripts/oneFrameButton.h"
 #include "scripts/packSlider/packSlider.h"
 #include "scripts/translations.h"
@@ -19,6 +21,10 @@ namespace zorvel {
 namespace {
 // The picture of boxes along the bottom edge: 1080 x 420.
 constexpr double kBoxesProportion = 420.0 / 1080.0;
+// Pictures decoded ahead: two every frame keep each frame's extra work to a couple of
+// milliseconds and have a pack's thumbnails ready within about a quarter of a second.
+constexpr double kDecodeEvery = 1000.0 / 60.0;
+constexpr int kDecodePerFrame = 2;
 }  // namespace
 
 std::unique_ptr<engine::Scene> newSelectPack() {
@@ -42,6 +48,7 @@ void selectPack::create(engine::Group& view, const engine::Params&) {
     const auto levelsAtPack = d.readLevelsAtPack();
     const int lastPackPlayed = static_cast<int>(d.readOneValueFromSettingsTbl("lastPackPlayed"));
     packCount_ = static_cast<int>(packs.size());
+    levelsAtPack_ = levelsAtPack;
 
     auto background = engine::newImage(&view, "images/main_background_standart.jpg", values.W, values.H);
     background->anchorX = 0;
@@ -155,11 +162,38 @@ void selectPack::show(engine::Phase phase, const engine::Params&) {
         ads().hide();
     } else {
         setEnabled(true);
+        decoder_ = engine::timeline().timer(
+            {.delay = kDecodeEvery, .count = 0, .onFire = [this](int) { decodeAhead(); }, .owner = &lifetime()});
     }
 }
 
 void selectPack::hide(engine::Phase phase) {
-    if (phase == engine::Phase::Will) setEnabled(false);
+    if (phase != engine::Phase::Will) return;
+    setEnabled(false);
+    engine::timeline().cancelTimer(decoder_);
+    decoder_ = 0;
+}
+
+std::vector<std::string> selectPack::picturesOfLevelSelection(int pack, int levels) {
+    std::vector<std::string> files{"images/levelselect_background.jpg", "images/up_border.png",
+                                   "images/down_border.png"};
+    for (int k = 1; k <= levels; ++k) files.push_back(levelCell::thumbnailFile(pack, k));
+    return files;
+}
+
+// Level selection shows a pack's thumbnails all at once; decoding them on its first frame would
+// stall it, so they are decoded here, a few a frame, while the player looks at that pack.
+void selectPack::decodeAhead() {
+    if (!slider_ || slider_->moving() || slider_->dragging()) return;
+    const int pack = slider_->getCurPageNmbr();
+    if (pack < 1 || pack > packCount_) return;
+    if (pack != decodingPack_) {
+        decodingPack_ = pack;
+        decoded_ = 0;
+    }
+    const int levels = pack <= static_cast<int>(levelsAtPack_.size()) ? levelsAtPack_[pack - 1] : 0;
+    const auto files = picturesOfLevelSelection(pack, levels);
+    for (int n = 0; n < kDecodePerFrame && decoded_ < files.size(); ++n) engine::app().preloadImage(files[decoded_++]);
 }
 
 void selectPack::setEnabled(bool enabled) {
