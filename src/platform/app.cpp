@@ -390,6 +390,14 @@ std::string App::dumpTree() const {
     return j.dump(1);
 }
 
+bool App::preloadImage(const std::string& file) {
+    return impl_->renderer && impl_->renderer->imageTexture(file) != nullptr;
+}
+
+Renderer* App::renderer() {
+    return impl_->renderer.get();
+}
+
 std::string App::screenshot(const std::string& file) {
     if (!impl_->started) return "the app is not running";
     const ScreenMetrics& m = sys().screen();
@@ -485,6 +493,14 @@ bool App::handleSdlEvent(const SDL_Event& ev) {
             impl_->mouseDown = false;
             touches().dispatch(TouchPhase::Ended, 0, impl_->toContent(ev.button.x, ev.button.y), now);
             break;
+        case SDL_MOUSEWHEEL: {
+            if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            const double notches = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+            deliverWheel(engine::stage(), impl_->toContent(mx, my), notches);
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {

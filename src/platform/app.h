@@ -19,6 +19,8 @@ union SDL_Event;
 
 namespace engine {
 
+class Renderer;
+
 enum class SystemEvent { ApplicationStart, ApplicationSuspend, ApplicationResume, ApplicationExit };
 
 enum class KeyPhase { Down, Up };
@@ -110,6 +112,11 @@ public:
     std::string screenshot(const std::string& file);
     // The display tree and the scene names as JSON.
     std::string dumpTree() const;
+    // Decodes an image file into the frame renderer's cache now, so that the frame that first
+    // shows it does not pay for it; false when it cannot be loaded or nothing renders yet.
+    bool preloadImage(const std::string& file);
+    // The renderer that draws the app's frames (null before the start); benchmarks draw with it.
+    Renderer* renderer();
 
     App();
     ~App();

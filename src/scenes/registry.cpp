@@ -17,6 +17,8 @@
 #include "scenes/overlay/otherGames.h"
 #include "scenes/overlay/termsAndPrivacy.h"
 #include "scenes/overlay/selectAge.h"
+#include "scenes/selectLevel.h"
+#include "scenes/selectPack.h"
 
 namespace zorvel {
 
@@ -38,6 +40,8 @@ void registerAllScenes() {
     s.registerScene("otherGames", newOtherGames);
     s.registerScene("termsAndPrivacy", newTermsAndPrivacy);
     s.registerScene("selectAge", newSelectAge);
+    s.registerScene("selectPack", newSelectPack);
+    s.registerScene("selectLevel", newSelectLevel);
 }
 
 }  // namespace zorvel
