@@ -3,6 +3,8 @@
 #include "platform/scenes.h"
 #include "scenes/gameScene.h"
 #include "scenes/launch.h"
+#include "scenes/levelEndThemes.h"
+#include "scenes/selectTheme.h"
 
 namespace zorvel {
 
@@ -10,6 +12,8 @@ void registerAllScenes() {
     engine::SceneManager& s = engine::scenes();
     s.registerScene("launch", newLaunch);
     s.registerScene("gameScene", newGameScene);
+    s.registerScene("selectTheme", newSelectTheme);
+    s.registerScene("levelEndThemes", newLevelEndThemes);
 }
 
 }  // namespace zorvel

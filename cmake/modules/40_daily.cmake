@@ -1,0 +1,22 @@
+# The daily puzzle: the wheel of themes, the daily game and the end screen. Scenario tests drive
+# the headless game over the built asset tree with the house adverts behind the ad layer.
+if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
+    zorvel_test(daily_tests
+        SOURCES
+            ${PROJECT_SOURCE_DIR}/tests/play/playFixture.cpp
+            ${PROJECT_SOURCE_DIR}/tests/daily/dailyFixture.cpp
+            ${PROJECT_SOURCE_DIR}/tests/daily/dailyFlowTest.cpp
+            ${PROJECT_SOURCE_DIR}/tests/daily/wheelTest.cpp
+        LIBS zorvel_game)
+endif()
+
+# The daily screens' pictures for review; they stay in daily-screens/ of the build tree.
+if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
+    zorvel_test(daily_screen_tests
+        SOURCES
+            ${PROJECT_SOURCE_DIR}/tests/play/playFixture.cpp
+            ${PROJECT_SOURCE_DIR}/tests/daily/dailyFixture.cpp
+            ${PROJECT_SOURCE_DIR}/tests/daily/dailyScreensTest.cpp
+        LIBS zorvel_game)
+    target_compile_definitions(daily_screen_tests PRIVATE DAILY_SCREEN_DIR="${CMAKE_BINARY_DIR}/daily-screens")
+endif()
