@@ -97,9 +97,12 @@ void levelEndThemes::create(engine::Group& view, const engine::Params&) {
                                      .align = engine::TextAlign::Center,
                                      .color = colConv(colors().textColor)});
     title_->name = "title";
+    // A title too long for the screen in some language is made smaller, not cut.
+    if (title_->width > W - 2 * side) titleScale_ = (W - 2 * side) / title_->width;
     title_->x = W / 2;
     title_->y = 0.1 * H;
     hideSmall(*title_);
+    title_->xScale = title_->yScale = kHiddenScale * titleScale_;
 
     double h = kButtonShare * WH, w = 4 * h;
     if (w > kButtonMaxShare * W) {
@@ -125,9 +128,11 @@ void levelEndThemes::create(engine::Group& view, const engine::Params&) {
     hideSmall(*replay);
 }
 
-void levelEndThemes::grow(const std::shared_ptr<engine::Node>& node, double time, engine::Easing easing) {
+void levelEndThemes::grow(const std::shared_ptr<engine::Node>& node, double time, engine::Easing easing,
+                          double full) {
     node->visible = true;
-    engine::timeline().to(node, {.time = time, .xScale = 1, .yScale = 1, .easing = easing, .owner = &lifetime_});
+    engine::timeline().to(node,
+                          {.time = time, .xScale = full, .yScale = full, .easing = easing, .owner = &lifetime_});
 }
 
 void levelEndThemes::show(engine::Phase phase, const engine::Params&) {
@@ -144,7 +149,7 @@ void levelEndThemes::show(engine::Phase phase, const engine::Params&) {
     const auto elastic = engine::Easing::OutElastic;
     if (lights_) lights_->visible = true;
     audio.play(audio.level_end_tick1);
-    grow(title_, 1000, elastic);
+    grow(title_, 1000, elastic, titleScale_);
     tl.after(
         1000,
         [this, elastic] {

@@ -27,7 +27,7 @@ public:
     bool coinsGranted() const { return coinsGranted_; }
 
 private:
-    void grow(const std::shared_ptr<engine::Node>& node, double time, engine::Easing easing);
+    void grow(const std::shared_ptr<engine::Node>& node, double time, engine::Easing easing, double full = 1);
     void burstClock();
     // Leaves once; a second tap, the back key or a queued step asks in vain.
     void leave(const std::string& scene);
@@ -40,6 +40,7 @@ private:
     std::shared_ptr<engine::Image> clock_, mascot_;
     engine::GroupPtr coins_, lights_;
     double clockW_ = 0;
+    double titleScale_ = 1;
     engine::Lifetime lifetime_;
 };
 

@@ -53,12 +53,13 @@ protected:
 TEST_P(DailyScreens, WheelEndAndCard) {
     openWheel();
     shoot("wheel_rest");
-    // Top to bottom: banner, prompt, wheel with its stand, Go, Back; nothing overlaps.
-    const Box flag = box("dailyPuzzleFlag"), prompt = box("prompt"), wheel = box("wheelOfFortune"),
-              go = box("playBtn"), back = box("backBtn");
+    // Top to bottom: banner, prompt, drum (the pointer's tip may reach into the prompt's line
+    // gap), the wheel's stand, Go, Back; nothing overlaps.
+    const Box flag = box("dailyPuzzleFlag"), prompt = box("prompt"), drum = box("baraban"),
+              wheel = box("wheelOfFortune"), go = box("playBtn"), back = box("backBtn");
     for (const Box& b : {flag, prompt, wheel, go, back}) expectOnScreen(b);
     EXPECT_LE(flag.bottom, prompt.top + 1e-6);
-    EXPECT_LE(prompt.bottom, wheel.top + 1e-6);
+    EXPECT_LE(prompt.bottom, drum.top + 1e-6);
     EXPECT_LE(wheel.bottom, go.top + 1e-6);
     EXPECT_LE(go.bottom, back.top + 1e-6);
 
