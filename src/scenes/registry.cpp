@@ -5,6 +5,12 @@
 #include "scenes/launch.h"
 #include "scenes/levelEndThemes.h"
 #include "scenes/selectTheme.h"
+#include "scenes/overlay/addCoins.h"
+#include "scenes/overlay/allCellsSelected.h"
+#include "scenes/overlay/dailyPuzzleDisabled.h"
+#include "scenes/overlay/levelClosed.h"
+#include "scenes/overlay/wrongWord.h"
+#include "scenes/overlay/rate.h"
 
 namespace zorvel {
 
@@ -14,6 +20,12 @@ void registerAllScenes() {
     s.registerScene("gameScene", newGameScene);
     s.registerScene("selectTheme", newSelectTheme);
     s.registerScene("levelEndThemes", newLevelEndThemes);
+    s.registerScene("addCoins", newAddCoins);
+    s.registerScene("allCellsSelected", newAllCellsSelected);
+    s.registerScene("dailyPuzzleDisabled", newDailyPuzzleDisabled);
+    s.registerScene("levelClosed", newLevelClosed);
+    s.registerScene("wrongWord", newWrongWord);
+    s.registerScene("rate", newRate);
 }
 
 }  // namespace zorvel
