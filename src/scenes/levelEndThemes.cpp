@@ -60,7 +60,13 @@ void levelEndThemes::create(engine::Group& view, const engine::Params&) {
     background.getImgGroup()->y = H / 2;
     view.insert(background.getImgGroup());
 
-    // Lights are added here once the shared component is in.
+    lights_ = std::make_unique<lightsGroup>(lightsGroup::Options{.diameter = 1.5 * W, .raysCount = 16});
+    auto lights = lights_->getImgGroup();
+    lights->name = "lights";
+    lights->x = W / 2;
+    lights->y = H / 2;
+    hideSmall(*lights);
+    view.insert(lights);
 
     clockW_ = 0.07 * WH;
     clock_ = themesImage(&view, "clock", clockW_);
@@ -147,7 +153,11 @@ void levelEndThemes::show(engine::Phase phase, const engine::Params&) {
     auto& tl = engine::timeline();
     auto& audio = daudio();
     const auto elastic = engine::Easing::OutElastic;
-    if (lights_) lights_->visible = true;
+    // The rays come up at full size at once and turn until the screen is left.
+    auto lights = lights_->getImgGroup();
+    lights->visible = true;
+    lights->xScale = lights->yScale = 1;
+    lights_->start();
     audio.play(audio.level_end_tick1);
     grow(title_, 1000, elastic, titleScale_);
     tl.after(
@@ -254,14 +264,17 @@ void levelEndThemes::hide(engine::Phase phase) {
     if (phase != engine::Phase::Did) return;
     for (auto* button : {okBtn_.get(), rewardedBtn_.get()})
         if (button) button->setEnabled(false);
+    if (lights_) lights_->stop();
 }
 
 void levelEndThemes::destroy() {
     lifetime_.end();
     for (auto* button : {okBtn_.get(), rewardedBtn_.get()})
         if (button) button->deleteSelf();
+    if (lights_) lights_->deleteSelf();
     okBtn_.reset();
     rewardedBtn_.reset();
+    lights_.reset();
 }
 
 }  // namespace zorvel

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/scenes.h"
+#include "scripts/game/lightsGroup.h"
 #include "scripts/oneFrameButton.h"
 
 namespace zorvel {
@@ -25,6 +26,7 @@ public:
     bool replayOffered() const { return replayOffer_; }
     // The coins were added to the stored balance (false when the write failed).
     bool coinsGranted() const { return coinsGranted_; }
+    lightsGroup* lights() const { return lights_.get(); }
 
 private:
     void grow(const std::shared_ptr<engine::Node>& node, double time, engine::Easing easing, double full = 1);
@@ -38,7 +40,8 @@ private:
     std::unique_ptr<oneFrameButton> okBtn_, rewardedBtn_;
     std::shared_ptr<engine::Text> title_, coinsText_;
     std::shared_ptr<engine::Image> clock_, mascot_;
-    engine::GroupPtr coins_, lights_;
+    engine::GroupPtr coins_;
+    std::unique_ptr<lightsGroup> lights_;
     double clockW_ = 0;
     double titleScale_ = 1;
     engine::Lifetime lifetime_;

@@ -74,6 +74,15 @@ void selectTheme::create(engine::Group& view, const engine::Params&) {
     background.getImgGroup()->y = H / 2;
     view.insert(background.getImgGroup());
 
+    // The lights stand still on this screen.
+    lights_ = std::make_unique<lightsGroup>(lightsGroup::Options{.diameter = 1.5 * W, .raysCount = 16});
+    auto lights = lights_->getImgGroup();
+    lights->name = "lights";
+    lights->x = W / 2;
+    lights->y = H / 2;
+    lights->visible = false;
+    view.insert(lights);
+
     const auto* info = values.themesInfo;
     double flagH = 0.15 * H;
     double flagW = info ? f().getSpriteW(*info, "dailyPuzzleFlag", flagH) : W;
@@ -160,7 +169,7 @@ void selectTheme::show(engine::Phase phase, const engine::Params&) {
 }
 
 void selectTheme::setStartControls(bool on) {
-    if (lights_) lights_->visible = true;
+    lights_->getImgGroup()->visible = true;
     for (auto* button : {playBtn_.get(), backBtn_.get()}) {
         button->getImgGroup()->visible = on;
         button->setEnabled(on);
@@ -266,7 +275,9 @@ void selectTheme::destroy() {
     if (wheel_) wheel_->deleteSelf();
     for (auto* button : {playBtn_.get(), stopBtn_.get(), backBtn_.get()})
         if (button) button->deleteSelf();
+    if (lights_) lights_->deleteSelf();
     wheel_.reset();
+    lights_.reset();
     playBtn_.reset();
     stopBtn_.reset();
     backBtn_.reset();

@@ -9,6 +9,7 @@
 
 #include "platform/scenes.h"
 #include "scripts/db.h"
+#include "scripts/game/lightsGroup.h"
 #include "scripts/game/wheelOfFortune.h"
 #include "scripts/oneFrameButton.h"
 
@@ -32,6 +33,7 @@ public:
 
     const ThemeDraw& theme() const { return theme_; }
     wheelOfFortune* wheel() const { return wheel_.get(); }
+    lightsGroup* lights() const { return lights_.get(); }
     const std::shared_ptr<engine::Text>& prompt() const { return prompt_; }
 
 private:
@@ -47,7 +49,7 @@ private:
     std::unique_ptr<wheelOfFortune> wheel_;
     std::unique_ptr<oneFrameButton> playBtn_, stopBtn_, backBtn_;
     std::shared_ptr<engine::Text> prompt_;
-    engine::GroupPtr lights_;
+    std::unique_ptr<lightsGroup> lights_;
     double promptScale_ = 1;
     bool videoAsked_ = false;
     bool leaving_ = false;

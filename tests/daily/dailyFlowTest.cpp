@@ -31,6 +31,8 @@ TEST_F(DailyTest, TheWholeDailyFlowFromTheWheelToTheMenu) {
     EXPECT_TRUE(shown("playBtn"));
     EXPECT_TRUE(shown("backBtn"));
     EXPECT_FALSE(shown("stopBtn"));
+    EXPECT_TRUE(shown("lights"));
+    EXPECT_FALSE(wheel->lights()->turning()) << "the lights stand still on the wheel screen";
     EXPECT_NE(std::find(fakeAnalytics->events.begin(), fakeAnalytics->events.end(), "PLAY_DAILY_PUZZLE"),
               fakeAnalytics->events.end());
 
@@ -64,8 +66,11 @@ TEST_F(DailyTest, TheWholeDailyFlowFromTheWheelToTheMenu) {
     EXPECT_NE(std::find(network.calls.begin(), network.calls.end(), "changeValue 10"), network.calls.end());
     EXPECT_EQ(setting("dailyPuzzleTime"), kNow + 30) << "the end screen does not stamp the day";
 
+    ASSERT_TRUE(endScene()->lights());
+    EXPECT_TRUE(endScene()->lights()->turning());
     advance(4600);
     EXPECT_TRUE(shown("okBtn"));
+    EXPECT_TRUE(shown("lights"));
     run("tapName okBtn");
     advance(20);
     ASSERT_EQ(currentName(), "mainScene");

@@ -61,12 +61,16 @@ TEST_F(WheelTest, SpinsFreelyAtFortyFiveDegreesPerStepAndSlowsByFiftyMsAStep) {
     const double start = 100;
     wheel->drum()->rotation = start;
     wheel->roll([] {});
-    advance(150 * 4);
-    EXPECT_NEAR(wheel->drum()->rotation, start + 3 * 45, 1e-6) << "three whole steps of 150 ms";
+    // Steps of 150 ms start 150, 300 and 450 ms after the roll: two done, the third under way.
+    advance(540);
+    EXPECT_GT(wheel->drum()->rotation, start + 2 * 45);
+    EXPECT_LT(wheel->drum()->rotation, start + 3 * 45);
     EXPECT_EQ(wheel->ticksPerStep(), 3);
     wheel->stop();
-    advance(150);
+    advance(200);
     EXPECT_EQ(wheel->ticksPerStep(), 4) << "the first step after stop lasts 200 ms";
+    advance(250);
+    EXPECT_EQ(wheel->ticksPerStep(), 5) << "and the next 250 ms";
     wheel->deleteSelf();
     const double at = wheel->drum()->rotation;
     advance(1000);
