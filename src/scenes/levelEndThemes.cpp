@@ -24,6 +24,7 @@ constexpr double kButtonMaxShare = 0.7;   // of the screen width
 constexpr double kClampedHeight = 0.25;   // of the width, for a button narrowed to the screen
 constexpr double kMascotAspect = 900.0 / 800.0;  // height over width of "images/zorvel.png"
 constexpr int kClockParts = 6;
+constexpr engine::Easing kElastic = engine::Easing::OutElastic;
 
 std::shared_ptr<engine::Image> themesImage(engine::Group* parent, const std::string& name, double width) {
     const auto& values = gv();
@@ -152,19 +153,18 @@ void levelEndThemes::show(engine::Phase phase, const engine::Params&) {
     }
     auto& tl = engine::timeline();
     auto& audio = daudio();
-    const auto elastic = engine::Easing::OutElastic;
     // The rays come up at full size at once and turn until the screen is left.
     auto lights = lights_->getImgGroup();
     lights->visible = true;
     lights->xScale = lights->yScale = 1;
     lights_->start();
     audio.play(audio.level_end_tick1);
-    grow(title_, 1000, elastic, titleScale_);
+    grow(title_, 1000, kElastic, titleScale_);
     tl.after(
         1000,
-        [this, elastic] {
+        [this] {
             daudio().play(daudio().level_end_tick1);
-            grow(clock_, 1000, elastic);
+            grow(clock_, 1000, kElastic);
         },
         &lifetime_);
     tl.after(
@@ -175,10 +175,10 @@ void levelEndThemes::show(engine::Phase phase, const engine::Params&) {
         &lifetime_);
     tl.after(
         2500,
-        [this, elastic] {
+        [this] {
             burstClock();
             daudio().play(daudio().level_end_tick1);
-            grow(coins_, 1000, elastic);
+            grow(coins_, 1000, kElastic);
         },
         &lifetime_);
     tl.after(
@@ -202,14 +202,14 @@ void levelEndThemes::show(engine::Phase phase, const engine::Params&) {
         &lifetime_);
     tl.after(
         4500,
-        [this, elastic] {
+        [this] {
             daudio().play(daudio().level_end_tick1);
             okBtn_->setEnabled(true);
-            grow(okBtn_->getImgGroup(), 500, elastic);
+            grow(okBtn_->getImgGroup(), 500, kElastic);
             daudio().playRandomGameMusic();
             if (replayOffer_) {
                 rewardedBtn_->setEnabled(true);
-                grow(rewardedBtn_->getImgGroup(), 1000, elastic);
+                grow(rewardedBtn_->getImgGroup(), 1000, kElastic);
             }
         },
         &lifetime_);
