@@ -10,7 +10,7 @@
 #include "scripts/daudio.h"
 #include "scripts/db.h"
 #include "scripts/f.h"
-#include "scripts/game/bg.h"
+#include "scripts/game/wheelOfFortune.h"
 #include "scripts/gameNetwork.h"
 #include "scripts/gv.h"
 #include "scripts/translations.h"
@@ -19,20 +19,10 @@ namespace zorvel {
 
 namespace {
 constexpr double kHiddenScale = 0.1;
-constexpr double kButtonShare = 0.05;     // of (screen width + screen height): the buttons' height
-constexpr double kButtonMaxShare = 0.7;   // of the screen width
 constexpr double kClampedHeight = 0.25;   // of the width, for a button narrowed to the screen
 constexpr double kMascotAspect = 900.0 / 800.0;  // height over width of "images/zorvel.png"
 constexpr int kClockParts = 6;
 constexpr engine::Easing kElastic = engine::Easing::OutElastic;
-
-std::shared_ptr<engine::Image> themesImage(engine::Group* parent, const std::string& name, double width) {
-    const auto& values = gv();
-    const double height = values.themesInfo ? f().getSpriteH(*values.themesInfo, name, width) : width;
-    auto image = newSprite(parent, values.themesSprSheet, name, width, height, values.themesInfo);
-    image->name = name;
-    return image;
-}
 
 void hideSmall(engine::Node& node) {
     node.visible = false;
@@ -56,21 +46,11 @@ void levelEndThemes::create(engine::Group& view, const engine::Params&) {
     coinsGranted_ = d.writeOneValueToSettingsTbl("coins", d.readOneValueFromSettingsTbl("coins") + reward);
     if (coinsGranted_ && values.gn) values.gn->changeValue(reward);
 
-    bg background({.W = W, .H = H, .gameType = values.dailyPuzzleName});
-    background.getImgGroup()->x = W / 2;
-    background.getImgGroup()->y = H / 2;
-    view.insert(background.getImgGroup());
-
-    lights_ = std::make_unique<lightsGroup>(lightsGroup::Options{.diameter = 1.5 * W, .raysCount = 16});
-    auto lights = lights_->getImgGroup();
-    lights->name = "lights";
-    lights->x = W / 2;
-    lights->y = H / 2;
-    hideSmall(*lights);
-    view.insert(lights);
+    lights_ = newDailyBackdrop(view);
+    hideSmall(*lights_->getImgGroup());
 
     clockW_ = 0.07 * WH;
-    clock_ = themesImage(&view, "clock", clockW_);
+    clock_ = newThemesFrame(&view, "clock", clockW_);
     clock_->x = W / 2;
     clock_->y = H / 2;
     hideSmall(*clock_);
@@ -79,7 +59,7 @@ void levelEndThemes::create(engine::Group& view, const engine::Params&) {
     coins_->name = "coinHeap";
     coins_->x = W / 2;
     coins_->y = H / 2;
-    auto heap = themesImage(coins_.get(), "bananas", 0.15 * WH);
+    auto heap = newThemesFrame(coins_.get(), "bananas", 0.15 * WH);
     coinsText_ = engine::newText(coins_.get(), {.text = "+" + std::to_string(reward),
                                                 .font = values.neSkif,
                                                 .fontSize = 0.04 * WH,
@@ -111,11 +91,7 @@ void levelEndThemes::create(engine::Group& view, const engine::Params&) {
     hideSmall(*title_);
     title_->xScale = title_->yScale = kHiddenScale * titleScale_;
 
-    double h = kButtonShare * WH, w = 4 * h;
-    if (w > kButtonMaxShare * W) {
-        w = kButtonMaxShare * W;
-        h = kClampedHeight * w;
-    }
+    const auto [w, h] = dailyButtonSize(kClampedHeight);
     okBtn_ = newDailyButton(view, "okBtn", "Menu", w, h, [this] {
         daudio().play(daudio().tap);
         backBtnFunc();

@@ -19,8 +19,6 @@ namespace {
 constexpr double kSlideDelay = 500, kSlideTime = 500;
 constexpr double kPromptSwell = 1.3, kPromptSwellTime = 600;
 constexpr double kToGameDelay = 1200;
-constexpr double kButtonShare = 0.05;  // of (screen width + screen height): the buttons' height
-constexpr double kButtonMaxShare = 0.7;  // of the screen width
 constexpr double kClampedHeight = 0.33;  // of the width, for a button narrowed to the screen
 
 std::shared_ptr<engine::Image> themesImage(engine::Group* parent, const std::string& name, double width,
@@ -31,6 +29,31 @@ std::shared_ptr<engine::Image> themesImage(engine::Group* parent, const std::str
     return image;
 }
 }  // namespace
+
+DailyButtonSize dailyButtonSize(double clampedHeight) {
+    const auto& values = gv();
+    double h = 0.05 * (values.W + values.H), w = 4 * h;
+    if (w > 0.7 * values.W) {
+        w = 0.7 * values.W;
+        h = clampedHeight * w;
+    }
+    return {w, h};
+}
+
+std::unique_ptr<lightsGroup> newDailyBackdrop(engine::Group& view) {
+    const auto& values = gv();
+    bg background({.W = values.W, .H = values.H, .gameType = values.dailyPuzzleName});
+    background.getImgGroup()->x = values.W / 2;
+    background.getImgGroup()->y = values.H / 2;
+    view.insert(background.getImgGroup());
+    auto lights = std::make_unique<lightsGroup>(lightsGroup::Options{.diameter = 1.5 * values.W, .raysCount = 16});
+    auto group = lights->getImgGroup();
+    group->name = "lights";
+    group->x = values.W / 2;
+    group->y = values.H / 2;
+    view.insert(group);
+    return lights;
+}
 
 std::unique_ptr<oneFrameButton> newDailyButton(engine::Group& parent, const std::string& name,
                                                const std::string& textKey, double width, double height,
@@ -69,19 +92,9 @@ void selectTheme::create(engine::Group& view, const engine::Params&) {
     // Drawn and marked used before anything is shown: leaving without a spin burns the theme.
     theme_ = db().readRandomThemeId();
 
-    bg background({.W = W, .H = H, .gameType = values.dailyPuzzleName});
-    background.getImgGroup()->x = W / 2;
-    background.getImgGroup()->y = H / 2;
-    view.insert(background.getImgGroup());
-
     // The lights stand still on this screen.
-    lights_ = std::make_unique<lightsGroup>(lightsGroup::Options{.diameter = 1.5 * W, .raysCount = 16});
-    auto lights = lights_->getImgGroup();
-    lights->name = "lights";
-    lights->x = W / 2;
-    lights->y = H / 2;
-    lights->visible = false;
-    view.insert(lights);
+    lights_ = newDailyBackdrop(view);
+    lights_->getImgGroup()->visible = false;
 
     const auto* info = values.themesInfo;
     double flagH = 0.15 * H;
@@ -108,11 +121,7 @@ void selectTheme::create(engine::Group& view, const engine::Params&) {
     prompt_->y = std::max(0.2 * H, flag->y + flagH / 2 + promptH / 2);
     const double promptBottom = prompt_->y + promptH / 2;
 
-    double h = kButtonShare * (W + H), w = 4 * h;
-    if (w > kButtonMaxShare * W) {
-        w = kButtonMaxShare * W;
-        h = kClampedHeight * w;
-    }
+    const auto [w, h] = dailyButtonSize(kClampedHeight);
     const double goY = H - (1.5 * h + 2 * side + values.safeAreaBot);
     playBtn_ = newDailyButton(view, "playBtn", "DailyPuzzleBtnGo", w, h, [this] { goTapped(); }, -0.1 * w);
     auto go = playBtn_->getImgGroup();

@@ -15,6 +15,17 @@
 
 namespace zorvel {
 
+// The daily screens' buttons: h = 0.05 x (screen width + screen height) high and 4 h wide, or,
+// where that is wider than 0.7 x the screen width, that wide and `clampedHeight` x the width high.
+struct DailyButtonSize {
+    double width, height;
+};
+DailyButtonSize dailyButtonSize(double clampedHeight);
+
+// The daily screens' backdrop: their background over the whole screen and the lights (1.5 x the
+// screen width across, 16 rays) at its centre, both put into `view`.
+std::unique_ptr<lightsGroup> newDailyBackdrop(engine::Group& view);
+
 // The daily screens' long red button: frame `red_button_long` of the dialog atlas with a label
 // in `neSkif` at a tenth of its width, swelling while pressed, built disabled and hidden.
 std::unique_ptr<oneFrameButton> newDailyButton(engine::Group& parent, const std::string& name,

@@ -22,14 +22,15 @@ constexpr double kBaseShare = 0.5, kArrowShare = 0.15, kHubShare = 0.1;
 // From this many ticks per step on, a stopping drum halts on the drawn theme.
 constexpr int kHaltingTicks = 8;
 
-std::shared_ptr<engine::Image> themesFrame(engine::Group* parent, const std::string& name, double width) {
+}  // namespace
+
+std::shared_ptr<engine::Image> newThemesFrame(engine::Group* parent, const std::string& name, double width) {
     const auto& values = gv();
     const double height = values.themesInfo ? f().getSpriteH(*values.themesInfo, name, width) : width;
     auto image = newSprite(parent, values.themesSprSheet, name, width, height, values.themesInfo);
     image->name = name;
     return image;
 }
-}  // namespace
 
 wheelOfFortune::wheelOfFortune(Options o) : group_(engine::newGroup()), drum_(engine::newGroup()) {
     group_->name = "wheelOfFortune";
@@ -39,10 +40,10 @@ wheelOfFortune::wheelOfFortune(Options o) : group_(engine::newGroup()), drum_(en
     const double D = kDrumShare * std::max(0.0, std::min(o.maxW, o.maxH));
     side_ = D;
 
-    auto base = themesFrame(group_.get(), "baraban_base", kBaseShare * D);
+    auto base = newThemesFrame(group_.get(), "baraban_base", kBaseShare * D);
     base->y = D / 2;
     group_->insert(drum_);
-    themesFrame(drum_.get(), "baraban", D)->height = D;
+    newThemesFrame(drum_.get(), "baraban", D)->height = D;
 
     const auto* info = gv().themesInfo;
     const double sectorH = kSectorLength * D;
@@ -56,14 +57,14 @@ wheelOfFortune::wheelOfFortune(Options o) : group_(engine::newGroup()), drum_(en
         shape->tint = {random.nextDouble(), random.nextDouble(), random.nextDouble(), 1};
         shape->alpha = 0;
         const std::string picture = "theme" + std::to_string(ids_[static_cast<size_t>(i - 1)]);
-        auto image = themesFrame(sector.get(), picture, kPictureShare * sectorW);
+        auto image = newThemesFrame(sector.get(), picture, kPictureShare * sectorW);
         image->name = "wheelTheme" + std::to_string(i);
         image->y = -kPictureRadius * D;
     }
     drum_->rotation = random.nextInt(1, 360);
 
-    themesFrame(group_.get(), "arrow", kArrowShare * D)->y = -D / 2;
-    auto hub = themesFrame(group_.get(), "baraban_circle", kHubShare * D);
+    newThemesFrame(group_.get(), "arrow", kArrowShare * D)->y = -D / 2;
+    auto hub = newThemesFrame(group_.get(), "baraban_circle", kHubShare * D);
     hub->height = kHubShare * D;
 }
 

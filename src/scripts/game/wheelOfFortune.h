@@ -4,12 +4,17 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/display.h"
 #include "platform/timeline.h"
 
 namespace zorvel {
+
+// A frame of the themes atlas `width` wide in its own proportions, named by the frame, on top of
+// `parent`; the daily screens draw their pictures with it.
+std::shared_ptr<engine::Image> newThemesFrame(engine::Group* parent, const std::string& name, double width);
 
 class wheelOfFortune {
 public:
