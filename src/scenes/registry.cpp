@@ -4,6 +4,8 @@
 #include "scenes/gameScene.h"
 #include "scenes/launch.h"
 #include "scenes/mainScene.h"
+#include "scenes/levelEndThemes.h"
+#include "scenes/selectTheme.h"
 #include "scenes/overlay/addCoins.h"
 #include "scenes/overlay/allCellsSelected.h"
 #include "scenes/overlay/dailyPuzzleDisabled.h"
@@ -27,6 +29,8 @@ void registerAllScenes() {
     s.registerScene("launch", newLaunch);
     s.registerScene("gameScene", newGameScene);
     s.registerScene("mainScene", newMainScene);
+    s.registerScene("selectTheme", newSelectTheme);
+    s.registerScene("levelEndThemes", newLevelEndThemes);
     s.registerScene("addCoins", newAddCoins);
     s.registerScene("allCellsSelected", newAllCellsSelected);
     s.registerScene("dailyPuzzleDisabled", newDailyPuzzleDisabled);

@@ -154,8 +154,8 @@ std::int64_t Db::readOneValueFromSettingsTbl(const std::string& name) {
     return conn_->queryInt("SELECT value FROM settings WHERE name = ?", name).value_or(0);
 }
 
-void Db::writeOneValueToSettingsTbl(const std::string& name, std::int64_t value) {
-    if (conn_) conn_->run("UPDATE settings SET value = ? WHERE name = ?", value, name);
+bool Db::writeOneValueToSettingsTbl(const std::string& name, std::int64_t value) {
+    return conn_ && conn_->run("UPDATE settings SET value = ? WHERE name = ?", value, name);
 }
 
 Settings Db::readAllValueFromSettingsTable() {
