@@ -195,8 +195,15 @@ Database::~Database() {
 bool Database::exec(std::string_view sql) {
     std::string text(sql);
     bool ok = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) noteFailedWrite();
     probe("exec");
     return ok;
+}
+
+void Database::noteFailedWrite() {
+    if (!inTransaction() || failedInTransaction_) return;
+    failedInTransaction_ = true;
+    transactionFault_ = lastFault();
 }
 
 DbStatement* Database::prepare(std::string_view sql) {
@@ -219,13 +226,26 @@ DbStatement* Database::prepare(std::string_view sql) {
 }
 
 bool Database::beginTransaction() {
+    failedInTransaction_ = false;
+    transactionFault_ = StorageFault::none;
     return exec("BEGIN IMMEDIATE");
 }
 bool Database::commit() {
-    return exec("COMMIT");
+    if (failedInTransaction_) {
+        if (inTransaction()) exec("ROLLBACK");
+        failedInTransaction_ = false;
+        return false;
+    }
+    if (exec("COMMIT")) return true;
+    transactionFault_ = lastFault();
+    if (inTransaction()) exec("ROLLBACK");
+    failedInTransaction_ = false;
+    return false;
 }
 bool Database::rollback() {
-    return exec("ROLLBACK");
+    const bool ok = exec("ROLLBACK");
+    failedInTransaction_ = false;
+    return ok;
 }
 bool Database::inTransaction() const {
     return sqlite3_get_autocommit(db_) == 0;

@@ -95,6 +95,7 @@ class Database {
         }
         bool ok = !s->failed();
         s->reset();
+        if (!ok) noteFailedWrite();
         return ok;
     }
     // The first column of the first row as a number, or nothing without a row.
@@ -110,6 +111,8 @@ class Database {
     }
 
     bool beginTransaction();
+    // False, with the transaction rolled back, when it fails or when a write inside the
+    // transaction failed: a transaction lands whole or not at all.
     bool commit();
     bool rollback();
     bool inTransaction() const;
@@ -127,13 +130,18 @@ class Database {
     bool checkIntegrity(bool full = false) { return checkHealth(full) == StorageFault::none; }
     // What the last failed call on this connection ran into.
     StorageFault lastFault() const;
+    // What made the last commit fail (its first failed write, or the commit itself).
+    StorageFault commitFault() const { return transactionFault_; }
     bool tableExists(std::string_view table);
     std::vector<std::string> tableNames();
     std::string errorMessage() const;
 
   private:
     explicit Database(sqlite3* db) : db_(db) {}
+    void noteFailedWrite();
     sqlite3* db_;
+    bool failedInTransaction_ = false;
+    StorageFault transactionFault_ = StorageFault::none;
     std::unordered_map<std::string, std::unique_ptr<DbStatement>> cache_;
 };
 

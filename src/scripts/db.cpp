@@ -490,9 +490,12 @@ bool Db::commit() {
     if (!conn_) return false;
     if (conn_->commit()) return true;
     std::fprintf(stderr, "zorvel: a commit failed and was rolled back: %s\n",
-                 engine::describeFault(conn_->lastFault()));
-    rollback();
+                 engine::describeFault(conn_->commitFault()));
     return false;
+}
+
+engine::StorageFault Db::commitFault() const {
+    return conn_ ? conn_->commitFault() : engine::StorageFault::cannotOpen;
 }
 
 void Db::rollback() {

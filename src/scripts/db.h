@@ -139,6 +139,8 @@ public:
     bool beginTransaction();
     bool commit();
     void rollback();
+    // What made the last commit fail.
+    engine::StorageFault commitFault() const;
 
     // Used by the upgrade.
     static std::int64_t readDBVersion(engine::Database& connection);

@@ -90,7 +90,8 @@ engine::StorageFault Db::upgrade(std::int64_t oldVersion, std::int64_t newVersio
         if (ok) carryAndRepair(oldVersion, settings, achievements, packs, levels, themes);
         ok = ok && conn_->commit();
         if (!ok) {
-            fault = conn_->lastFault();
+            fault = conn_->commitFault();
+            if (fault == engine::StorageFault::none) fault = conn_->lastFault();
             if (conn_->inTransaction()) conn_->rollback();
         }
         std::swap(conn_, fresh);
