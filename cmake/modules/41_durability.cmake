@@ -2,3 +2,12 @@
 # the data directory's lock beside the database seam, used by the desktop services as well.
 target_sources(zorvel_database PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/storage.cpp)
 target_link_libraries(zorvel_sdk PUBLIC zorvel_database)
+
+if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
+    # Finds and completions as the database sees them, and a whole level killed at every write.
+    zorvel_test(durability_play_tests
+        SOURCES
+            ${PROJECT_SOURCE_DIR}/tests/play/playFixture.cpp
+            ${PROJECT_SOURCE_DIR}/tests/durability/findDurabilityTest.cpp
+        LIBS zorvel_game)
+endif()

@@ -447,6 +447,7 @@ void game::refuseFind(int w, const std::vector<int>& panelTiles) {
     for (int t : panelTiles)
         if (t >= 1 && t <= static_cast<int>(cells.size())) cells[t - 1]->setIsSelection(false);
     panel_->breakWord();
+    saveGame();
     checkAndShowAdLabel();
 }
 
