@@ -10,4 +10,9 @@ if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
             ${PROJECT_SOURCE_DIR}/tests/play/playFixture.cpp
             ${PROJECT_SOURCE_DIR}/tests/durability/findDurabilityTest.cpp
         LIBS zorvel_game)
+    zorvel_test(durability_kill_tests
+        SOURCES
+            ${PROJECT_SOURCE_DIR}/tests/play/playFixture.cpp
+            ${PROJECT_SOURCE_DIR}/tests/durability/levelKillTest.cpp
+        LIBS zorvel_game zorvel_spine_fixture)
 endif()
