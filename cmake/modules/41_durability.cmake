@@ -16,3 +16,7 @@ if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
             ${PROJECT_SOURCE_DIR}/tests/durability/levelKillTest.cpp
         LIBS zorvel_game zorvel_spine_fixture)
 endif()
+
+zorvel_test(durability_storage_tests
+    SOURCES ${PROJECT_SOURCE_DIR}/tests/durability/storageFaultTest.cpp
+    LIBS zorvel_spine_fixture zorvel_game)
