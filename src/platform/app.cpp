@@ -547,9 +547,21 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
         shutdown();
         return 1;
     }
+    // The game cannot go on without its storage: the log says why, and a window shows the
+    // player's text before the game exits.
+    auto stopFatally = [this, &options](const FatalError& e) {
+        std::fprintf(stderr, "zorvel: %s\n", e.what());
+        if (!options.headless && impl_->window)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zorvel",
+                                     e.playerText().empty() ? e.what() : e.playerText().c_str(), impl_->window);
+    };
     try {
         if (onStart) onStart();
         deliverSystemEvent(SystemEvent::ApplicationStart);
+    } catch (const FatalError& e) {
+        stopFatally(e);
+        shutdown();
+        return 1;
     } catch (const std::exception& e) {
         // A broken install (a missing asset) stops the game before the player sees anything.
         std::fprintf(stderr, "zorvel: %s\n", e.what());
@@ -570,6 +582,8 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
         auto keepGoing = [](const auto& step) {
             try {
                 step();
+            } catch (const FatalError&) {
+                throw;
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "zorvel: %s\n", e.what());
             }
@@ -605,6 +619,9 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
                 const double frameMs = impl_->frameMs();
                 if (spent < frameMs - 1) SDL_Delay(static_cast<Uint32>(frameMs - spent));
             }
+        } catch (const FatalError& e) {
+            stopFatally(e);
+            status = 1;
         } catch (const std::exception& e) {
             // Thrown from game code mid-run: say what it was and end, rather than abort.
             std::fprintf(stderr, "zorvel: %s\n", e.what());

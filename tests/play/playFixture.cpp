@@ -32,8 +32,12 @@ std::vector<Asked>& PlayTest::asked() {
 }
 
 void PlayTest::boot(int pixelWidth, int pixelHeight) {
-    data = std::filesystem::temp_directory_path() / ("zorvel-play-" + std::to_string(getpid()));
-    std::filesystem::remove_all(data);
+    if (!keptData.empty()) {
+        data = keptData;
+    } else {
+        data = std::filesystem::temp_directory_path() / ("zorvel-play-" + std::to_string(getpid()));
+        std::filesystem::remove_all(data);
+    }
     std::filesystem::create_directories(data);
     engine::AppOptions o;
     o.headless = true;
@@ -84,7 +88,7 @@ void PlayTest::TearDown() {
     engine::sdk::setAnalyticsSdk(nullptr);
     engine::app().shutdown();
     std::error_code ec;
-    std::filesystem::remove_all(data, ec);
+    if (keptData.empty()) std::filesystem::remove_all(data, ec);
 }
 
 void PlayTest::leave() {
