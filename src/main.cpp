@@ -1,4 +1,5 @@
 // Entry point: parses the command line and runs the game, in a window or headless.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -48,15 +49,18 @@ void openLevelFromCommandLine(const std::string& which) {
                                  "\"");
     }
     const std::vector<int> levelsAtPack = db.readLevelsAtPack();
-    if (pack < 1 || pack > static_cast<int>(levelsAtPack.size()) || level < 1 ||
-        level > levelsAtPack[pack - 1])
+    // The rows themselves decide: a pack may have no rows, and the numbers may have gaps.
+    const auto levels = pack >= 1 && pack <= static_cast<int>(levelsAtPack.size())
+                            ? db.readLevelAllStringWherePack(pack)
+                            : std::vector<zorvel::LevelRow>{};
+    auto row = std::find_if(levels.begin(), levels.end(), [level](const auto& r) { return r.level == level; });
+    if (row == levels.end())
         throw std::runtime_error("--level " + which + ": there is no level " + std::to_string(level) +
                                  " in pack " + std::to_string(pack));
-    const auto levels = db.readLevelAllStringWherePack(pack);
     engine::scenes().gotoScene("gameScene", {.params = {{"gameType", zorvel::gv().standartName},
                                                         {"pack", pack},
                                                         {"level", level},
-                                                        {"completed", levels[level - 1].completed}}});
+                                                        {"completed", row->completed}}});
 }
 
 // What the game does on each system event: reminders are rescheduled on every start and

@@ -495,7 +495,6 @@ void game::useHint() {
         }
     }
     if (give) {
-        if (!helpMode_) addCoins(-price);
         if (!hintWord_) {
             std::vector<int> left;
             for (size_t w = 0; w < remaining_.size(); ++w)
@@ -507,7 +506,9 @@ void game::useHint() {
                 hintRevealed_ = 0;
             }
         }
+        // Paid only when something is revealed: with no word left there is nothing to show.
         if (hintWord_) {
+            if (!helpMode_) addCoins(-price);
             hintRevealed_ += 1;
             breakBtnTouchFunc("hint");
             hintMarks_.end();
@@ -690,7 +691,9 @@ void game::levelCompleteStandart() {
     int nextPack = pack, nextLevel = level + 1;
     const bool packDone = nextLevel > levelsHere;
     if (packDone) {
+        // The next pack that has levels: a pack number without rows is passed over.
         nextPack = pack + 1;
+        while (nextPack <= static_cast<int>(counts.size()) && counts[nextPack - 1] == 0) ++nextPack;
         nextLevel = 1;
     }
     const bool allDone = packDone && nextPack > static_cast<int>(counts.size());
