@@ -95,11 +95,10 @@ game::game(Options o) : opts_(std::move(o)), group_(engine::newGroup()) {
     // The picture is built for the area the first layout leaves it.
     grid_->fitToFilledRows();
     gridH_ = grid_->getFilledHeight();
-    areaH_ = H - (tb + gridH_ + panelH_ + tb + 6 * gap_ + opts_.adsHeight + values.safeAreaTop +
-                  values.safeAreaBot + side);
+    areaH_ = freePictureHeight();
     const double areaW = W - 2 * side;
     LevelImageOptions imageOptions{.W = areaW,
-                                   .H = std::max(areaH_, 1.0),
+                                   .H = areaH_,
                                    .pack = opts_.pack,
                                    .level = opts_.level,
                                    .imgXArr = opts_.imgXArr,
@@ -579,6 +578,16 @@ void game::replaceElements(const std::vector<int>& foundTiles, bool instant) {
             kRelayoutWait, [this] { relayout(false); }, &lifetime_);
 }
 
+double game::freePictureHeight() const {
+    const auto& values = gv();
+    const double tb = values.toolBarH;
+    const double left = opts_.H - (tb + gridH_ + panelH_ + tb + 6 * gap_ + opts_.adsHeight + values.safeAreaTop +
+                                   values.safeAreaBot + values.sideStep);
+    // A grid taller than the screen leaves no room: the picture keeps a sliver rather than a
+    // negative height, which would turn it upside down and blow it up.
+    return std::max(left, 1.0);
+}
+
 void game::relayout(bool instant) {
     const auto& values = gv();
     const double tb = values.toolBarH;
@@ -588,8 +597,7 @@ void game::relayout(bool instant) {
     grid_->getImgGroup()->y = progressTop_ - gridH_ / 2;
     panel_->getImgGroup()->x = opts_.W / 2;
     panel_->getImgGroup()->y = progressTop_ - gridH_ - gap_ - panelH_ / 2;
-    areaH_ = opts_.H - (tb + gridH_ + panelH_ + tb + 6 * gap_ + opts_.adsHeight + values.safeAreaTop +
-                        values.safeAreaBot + values.sideStep);
+    areaH_ = freePictureHeight();
     const double areaW = opts_.W - 2 * values.sideStep;
     const double baseW = withPicture([](auto& p) { return p.baseWidth(); });
     const double baseH = withPicture([](auto& p) { return p.baseHeight(); });

@@ -115,6 +115,9 @@ private:
     void zoom(double touchX);
     void endZoom();
     void relayout(bool instant);
+    // The height left to the picture above the word panel for the grid as it now stands, at
+    // least 1 (the first layout and every later one alike).
+    double freePictureHeight() const;
     void levelCompleteStandart();
     void levelCompleteDaily();
     int tilesOfWord(int w) const;
