@@ -144,11 +144,37 @@ void checkLexicon(const ContentSet& content, const std::function<bool(const std:
                 out->push_back({e.at, "syllable '" + p + "' of '" + e.word + "' has " +
                                           std::to_string(vowels) + " vowels instead of exactly one"});
         }
+        // Every cut follows the school rule, except a cut marked "|" that an author moved onto the
+        // border of the word's parts (под|сол|нух, фут|бол*ка), where a teacher cuts it.
+        std::vector<std::string> schoolParts = schoolSyllables(e.word);
         std::string school;
-        for (const auto& p : schoolSyllables(e.word)) school += (school.empty() ? "" : "*") + p;
-        if (joined == e.word && school != e.slogs)
-            out->push_back(
-                {e.at, "syllables '" + e.slogs + "' differ from the school split '" + school + "'"});
+        for (const auto& p : schoolParts) school += (school.empty() ? "" : "*") + p;
+        if (joined == e.word) {
+            std::vector<size_t> schoolCuts, cuts;
+            std::vector<char> marks;
+            size_t at = 0;
+            for (size_t i = 0; i + 1 < schoolParts.size(); ++i) schoolCuts.push_back(at += schoolParts[i].size());
+            at = 0;
+            const std::string& written = e.written.empty() ? e.slogs : e.written;
+            for (char c : written) {
+                if (c == '*' || c == '|') {
+                    cuts.push_back(at);
+                    marks.push_back(c);
+                } else {
+                    ++at;
+                }
+            }
+            bool differs = cuts.size() != schoolCuts.size();
+            for (size_t i = 0; !differs && i < cuts.size(); ++i) {
+                if (marks[i] == '*' && cuts[i] != schoolCuts[i]) differs = true;
+                if (marks[i] == '|' && cuts[i] == schoolCuts[i])
+                    out->push_back({e.at, "syllables '" + written + "': the school split '" + school +
+                                              "' cuts there too, so the cut needs no '|'"});
+            }
+            if (differs)
+                out->push_back({e.at, "syllables '" + written + "' differ from the school split '" + school +
+                                          "' (mark a cut on the border of the word's parts with '|')"});
+        }
         if (e.picture.empty() || !pictureExists(e.picture))
             out->push_back({e.at, "unknown picture '" + e.picture + "' for '" + e.word + "'"});
     }

@@ -28,6 +28,7 @@ struct LexiconEntry {
     std::string picture;  // code point of the emoji picture, e.g. "1f34e" or "2708-fe0f"
     std::vector<std::string> topics;
     SourceLine at;
+    std::string written;  // the syllables as the lexicon writes them: "|" marks a cut on a word part's border
 };
 
 struct PackSource {
