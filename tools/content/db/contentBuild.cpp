@@ -110,7 +110,7 @@ bool buildContent(const ContentSet& content, const BuildOptions& options, BuildR
             problems->push_back(
                 {lv.at, "level " + levelKey(lv) + ": its things do not fit the picture apart"});
         }
-    if (!problems->empty()) return true;
+    if (hasErrors(*problems)) return true;
 
     // Private to this run: two builds of one tree at once must not share half-made files.
     fs::path staging = out / (".content-staging-" + std::to_string(::getpid()));
@@ -200,7 +200,7 @@ bool buildContent(const ContentSet& content, const BuildOptions& options, BuildR
         std::uintmax_t size = fs::file_size(staging / levelPicturePath(lv.pack, lv.level), ec);
         if (!ec) report->pictureBytes += size;
     }
-    if (!problems->empty()) return true;
+    if (hasErrors(*problems)) return true;
 
     // Everything is complete: move it into the asset tree, own directories only (the art tool owns
     // the rest of images/).

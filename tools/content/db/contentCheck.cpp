@@ -1,6 +1,8 @@
 #include "content/db/contentCheck.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -114,6 +116,41 @@ int levelTiles(const ContentSet& content, const LevelSource& level) {
         if (const LexiconEntry* entry = content.findWord(w))
             tiles += static_cast<int>(splitAll(entry->slogs, '*').size());
     return tiles;
+}
+
+std::vector<PackDifficulty> difficultyCurve(const ContentSet& content) {
+    std::vector<PackDifficulty> curve;
+    for (const auto& pack : content.packs) {
+        std::vector<int> tiles;
+        for (const auto& lv : content.levels)
+            if (lv.pack == pack.id) tiles.push_back(levelTiles(content, lv));
+        PackDifficulty d;
+        d.pack = pack.id;
+        if (!tiles.empty()) {
+            auto mean = [&](size_t from, size_t to) {
+                double sum = 0;
+                for (size_t i = from; i < to; ++i) sum += tiles[i];
+                return to > from ? sum / static_cast<double>(to - from) : 0.0;
+            };
+            const size_t third = std::max<size_t>(1, tiles.size() / 3);
+            d.average = mean(0, tiles.size());
+            d.firstThird = mean(0, third);
+            d.lastThird = mean(tiles.size() - third, tiles.size());
+        }
+        curve.push_back(d);
+    }
+    return curve;
+}
+
+std::string difficultyReport(const ContentSet& content) {
+    std::string text = "tiles per level: pack  average  (first third -> last third)\n";
+    char line[96];
+    for (const auto& d : difficultyCurve(content)) {
+        std::snprintf(line, sizeof line, "  pack %d  %5.1f  (%4.1f -> %4.1f)\n", d.pack, d.average, d.firstThird,
+                      d.lastThird);
+        text += line;
+    }
+    return text;
 }
 
 namespace {
@@ -249,6 +286,57 @@ void checkPacksAndLevels(const ContentSet& content, std::vector<Problem>* out) {
     }
     for (const auto& p : content.packs)
         if (expected[p.id] == 1) out->push_back({p.at, "pack " + std::to_string(p.id) + " has no levels"});
+
+    for (const auto& c : content.conflicts)
+        for (const std::string& w : [&] {
+                 std::vector<std::string> all = c.others;
+                 all.insert(all.begin(), c.word);
+                 return all;
+             }())
+            if (!content.findWord(w))
+                out->push_back({c.at, "conflicts.tsv names '" + w + "', which is not in the lexicon"});
+
+    // A player who meets the same things twice, or all but one of them, feels the level repeat.
+    std::map<std::string, const LevelSource*> captions;
+    for (size_t i = 0; i < content.levels.size(); ++i) {
+        const LevelSource& a = content.levels[i];
+        std::string where = "level " + std::to_string(a.pack) + "-" + std::to_string(a.level);
+        if (auto [it, fresh] = captions.emplace(a.name, &a); !fresh && !a.name.empty())
+            out->push_back({a.at, where + ": the caption '" + a.name + "' is already the caption of level " +
+                                      std::to_string(it->second->pack) + "-" + std::to_string(it->second->level)});
+        std::set<std::string> mine(a.words.begin(), a.words.end());
+        for (size_t j = 0; j < i; ++j) {
+            const LevelSource& b = content.levels[j];
+            std::set<std::string> theirs(b.words.begin(), b.words.end());
+            size_t onlyMine = 0, onlyTheirs = 0;
+            for (const auto& w : mine) onlyMine += theirs.count(w) ? 0 : 1;
+            for (const auto& w : theirs) onlyTheirs += mine.count(w) ? 0 : 1;
+            std::string other = "level " + std::to_string(b.pack) + "-" + std::to_string(b.level);
+            if (onlyMine == 0 && onlyTheirs == 0)
+                out->push_back({a.at, where + " has the same words as " + other});
+            else if (onlyMine <= 1 && onlyTheirs <= 1)
+                out->push_back({a.at, where + " differs from " + other + " by one word", true});
+        }
+    }
+
+    // Each pack is harder than the one before; within a pack the levels grow harder towards its end.
+    std::vector<PackDifficulty> curve = difficultyCurve(content);
+    for (size_t i = 0; i < curve.size(); ++i) {
+        const SourceLine& at = content.packs[i].at;
+        char figures[64];
+        // Compared as printed, to a tenth of a tile.
+        if (i > 0 && std::lround(curve[i].average * 10) <= std::lround(curve[i - 1].average * 10)) {
+            std::snprintf(figures, sizeof figures, "%.1f tiles a level, pack %d has %.1f", curve[i].average,
+                          curve[i - 1].pack, curve[i - 1].average);
+            out->push_back({at, "pack " + std::to_string(curve[i].pack) + " is no harder than the pack before it: " +
+                                    figures});
+        }
+        if (curve[i].lastThird < curve[i].firstThird) {
+            std::snprintf(figures, sizeof figures, "%.1f tiles a level at the end, %.1f at the start",
+                          curve[i].lastThird, curve[i].firstThird);
+            out->push_back({at, "pack " + std::to_string(curve[i].pack) + " grows easier: " + figures, true});
+        }
+    }
 }
 
 void checkThemes(const ContentSet& content, std::vector<Problem>* out) {

@@ -14,7 +14,11 @@ namespace fs = std::filesystem;
 std::string formatProblem(const Problem& problem) {
     std::string where = problem.at.file;
     if (problem.at.line > 0) where += ":" + std::to_string(problem.at.line);
-    return where + ": " + problem.message;
+    return where + ": " + (problem.warning ? "warning: " : "") + problem.message;
+}
+
+bool hasErrors(const std::vector<Problem>& problems) {
+    return std::any_of(problems.begin(), problems.end(), [](const Problem& p) { return !p.warning; });
 }
 
 const LexiconEntry* ContentSet::findWord(const std::string& word) const {

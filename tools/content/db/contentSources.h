@@ -19,8 +19,11 @@ struct SourceLine {
 struct Problem {
     SourceLine at;
     std::string message;
+    bool warning = false;  // worth a look, but the build goes on
 };
 std::string formatProblem(const Problem& problem);
+// Whether any of the problems stops the build (warnings do not).
+bool hasErrors(const std::vector<Problem>& problems);
 
 struct LexiconEntry {
     std::string word;
