@@ -108,6 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "packs.tsv"},
         BrokenCase{"PackGrowingEasier", "levels/pack2.tsv", "", "2\tЗамыкающий\tmeadow\tкот груша лимон\n",
                    "pack 2 grows easier", "Животные", "packs.tsv"},
+        BrokenCase{"WinterThingOnAMeadow", "lexicon.tsv", "transport air", "transport air winter",
+                   "'самолёт' is a thing of winter on the meadow backdrop", "Ферма", "levels/pack2.tsv"},
         BrokenCase{"PackNumberGap", "packs.tsv", "2\tЖивотные", "3\tЖивотные", "out of order", "Животные"},
         BrokenCase{"ThemeWithNineWords", "themes/3.txt", "сова\n", "", "theme 3 has 9 words", "Тема 3",
                    "themes.tsv"},

@@ -271,6 +271,19 @@ void checkPacksAndLevels(const ContentSet& content, std::vector<Problem>* out) {
                 if (w < other && confusable[w].count(other))
                     out->push_back({lv.at, where + ": pictures of '" + w + "' and '" + other +
                                                "' can be taken for one another (conflicts.tsv)"});
+        // A picture shows one season: nothing of summer on snow, nothing of snow outdoors in summer.
+        const bool snowy = lv.backdrop == "snow";
+        const bool warm = lv.backdrop == "garden" || lv.backdrop == "meadow" || lv.backdrop == "beach" ||
+                          lv.backdrop == "forest" || lv.backdrop == "savanna";
+        for (const auto& w : lv.words)
+            if (const LexiconEntry* entry = content.findWord(w)) {
+                auto has = [&](const char* topic) {
+                    return std::find(entry->topics.begin(), entry->topics.end(), topic) != entry->topics.end();
+                };
+                if ((snowy && has("summer")) || (warm && has("winter")))
+                    out->push_back({lv.at, where + ": '" + w + "' is a thing of " + (snowy ? "summer" : "winter") +
+                                               " on the " + lv.backdrop + " backdrop"});
+            }
         int tiles = levelTiles(content, lv);
         if (tiles > ContentLimits::maxTiles)
             out->push_back({lv.at, where + " has " + std::to_string(tiles) + " tiles; at most " +
