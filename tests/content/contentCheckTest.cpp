@@ -117,6 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "белый"},
         BrokenCase{"ThemeWordOfThreeWords", "themes/2.txt", "белый медведь", "большой белый медведь",
                    "two joined by one space", "белый"},
+        BrokenCase{"ThemeWordWithACapitalInside", "themes/2.txt", "белый медведь", "белый медвеДь", "a capital",
+                   "белый"},
+        BrokenCase{"ThemeWordRepeatingAnother", "themes/2.txt", "белый медведь", "белая сова",
+                   "'белая сова' repeats 'сова' of the same theme", "белая"},
         BrokenCase{"MissingTextKey", "texts.tsv", "HelpText3\t", "HelpTextThree\t",
                    "missing text key HelpText3", ""},
         BrokenCase{"MissingRussianText", "texts.tsv", "\tТекст Rate\n", "\t\n", "needs both an en and a ru",
@@ -133,6 +137,13 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"NoPhrases", "phrases.txt", "Отлично!\nМолодец!\n", "# none\n", "no finishing phrases",
                    ""}),
     [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+
+// Names keep the capital Russian writes them with; the daily cutter shows it on the first tile.
+TEST(ContentCheck, ThemeNamesMayBeginWithACapital) {
+    fixture::ContentFixture f;
+    f.append("themes/3.txt", "Новая Зеландия\nОскар\nЁлкино\n");
+    EXPECT_EQ(all(check(f)), "");
+}
 
 // Theme 9 has no card picture: themes.tsv names it, and a missing word file is reported there too.
 TEST(ContentCheck, ThemeBeyondThePicturesAndWithoutWordsIsReported) {

@@ -161,6 +161,17 @@ bool onlyRussianLetters(const std::string& text) {
     return std::all_of(letters.begin(), letters.end(), isRussianLetter);
 }
 
+// A word of a theme: lower-case Russian letters, the first one a capital where Russian writes the word
+// with one (countries, planets, «Оскар»). The daily cutter keeps letters as written, so the capital
+// shows on the word's first tile exactly as in print.
+bool nameLetters(const std::string& text) {
+    std::u32string letters;
+    if (!decodeUtf8(text, &letters) || letters.empty()) return false;
+    const char32_t first = letters[0];
+    const bool capital = (first >= U'А' && first <= U'Я') || first == U'Ё';
+    return (capital || isRussianLetter(first)) && std::all_of(letters.begin() + 1, letters.end(), isRussianLetter);
+}
+
 void checkLexicon(const ContentSet& content, const std::function<bool(const std::string&)>& pictureExists,
                   std::vector<Problem>* out) {
     std::map<std::string, const LexiconEntry*> seen;
@@ -377,12 +388,19 @@ void checkThemes(const ContentSet& content, std::vector<Problem>* out) {
                 out->push_back({w.at, "theme word '" + w.word + "' appears twice"});
             std::vector<std::string> parts = splitAll(w.word, ' ');
             bool ok = parts.size() <= 2 && letterCount(w.word) >= 2;
-            for (const auto& p : parts) ok = ok && onlyRussianLetters(p);
+            for (const auto& p : parts) ok = ok && nameLetters(p);
             if (!ok)
-                out->push_back(
-                    {w.at,
-                     "theme word '" + w.word +
-                         "' must be one word, or two joined by one space, of lower-case Russian letters"});
+                out->push_back({w.at, "theme word '" + w.word +
+                                          "' must be one word, or two joined by one space, of Russian letters in "
+                                          "lower case (a name may begin with a capital: Россия, Новая Зеландия)"});
+        }
+        // "медведь" and "бурый медведь" in one theme make the same puzzle word twice.
+        for (const auto& w : t.words) {
+            std::vector<std::string> parts = splitAll(w.word, ' ');
+            if (parts.size() == 2)
+                for (const auto& p : parts)
+                    if (seen.count(p))
+                        out->push_back({w.at, "theme word '" + w.word + "' repeats '" + p + "' of the same theme"});
         }
     }
 }
