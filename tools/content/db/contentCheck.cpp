@@ -405,6 +405,37 @@ void checkThemes(const ContentSet& content, std::vector<Problem>* out) {
     }
 }
 
+// The game speaks to the player as «ты», in forms that fit a boy and a girl alike: no «вы», «ваш»,
+// «нажмите», and no «ты получил», «ты прошла».
+std::vector<std::string> addressFaults(const std::string& ru) {
+    std::u32string text;
+    if (!decodeUtf8(ru, &text)) return {};
+    std::vector<std::u32string> words(1);
+    for (char32_t c : text) {
+        if (c >= U'А' && c <= U'Я') c = c - U'А' + U'а';
+        if (c == U'Ё') c = U'ё';
+        if (isRussianLetter(c))
+            words.back().push_back(c);
+        else if (!words.back().empty())
+            words.emplace_back();
+    }
+    std::vector<std::string> faults;
+    auto endsWith = [](const std::u32string& w, std::u32string_view end) {
+        return w.size() > end.size() + 2 && w.compare(w.size() - end.size(), end.size(), end) == 0;
+    };
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::u32string& w = words[i];
+        if (w == U"вы" || w == U"вас" || w == U"вам" || w == U"вами" || w.rfind(U"ваш", 0) == 0 ||
+            endsWith(w, U"ите") || endsWith(w, U"йте"))
+            faults.push_back("'" + encodeUtf8(w) + "' speaks to the player as «вы»; the game says «ты»");
+        if (w == U"ты" && i + 1 < words.size() &&
+            (endsWith(words[i + 1], U"л") || endsWith(words[i + 1], U"ла")))
+            faults.push_back("'ты " + encodeUtf8(words[i + 1]) +
+                             "' fits only a boy or only a girl; say it without the past tense");
+    }
+    return faults;
+}
+
 void checkTexts(const ContentSet& content, std::vector<Problem>* out) {
     std::map<std::string, const TextEntry*> byKey;
     for (const auto& t : content.texts) {
@@ -414,6 +445,10 @@ void checkTexts(const ContentSet& content, std::vector<Problem>* out) {
         if (!t.publisher && (t.en.empty() || t.ru.empty()))
             out->push_back({t.at, "text key " + t.key + " needs both an en and a ru text"});
     }
+    for (const auto& t : content.texts)
+        if (!t.publisher && t.key != "InputAge")  // the age gate's «ВАШ ВОЗРАСТ» is a given text
+            for (const std::string& fault : addressFaults(t.ru))
+                out->push_back({t.at, "text key " + t.key + ": " + fault});
     for (const auto& key : requiredTextKeys())
         if (!byKey.count(key))
             out->push_back({{content.display + "texts.tsv", 0}, "missing text key " + key + " (en and ru)"});
@@ -449,6 +484,9 @@ void checkSettingsAndPhrases(const ContentSet& content, std::vector<Problem>* ou
     if (value("versionDB", ContentLimits::minContentVersion) < ContentLimits::minContentVersion)
         out->push_back({at("versionDB"),
                         "versionDB must be at least " + std::to_string(ContentLimits::minContentVersion)});
+    for (const auto& phrase : content.phrases)
+        for (const std::string& fault : addressFaults(phrase.text))
+            out->push_back({phrase.at, "phrase '" + phrase.text + "': " + fault});
     if (content.phrases.empty())
         out->push_back({{content.display + "phrases.txt", 0}, "there are no finishing phrases"});
 }
