@@ -149,6 +149,18 @@ TEST(ContentCheck, ThemeNamesMayBeginWithACapital) {
     EXPECT_EQ(all(check(f)), "");
 }
 
+// A licence text next to the content is shipped, so the licences page must link it.
+TEST(ContentCheck, LicenceTextMissingFromTheLicencesPage) {
+    fixture::ContentFixture f;
+    f.write("pages/licenses_en.html", "<a href=\"licenses/font-a.txt\">Font A</a>\n");
+    fs::create_directories(f.root() / "licenses");
+    std::ofstream(f.root() / "licenses/font-a.txt") << "licence a\n";
+    EXPECT_EQ(all(check(f)), "");
+    std::ofstream(f.root() / "licenses/font-b.txt") << "licence b\n";
+    EXPECT_EQ(all(check(f)),
+              "content/pages/licenses_en.html: the page does not link the licence text licenses/font-b.txt\n");
+}
+
 // Theme 9 has no card picture: themes.tsv names it, and a missing word file is reported there too.
 TEST(ContentCheck, ThemeBeyondThePicturesAndWithoutWordsIsReported) {
     fixture::ContentFixture f;

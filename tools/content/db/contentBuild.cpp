@@ -33,6 +33,19 @@ std::string readAll(const fs::path& file) {
     return s.str();
 }
 
+}  // namespace
+
+std::vector<fs::path> licenceTexts(const fs::path& sourceDir) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(sourceDir / "licenses", ec))
+        if (entry.is_regular_file() && entry.path().filename() != "README.md") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+namespace {
+
 bool copyInto(const fs::path& from, const fs::path& to, std::string* error) {
     std::error_code ec;
     fs::create_directories(to.parent_path(), ec);
@@ -86,6 +99,7 @@ bool buildContent(const ContentSet& content, const BuildOptions& options, BuildR
     std::vector<fs::path> inputs = contentFiles(options.contentDir);
     fs::path third = options.paths.sourceDir / "tools/content/third_party";
     inputs.push_back(third / "package-lock.json");
+    for (const auto& text : licenceTexts(options.paths.sourceDir)) inputs.push_back(text);
     std::string buildKey =
         digestBytes(digestFiles(inputs, options.paths.sourceDir) + kPictureStyle +
                     std::to_string(options.jpegQuality) + "/" + std::to_string(options.thumbnailSide));
@@ -193,6 +207,8 @@ bool buildContent(const ContentSet& content, const BuildOptions& options, BuildR
     if (!writeFileAtomically(staging / "texts.json", textTableJson(content), error)) return false;
     for (const auto& page : content.pages)
         if (!copyInto(page, staging / "docs" / page.filename(), error)) return false;
+    for (const auto& text : licenceTexts(options.paths.sourceDir))
+        if (!copyInto(text, staging / "docs/licenses" / text.filename(), error)) return false;
 
     std::vector<Problem> pictureProblems = checkPictures(content, staging);
     problems->insert(problems->end(), pictureProblems.begin(), pictureProblems.end());

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -491,6 +493,25 @@ void checkSettingsAndPhrases(const ContentSet& content, std::vector<Problem>* ou
         out->push_back({{content.display + "phrases.txt", 0}, "there are no finishing phrases"});
 }
 
+// Every licence text the build ships is named on each licences page, so a player can open it.
+void checkLicencePages(const ContentSet& content, std::vector<Problem>* out) {
+    std::error_code ec;
+    std::vector<std::string> texts;
+    for (const auto& entry : fs::directory_iterator(content.root.parent_path() / "licenses", ec))
+        if (entry.is_regular_file() && entry.path().filename() != "README.md")
+            texts.push_back(entry.path().filename().string());
+    std::sort(texts.begin(), texts.end());
+    for (const auto& page : content.pages) {
+        if (page.filename().string().rfind("licenses", 0) != 0) continue;
+        std::ifstream in(page, std::ios::binary);
+        std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const auto& text : texts)
+            if (html.find("licenses/" + text) == std::string::npos)
+                out->push_back({{content.display + "pages/" + page.filename().string(), 0},
+                                "the page does not link the licence text licenses/" + text});
+    }
+}
+
 }  // namespace
 
 std::vector<Problem> checkContent(const ContentSet& content,
@@ -501,6 +522,7 @@ std::vector<Problem> checkContent(const ContentSet& content,
     checkThemes(content, &out);
     checkTexts(content, &out);
     checkSettingsAndPhrases(content, &out);
+    checkLicencePages(content, &out);
     return out;
 }
 
