@@ -105,6 +105,9 @@ struct App::Impl {
     void layoutWindow();
     void toggleFullscreen();
     SDL_Rect viewport{0, 0, 0, 0};  // where the content area lies in the window, in pixels
+    bool mustRedraw = true;         // the window lost what it showed (exposed, resized)
+    std::uint64_t framesPresented = 0;
+    bool touching() const { return mouseDown || !fingers.empty(); }
     double drawScale = 1;           // pixels per content unit in the window
 };
 
@@ -145,6 +148,10 @@ App::~App() {
 App& app() {
     static App instance;
     return instance;
+}
+
+std::uint64_t App::framesPresented() const {
+    return impl_->framesPresented;
 }
 
 const AppOptions& App::options() const {
@@ -257,6 +264,8 @@ std::string App::Impl::setup(App& app, const AppOptions& o, bool forceHeadless) 
 
     commands.clear();
     installBuiltinDriverCommands(app);
+    framesPresented = 0;
+    mustRedraw = true;
     started = true;
     return "";
 }
@@ -464,6 +473,10 @@ bool App::handleSdlEvent(const SDL_Event& ev) {
         case SDL_WINDOWEVENT:
             if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 impl_->layoutWindow();
+                impl_->mustRedraw = true;
+            } else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SHOWN ||
+                       ev.window.event == SDL_WINDOWEVENT_RESTORED) {
+                impl_->mustRedraw = true;
             } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !impl_->suspended) {
                 impl_->suspended = true;
                 deliverSystemEvent(SystemEvent::ApplicationSuspend);
@@ -606,34 +619,78 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
         };
         Uint64 freq = SDL_GetPerformanceFrequency();
         Uint64 last = SDL_GetPerformanceCounter();
+        // Other threads (sound that ended, SDK answers) wake the loop with an event of its own.
+        const Uint32 wakeEvent = SDL_RegisterEvents(1);
+        if (wakeEvent != static_cast<Uint32>(-1))
+            setGameThreadWaker([wakeEvent] {
+                SDL_Event e{};
+                e.type = wakeEvent;
+                SDL_PushEvent(&e);
+            });
+        bool drawnOnce = false;
+        std::uint64_t drawn = 0;   // what the window shows, by its fingerprint
+        double plannedWait = 0;    // ms the loop meant to sleep before this step
+        SDL_Event ev;
+        bool wokenBy = false;      // `ev` holds the event that ended the last sleep
         try {
             bool quit = false;
             while (!quit && !sys().exitRequested()) {
                 Uint64 frameStart = SDL_GetPerformanceCounter();
-                SDL_Event ev;
-                // While hidden behind other windows or minimised, sleep until something happens.
-                Uint32 flags = impl_->window ? SDL_GetWindowFlags(impl_->window) : 0;
-                bool idle = (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
-                if (idle && SDL_WaitEventTimeout(&ev, 250)) SDL_PushEvent(&ev);
-                while (SDL_PollEvent(&ev)) {
+                if (wokenBy) {
+                    keepGoing([&] {
+                        if (!handleSdlEvent(ev)) quit = true;
+                    });
+                    wokenBy = false;
+                }
+                while (!quit && SDL_PollEvent(&ev)) {
                     keepGoing([&] {
                         if (!handleSdlEvent(ev)) quit = true;
                     });
                 }
                 if (quit) break;
                 Uint64 nowCounter = SDL_GetPerformanceCounter();
-                // A long stall (a debugger, a suspended laptop) must not fast-forward the game.
-                double elapsed = std::min(100.0, (nowCounter - last) * 1000.0 / freq);
+                // A long stall (a debugger, a suspended laptop) must not fast-forward the game;
+                // a sleep the loop chose itself is real time the clock must keep.
+                double elapsed = std::min(plannedWait + 100.0, (nowCounter - last) * 1000.0 / freq);
                 last = nowCounter;
                 keepGoing([&] { runPostedTasks(); });
                 keepGoing([&] { timeline().advance(elapsed); });
                 audio().update();
-                impl_->renderer->drawFrame(engine::stage());
-                SDL_RenderPresent(impl_->sdlRenderer);
-                // Sleep out the rest of the frame instead of spinning (vsync may already have).
-                double spent = (SDL_GetPerformanceCounter() - frameStart) * 1000.0 / freq;
+
+                // Draw only what changed: the same fingerprint draws the same picture again. A
+                // hidden or minimised window draws nothing at all.
+                const Uint32 flags = impl_->window ? SDL_GetWindowFlags(impl_->window) : 0;
+                const bool hidden = (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+                if (!hidden) {
+                    const std::uint64_t now = drawSignature(engine::stage());
+                    if (!drawnOnce || now != drawn || impl_->mustRedraw || impl_->touching()) {
+                        impl_->renderer->drawFrame(engine::stage());
+                        SDL_RenderPresent(impl_->sdlRenderer);
+                        ++impl_->framesPresented;
+                        drawn = now;
+                        drawnOnce = true;
+                        impl_->mustRedraw = false;
+                    }
+                }
+
+                if (sys().exitRequested()) break;
+                // Something moving or a finger down: the next frame at the frame rate (vsync may
+                // already have waited). Otherwise sleep until an event or the next timer.
+                const std::optional<double> idle = timeline().idleFor();
+                const double spent = (SDL_GetPerformanceCounter() - frameStart) * 1000.0 / freq;
                 const double frameMs = impl_->frameMs();
-                if (spent < frameMs - 1) SDL_Delay(static_cast<Uint32>(frameMs - spent));
+                if (!hidden && ((idle && *idle < frameMs) || impl_->touching())) {
+                    plannedWait = std::max(0.0, frameMs - spent);
+                    if (spent < frameMs - 1) SDL_Delay(static_cast<Uint32>(frameMs - spent));
+                } else {
+                    // Hidden, the game's moving pieces go on at a few steps a second.
+                    const std::optional<double> wait = idle && hidden ? std::max(*idle, 250.0) : idle;
+                    plannedWait = wait ? *wait : 0;
+                    // The event that ended the sleep is handled first in the next step (pushing it
+                    // back could put it behind SDL's own bookkeeping of what a poll has seen).
+                    wokenBy = wait ? SDL_WaitEventTimeout(&ev, static_cast<int>(std::ceil(*wait)))
+                                   : SDL_WaitEvent(&ev);
+                }
             }
         } catch (const FatalError& e) {
             stopFatally(e);
@@ -644,6 +701,7 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
             status = 1;
         }
     }
+    setGameThreadWaker(nullptr);
     // Screens end before the exit event, so what they write on the way out still reaches the
     // game's storage, which the exit handlers close.
     scenes().removeAll();

@@ -109,6 +109,9 @@ public:
 
     // Headless: advances the clock in frame steps of 1000/60 ms.
     void advance(double ms);
+    // Frames the window's loop has drawn and shown since the run began (it draws none while
+    // nothing on screen changes).
+    std::uint64_t framesPresented() const;
     // The options the app was started with.
     const AppOptions& options() const;
     // Renders what a player would see into a PNG file (works headless); "" or an error message.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/files_sdl.h"
+#include "platform/gameThread.h"
 #include "platform/system.h"
 #include "platform/timeline.h"
 
@@ -444,8 +445,12 @@ private:
     }
 
     void enqueue(int ch) {
-        std::lock_guard<std::mutex> lock(queueMutex_);
-        queue_.emplace_back(ch, channels_[ch].generation.load());
+        {
+            std::lock_guard<std::mutex> lock(queueMutex_);
+            queue_.emplace_back(ch, channels_[ch].generation.load());
+        }
+        // The game may be waiting for events with nothing on screen moving: the sound's end is one.
+        wakeGameThread();
     }
 
     static void channelDone(int mixChannel) {

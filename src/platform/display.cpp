@@ -277,6 +277,76 @@ GroupPtr stagePtr() {
     return s;
 }
 
+namespace {
+// FNV-1a over the bytes of what is drawn.
+struct Fingerprint {
+    std::uint64_t h = 1469598103934665603ull;
+    void bytes(const void* data, std::size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    }
+    template <typename T>
+    void add(const T& v) {
+        bytes(&v, sizeof v);
+    }
+    void add(const std::string& s) {
+        add(s.size());
+        bytes(s.data(), s.size());
+    }
+    void add(const Color& c) {
+        add(c.r), add(c.g), add(c.b), add(c.a);
+    }
+};
+
+void fingerprint(const Node& n, Fingerprint& f) {
+    f.add(static_cast<int>(n.kind()));
+    const bool shown = n.visible && n.alpha > 0;
+    f.add(shown);
+    if (!shown) return;
+    f.add(n.x), f.add(n.y), f.add(n.anchorX), f.add(n.anchorY), f.add(n.width), f.add(n.height);
+    f.add(n.xScale), f.add(n.yScale), f.add(n.rotation), f.add(n.alpha), f.add(n.tint);
+    switch (n.kind()) {
+        case NodeKind::Group:
+        case NodeKind::ScrollView: {
+            const auto& g = static_cast<const Group&>(n);
+            f.add(g.clipChildren), f.add(g.clipWidth), f.add(g.clipHeight), f.add(g.numChildren());
+            for (const auto& child : g.children()) fingerprint(*child, f);
+            break;
+        }
+        case NodeKind::Image: {
+            const auto& i = static_cast<const Image&>(n);
+            f.add(i.file), f.add(static_cast<const void*>(i.sheet.get())), f.add(i.frame);
+            break;
+        }
+        case NodeKind::Rect: {
+            const auto& r = static_cast<const RectShape&>(n);
+            f.add(r.fill), f.add(r.hasFill), f.add(r.cornerRadius), f.add(r.stroke), f.add(r.strokeWidth);
+            break;
+        }
+        case NodeKind::Text: {
+            const auto& t = static_cast<const Text&>(n);
+            f.add(t.text()), f.add(t.font()), f.add(t.fontSize()), f.add(t.wrapWidth());
+            f.add(static_cast<int>(t.align())), f.add(t.color), f.add(t.embossed), f.add(t.highlight);
+            f.add(t.shadow);
+            break;
+        }
+        case NodeKind::Line: {
+            const auto& l = static_cast<const Line&>(n);
+            f.add(l.points.size());
+            for (const auto& p : l.points) f.add(p.x), f.add(p.y);
+            f.add(l.color), f.add(l.strokeWidth);
+            break;
+        }
+    }
+}
+}  // namespace
+
+std::uint64_t drawSignature(const Node& root) {
+    Fingerprint f;
+    fingerprint(root, f);
+    return f.h;
+}
+
 Group& stage() {
     return *stagePtr();
 }

@@ -7,6 +7,7 @@
 // negative scales mirror. A group has no anchor of its own: its (x, y) is its origin and its
 // children are placed around it.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -265,6 +266,11 @@ class FixedAdvanceMeasurer : public TextMeasurer {
 // The root of everything shown: the scene manager's layers hang under it and touches are routed
 // over it.
 Group& stage();
+
+// A fingerprint of everything under `root` that shows on screen: two trees with the same
+// fingerprint draw the same picture. Hidden subtrees count only by being hidden. The window's loop
+// compares it from frame to frame and draws nothing while it stays the same.
+std::uint64_t drawSignature(const Node& root);
 GroupPtr stagePtr();
 
 // Factories: each makes a node and, when `parent` is given, inserts it on top of the parent.

@@ -10,6 +10,13 @@ namespace engine {
 
 // Safe from any thread.
 void postToGameThread(std::function<void()> task);
+// Wakes the game thread if it is waiting for something to happen (safe from any thread). A task
+// posted above wakes it by itself; other threads that leave work for the game (sound that ended)
+// call it directly.
+void wakeGameThread();
+// The app's way of waking its loop (an event pushed to the window's queue); none by default.
+void setGameThreadWaker(std::function<void()> waker);
+
 // On the game thread: runs the tasks posted so far, oldest first; those a task posts wait for the
 // next call. Returns how many ran.
 std::size_t runPostedTasks();

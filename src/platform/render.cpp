@@ -83,18 +83,48 @@ std::set<std::string> Renderer::missingFiles() const {
     return all;
 }
 
+// A picture with no transparent pixel anywhere (a JPEG, or a PNG whose alpha is full everywhere):
+// found once when it is decoded, so drawing it can skip blending.
+bool Renderer::fullyOpaque(SDL_Surface* picture) {
+    if (!picture) return false;
+    if (SDL_HasColorKey(picture)) return false;
+    if (!SDL_ISPIXELFORMAT_ALPHA(picture->format->format) && !picture->format->palette) return true;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return false;
+    bool opaque = true;
+    if (SDL_LockSurface(argb) == 0) {
+        for (int y = 0; y < argb->h && opaque; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+            for (int x = 0; x < argb->w; ++x)
+                if ((row[x] >> 24) != 0xFF) {
+                    opaque = false;
+                    break;
+                }
+        }
+        SDL_UnlockSurface(argb);
+    } else {
+        opaque = false;
+    }
+    SDL_FreeSurface(argb);
+    return opaque;
+}
+
 SDL_Texture* Renderer::imageTexture(const std::string& file) {
     if (auto it = images_.find(file); it != images_.end()) return it->second;
     std::filesystem::path p(file);
     std::string path = p.is_absolute() ? file : sys().resourcePath(file).string();
-    SDL_Texture* tex = IMG_LoadTexture_RW(sdl_, openForReading(path), 1);
+    SDL_Surface* picture = IMG_Load_RW(openForReading(path), 1);
+    SDL_Texture* tex = picture ? SDL_CreateTextureFromSurface(sdl_, picture) : nullptr;
     if (!tex) {
         missingImages_.insert(path);
-        std::fprintf(stderr, "zorvel: cannot load image file %s: %s\n", path.c_str(), IMG_GetError());
+        std::fprintf(stderr, "zorvel: cannot load image file %s: %s\n", path.c_str(),
+                     picture ? SDL_GetError() : IMG_GetError());
     } else {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+        if (fullyOpaque(picture)) opaqueImages_.insert(tex);
     }
+    if (picture) SDL_FreeSurface(picture);
     images_[file] = tex;
     return tex;
 }
@@ -249,6 +279,11 @@ void Renderer::drawImage(const Image& image, const Affine& t, SDL_Color color) {
     }
     vertices_.clear();
     pushQuad(t, image.localBounds(), u0, v0, u1, v1, color);
+    // An opaque picture drawn at full strength covers what is below it: no blending needed. The
+    // texture's mode is set on every draw, as the same picture may also be drawn fading.
+    const bool unblended = !image.sheet && color.a == 255 && opaqueImages_.count(tex) != 0;
+    SDL_SetTextureBlendMode(tex, unblended ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    ++(unblended ? stats_.unblendedImages : stats_.blendedImages);
     drawTriangles(tex, vertices_);
 }
 

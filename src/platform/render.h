@@ -13,6 +13,7 @@
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/display.h"
@@ -47,6 +48,12 @@ public:
     const std::set<std::string>& drawErrors() const { return drawErrors_; }
 
     size_t cachedTextTextures() const { return textCache_.size(); }
+    // Images drawn so far with and without blending (opaque pictures at full strength skip it).
+    struct DrawStats {
+        std::uint64_t blendedImages = 0;
+        std::uint64_t unblendedImages = 0;
+    };
+    const DrawStats& drawStats() const { return stats_; }
     static constexpr size_t kTextCacheLimit = 512;
     SDL_Renderer* sdl() const { return sdl_; }
 
@@ -89,12 +96,15 @@ private:
         std::list<TextKey>::iterator lru;
     };
     SDL_Texture* textTexture(const Text& text, int pixelSize);
+    static bool fullyOpaque(SDL_Surface* picture);
 
     SDL_Renderer* sdl_;
     std::shared_ptr<TextEngine> text_;
     double scale_ = 1;
     std::unordered_map<std::string, SDL_Texture*> images_;
     std::set<std::string> missingImages_;
+    std::unordered_set<SDL_Texture*> opaqueImages_;
+    DrawStats stats_;
     std::set<std::string> drawErrors_;
     std::map<TextKey, TextEntry, TextKeyLess> textCache_;
     std::list<TextKey> textLru_;  // most recently used first

@@ -351,6 +351,24 @@ bool Timeline::tweenActive(TweenId id) const {
     return it != impl_->tweens.end() && impl_->tweenLive(it->second);
 }
 
+std::optional<double> Timeline::idleFor() const {
+    std::optional<double> wait;
+    auto consider = [&](double at) {
+        const double ms = std::max(0.0, at - now_);
+        if (!wait || ms < *wait) wait = ms;
+    };
+    for (const auto& [id, t] : impl_->tweens) {
+        if (!impl_->tweenLive(t) || t.paused) continue;
+        if (t.started) return 0.0;
+        consider(t.startTime);
+    }
+    for (const auto& [id, t] : impl_->timers) {
+        if (!impl_->timerLive(t) || t.paused) continue;
+        consider(t.due);
+    }
+    return wait;
+}
+
 size_t Timeline::activeTweenCount() const {
     size_t n = 0;
     for (auto& [id, t] : impl_->tweens) n += impl_->tweenLive(t) ? 1 : 0;

@@ -96,6 +96,9 @@ class Timeline {
     void resumeTimer(TimerId id);
     void cancelAllTimers();
     bool timerActive(TimerId id) const;
+    // How long the clock can sleep: 0 while a tween moves something (every frame counts), the time
+    // to the next timer or to a delayed tween's start otherwise, nothing when nothing is scheduled.
+    std::optional<double> idleFor() const;
 
     Timeline();
     ~Timeline();

@@ -310,3 +310,62 @@ TEST_F(RenderTest, MirroredPictureFillsTheSameRowsAsItsTwin) {
 }
 
 }  // namespace
+
+namespace {
+
+// Draws `root` with a renderer of its own on a 64 x 64 frame with a red background, at one pixel
+// per unit, and reads back the pixel at (x, y) and how the images were drawn.
+struct OwnFrame {
+    OwnFrame() {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        sdl = SDL_CreateSoftwareRenderer(surface);
+        renderer = std::make_unique<engine::Renderer>(sdl, std::make_shared<engine::TextEngine>());
+    }
+    ~OwnFrame() {
+        renderer.reset();
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+    }
+    void draw(engine::Group& root) {
+        SDL_SetRenderDrawColor(sdl, 255, 0, 0, 255);
+        SDL_RenderClear(sdl);
+        renderer->drawTree(root);
+        SDL_RenderFlush(sdl);
+    }
+    std::uint32_t argb(int x, int y) const {
+        return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                      y * surface->pitch)[x];
+    }
+    SDL_Surface* surface;
+    SDL_Renderer* sdl;
+    std::unique_ptr<engine::Renderer> renderer;
+};
+
+TEST_F(RenderTest, OpaquePicturesAtFullStrengthAreDrawnWithoutBlending) {
+    fixtures::writePng(dir.file("opaque.png"), 4, 4, [](int, int) { return kGreen; });
+    fixtures::writePng(dir.file("glass.png"), 4, 4, [](int, int) { return 0x0000FF80u; });  // half blue
+    OwnFrame frame;
+    auto root = engine::newGroup();
+    auto opaque = engine::newImage(root.get(), "opaque.png", 16, 16);
+    opaque->x = 16, opaque->y = 16;
+    auto glass = engine::newImage(root.get(), "glass.png", 16, 16);
+    glass->x = 48, glass->y = 16;
+    frame.draw(*root);
+    EXPECT_EQ(frame.renderer->drawStats().unblendedImages, 1u);
+    EXPECT_EQ(frame.renderer->drawStats().blendedImages, 1u);
+    EXPECT_EQ(frame.argb(16, 16), 0xFF00FF00u) << "the opaque picture covers the red";
+    const std::uint32_t mixed = frame.argb(48, 16);
+    EXPECT_NEAR((mixed >> 16) & 0xFF, 127, 3) << "half the red shows through the glass";
+    EXPECT_NEAR(mixed & 0xFF, 128, 3);
+
+    // The opaque picture fading in is blended like any other.
+    opaque->alpha = 0.5;
+    frame.draw(*root);
+    EXPECT_EQ(frame.renderer->drawStats().unblendedImages, 1u);
+    EXPECT_EQ(frame.renderer->drawStats().blendedImages, 3u);
+    const std::uint32_t faded = frame.argb(16, 16);
+    EXPECT_NEAR((faded >> 16) & 0xFF, 127, 3);
+    EXPECT_NEAR((faded >> 8) & 0xFF, 128, 3);
+}
+
+}  // namespace
