@@ -373,5 +373,36 @@ TEST_F(MenuTest, TheGamesOwnOverlaysReadWhatTheMenuPasses) {
     EXPECT_NE(engine::findShown(engine::stage(), t.get("AddCoins-1") + "50" + t.get("AddCoins-2"), true), nullptr);
 }
 
+// Coins for a video bought from the menu's coins button: the balance on the menu follows the
+// stored one and the coins message says how many came; a video closed early changes nothing.
+TEST_F(MenuTest, CoinsForAVideoShowOnTheMenu) {
+    zorvel::registerAllScenes();
+    setSetting("coins", 7);
+    fakeAds->videoLoaded = true;
+    launch();
+    ASSERT_EQ(menu().balanceText()->text(), "7");
+    const auto& t = zorvel::translations();
+
+    tapName("storeBtn");
+    ASSERT_EQ(overlayName(), "addCoinsRewarded");
+    tapName("videoBtn");
+    fakeAds->listener({.phase = "closed", .type = engine::sdk::AdType::Rewarded, .height = std::nullopt});
+    advance(500);
+    EXPECT_EQ(overlayName(), "");
+    EXPECT_EQ(setting("coins"), 7);
+    EXPECT_EQ(menu().balanceText()->text(), "7");
+
+    network.calls.clear();
+    tapName("storeBtn");
+    tapName("videoBtn");
+    fakeAds->listener({.phase = "playbackEnded", .type = engine::sdk::AdType::Rewarded, .height = std::nullopt});
+    advance(500);
+    EXPECT_EQ(setting("coins"), 57);
+    EXPECT_EQ(network.calls, std::vector<std::string>{"changeValue 50"});
+    ASSERT_EQ(overlayName(), "addCoins");
+    EXPECT_EQ(menu().balanceText()->text(), "57");
+    EXPECT_NE(engine::findShown(engine::stage(), t.get("AddCoins-1") + "50" + t.get("AddCoins-2"), true), nullptr);
+}
+
 }  // namespace
 }  // namespace menu_test
