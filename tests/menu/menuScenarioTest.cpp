@@ -404,5 +404,30 @@ TEST_F(MenuTest, CoinsForAVideoShowOnTheMenu) {
     EXPECT_NE(engine::findShown(engine::stage(), t.get("AddCoins-1") + "50" + t.get("AddCoins-2"), true), nullptr);
 }
 
+// What a new player meets from the launch screen: the terms, the age, then the menu with the
+// services started; from there the play button reaches pack selection and back.
+TEST_F(MenuTest, ANewPlayerMeetsTheTermsThenTheAgeThenTheMenu) {
+    zorvel::registerAllScenes();
+    setSetting("policyAndTerms", 0);
+    setSetting("playerAge", 0);
+    launch();
+    EXPECT_EQ(overlayName(), "termsAndPrivacy");
+    EXPECT_TRUE(network.calls.empty()) << "nothing starts before consent and age";
+    tapName("acceptBtn");
+    advance(500);
+    EXPECT_EQ(overlayName(), "selectAge");
+    for (const char* key : {"key2", "key5", "okKey"}) tapName(key);
+    advance(1000);
+    EXPECT_EQ(currentName(), "mainScene");
+    EXPECT_EQ(overlayName(), "");
+    EXPECT_EQ(network.calls, std::vector<std::string>{"init"});
+    tapName("playBtn");
+    advance(1500);
+    EXPECT_EQ(currentName(), "selectPack");
+    run("back");
+    advance(1500);
+    EXPECT_EQ(currentName(), "mainScene");
+}
+
 }  // namespace
 }  // namespace menu_test
