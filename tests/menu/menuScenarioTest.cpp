@@ -429,5 +429,28 @@ TEST_F(MenuTest, ANewPlayerMeetsTheTermsThenTheAgeThenTheMenu) {
     EXPECT_EQ(currentName(), "mainScene");
 }
 
+// Once the menu has appeared the eyes drift left and down and back, and the play button pulses
+// between its size and a tenth more.
+TEST_F(MenuTest, EyesDriftAndThePlayButtonPulses) {
+    gotoMenu();
+    const auto eyes = menu().eyes();
+    const double x0 = eyes->x, y0 = eyes->y, w = eyes->width, h = eyes->height;
+    double minX = x0, maxY = y0, minScale = 2, maxScale = 0;
+    for (int step = 0; step < 120; ++step) {
+        advance(100);
+        minX = std::min(minX, eyes->x);
+        maxY = std::max(maxY, eyes->y);
+        EXPECT_GE(eyes->x, x0 - 0.15 * w - 1e-6);
+        EXPECT_LE(eyes->y, y0 + 0.35 * h + 1e-6);
+        const double scale = menu().playButton()->xScale;
+        minScale = std::min(minScale, scale);
+        maxScale = std::max(maxScale, scale);
+    }
+    EXPECT_NEAR(minX, x0 - 0.15 * w, 0.05 * w);
+    EXPECT_NEAR(maxY, y0 + 0.35 * h, 0.05 * h);
+    EXPECT_NEAR(minScale, 1, 0.01);
+    EXPECT_NEAR(maxScale, 1.1, 0.01);
+}
+
 }  // namespace
 }  // namespace menu_test
