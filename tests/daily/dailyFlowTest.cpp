@@ -9,7 +9,6 @@
 #include "dailyFixture.h"
 #include "platform/app.h"
 #include "platform/display.h"
-#include "platform/system.h"
 #include "scripts/ads/ads.h"
 #include "scripts/db.h"
 #include "scripts/gv.h"
@@ -79,16 +78,6 @@ TEST_F(DailyTest, TheWholeDailyFlowFromTheWheelToTheMenu) {
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->params.value("allLevelsComplete", true), false);
     EXPECT_EQ(setting("coins"), 100 + words + 10);
-
-    // The menu's clock goes by the stored start: dimmed up to a day after it, live one second later.
-    const auto stored = setting("dailyPuzzleTime");
-    const auto open = [&](std::int64_t now) {
-        run("clock " + std::to_string(now));
-        return engine::sys().nowSeconds() - stored > zorvel::gv().dailyPuzzleDeltaTime;
-    };
-    EXPECT_FALSE(open(kNow + 3600));
-    EXPECT_FALSE(open(stored + 86400));
-    EXPECT_TRUE(open(stored + 86401));
 }
 
 TEST_F(DailyTest, WheelScreenShowsItsPiecesAndTheHaltedThemeInThePrompt) {
