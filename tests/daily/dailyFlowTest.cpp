@@ -155,6 +155,18 @@ TEST_F(DailyTest, NoWatchedVideoReturnsToTheMenuWithTheDayStillOpen) {
     }
 }
 
+// A database without themes has nothing to draw: Go spends no video and returns to the menu.
+TEST_F(DailyTest, WithoutThemesGoReturnsToTheMenuWithoutAVideo) {
+    sql("DELETE FROM themes");
+    openWheel();
+    EXPECT_EQ(wheelScene()->theme().id, 0);
+    run("tapName playBtn");
+    EXPECT_FALSE(house->shownFullScreen());
+    advance(20);
+    EXPECT_EQ(currentName(), "mainScene");
+    EXPECT_EQ(setting("dailyPuzzleTime"), 0);
+}
+
 // Callbacks the SDK sends twice, or after the player has left, change nothing more.
 TEST_F(DailyTest, RepeatedAdvertCallbacksStampAndSpinOnce) {
     openWheel();
