@@ -3,6 +3,9 @@
 #include "platform/scenes.h"
 #include "scenes/gameScene.h"
 #include "scenes/launch.h"
+#include "scenes/mainScene.h"
+#include "scenes/levelEndThemes.h"
+#include "scenes/selectTheme.h"
 #include "scenes/overlay/addCoins.h"
 #include "scenes/overlay/allCellsSelected.h"
 #include "scenes/overlay/dailyPuzzleDisabled.h"
@@ -16,6 +19,8 @@
 #include "scenes/overlay/otherGames.h"
 #include "scenes/overlay/termsAndPrivacy.h"
 #include "scenes/overlay/selectAge.h"
+#include "scenes/selectLevel.h"
+#include "scenes/selectPack.h"
 
 namespace zorvel {
 
@@ -23,6 +28,9 @@ void registerAllScenes() {
     engine::SceneManager& s = engine::scenes();
     s.registerScene("launch", newLaunch);
     s.registerScene("gameScene", newGameScene);
+    s.registerScene("mainScene", newMainScene);
+    s.registerScene("selectTheme", newSelectTheme);
+    s.registerScene("levelEndThemes", newLevelEndThemes);
     s.registerScene("addCoins", newAddCoins);
     s.registerScene("allCellsSelected", newAllCellsSelected);
     s.registerScene("dailyPuzzleDisabled", newDailyPuzzleDisabled);
@@ -36,6 +44,8 @@ void registerAllScenes() {
     s.registerScene("otherGames", newOtherGames);
     s.registerScene("termsAndPrivacy", newTermsAndPrivacy);
     s.registerScene("selectAge", newSelectAge);
+    s.registerScene("selectPack", newSelectPack);
+    s.registerScene("selectLevel", newSelectLevel);
 }
 
 }  // namespace zorvel
