@@ -2,6 +2,7 @@
 // SDK repeats, none for a closed one, the offer fixed when the dialog opens.
 
 #include "dialogFixture.h"
+#include "scenes/mainScene.h"
 #include "scripts/translations.h"
 
 namespace dialogs_test {
@@ -94,6 +95,30 @@ TEST_F(CoinsForVideo, WithoutAVideoOnlyLaterAndTheBackKeyWork) {
     run("tapName laterBtn");
     EXPECT_EQ(overlayName(), "");
     EXPECT_EQ(setting("coins"), 7);
+}
+
+TEST_F(CoinsForVideo, FromTheMainMenuTheMenuShowsTheNewBalanceAndTheMessage) {
+    setSetting("coins", 7);
+    startAds(true);
+    engine::scenes().registerScene("mainScene", zorvel::newMainScene);
+    engine::scenes().gotoScene("mainScene", {.params = {{"allLevelsComplete", false}}});
+    advance(100);
+    auto* menu = dynamic_cast<zorvel::mainScene*>(engine::scenes().currentScene());
+    ASSERT_TRUE(menu);
+    overlay("addCoinsRewarded");
+    run("tapName videoBtn");
+    send("playbackEnded");
+    send("playbackEnded");
+    advance(20);
+    EXPECT_EQ(setting("coins"), 57);
+    EXPECT_EQ(changeValues(), 1);
+    EXPECT_EQ(menu->balanceText()->text(), "57");
+    EXPECT_EQ(overlayName(), "addCoins");
+    EXPECT_EQ(textOf("messageText"), zorvel::translations().get("AddCoins-1") + "50" +
+                                         zorvel::translations().get("AddCoins-2"));
+    run("back");
+    EXPECT_EQ(overlayName(), "");
+    EXPECT_EQ(currentName(), "mainScene");
 }
 
 TEST_F(CoinsForVideo, OpenedFromTheGamesCoinCounter) {

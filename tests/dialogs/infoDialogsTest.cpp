@@ -84,6 +84,20 @@ TEST_F(DialogTest, LeavingAllLevelsCompleteShowsRateEvenAfterARefusalButNotAfter
     EXPECT_EQ(currentName(), "gameScene");
 }
 
+TEST_F(DialogTest, TheMenuArrivingAfterTheLastLevelShowsAllLevelsCompleteAndThenRate) {
+    setSetting("rateDialogDenied", 1);
+    openMenu(true);
+    ASSERT_EQ(overlayName(), "allLevelsComplete");
+    run("back");
+    advance(20);
+    EXPECT_EQ(overlayName(), "rate");
+    run("back");
+    advance(20);
+    EXPECT_EQ(overlayName(), "");
+    EXPECT_EQ(currentName(), "mainScene");
+    EXPECT_EQ(setting("rateDialogCnt"), 0);
+}
+
 TEST_F(DialogTest, NoInternetClosesWithOkOrTheBackKey) {
     openGame();
     for (const char* way : {"tapName okBtn", "back"}) {

@@ -1,6 +1,7 @@
 #include "scenes/overlay/addCoinsRewarded.h"
 
 #include "scenes/gameScene.h"
+#include "scenes/mainScene.h"
 #include "scripts/ads/ads.h"
 #include "scripts/atlases.h"
 #include "scripts/choiceBox.h"
@@ -21,7 +22,7 @@ void announceCreditedCoins(const std::string& sceneName, int n) {
     if (sceneName == "gameScene") {
         if (auto* game = dynamic_cast<gameScene*>(current)) game->updateCoins(n);
     } else if (sceneName == "mainScene") {
-        // The main menu's showAddCoinsDialog(n) goes here once that scene is part of the game.
+        if (auto* menu = dynamic_cast<mainScene*>(current)) menu->showAddCoinsDialog(n);
     }
 }
 
