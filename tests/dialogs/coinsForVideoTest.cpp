@@ -34,6 +34,8 @@ TEST_F(CoinsForVideo, AWatchedVideoCreditsFiftyOnceAndTheGameShowsTheNewBalance)
     EXPECT_EQ(fakeAds->shows[0].rfind("RewardedBananas", 0), 0u);
     // The dialog waits under the video.
     EXPECT_EQ(overlayName(), "addCoinsRewarded");
+    // The video is used up: only the balance can make the hint button full strength now.
+    fakeAds->videoLoaded = false;
     // An SDK that reports the end and the close twice over.
     for (const char* phase : {"playbackEnded", "playbackEnded", "closed", "closed", "playbackEnded"}) send(phase);
     advance(20);
@@ -41,6 +43,7 @@ TEST_F(CoinsForVideo, AWatchedVideoCreditsFiftyOnceAndTheGameShowsTheNewBalance)
     EXPECT_EQ(changeValues(), 1);
     EXPECT_EQ(play().coins(), 57);
     EXPECT_EQ(play().tools().coinText()->text(), "57");
+    EXPECT_DOUBLE_EQ(play().panel().getHintBtn().getImgGroup()->alpha, 1);
     EXPECT_EQ(overlayName(), "addCoins");
     EXPECT_EQ(textOf("messageText"), t.get("AddCoins-1") + "50" + t.get("AddCoins-2"));
     run("tapName okBtn");
@@ -48,6 +51,7 @@ TEST_F(CoinsForVideo, AWatchedVideoCreditsFiftyOnceAndTheGameShowsTheNewBalance)
     EXPECT_EQ(currentName(), "gameScene");
 
     // A second video is a second credit.
+    fakeAds->videoLoaded = true;
     overlay("addCoinsRewarded");
     run("tapName videoBtn");
     send("playbackEnded");
