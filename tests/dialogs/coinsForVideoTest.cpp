@@ -2,7 +2,10 @@
 // SDK repeats, none for a closed one, the offer fixed when the dialog opens.
 
 #include "dialogFixture.h"
+#include "platform/audio.h"
 #include "scenes/mainScene.h"
+#include "scripts/daudio.h"
+#include "scripts/gv.h"
 #include "scripts/translations.h"
 
 namespace dialogs_test {
@@ -75,6 +78,27 @@ TEST_F(CoinsForVideo, AClosedVideoCreditsNothingAndShowsNoMessage) {
     EXPECT_EQ(changeValues(), 0);
     EXPECT_EQ(overlayName(), "");
     EXPECT_FALSE(lastAsked("addCoins"));
+}
+
+TEST_F(CoinsForVideo, LeavingWhileAVideoNeverCameLeavesTheMusicPlaying) {
+    zorvel::gv().playMusic = 1;
+    startAds(true);
+    openGame();
+    zorvel::daudio().playRandomGameMusic();
+    overlay("addCoinsRewarded");
+    run("tapName videoBtn");
+    EXPECT_TRUE(engine::audio().isChannelPaused(zorvel::DAudio::kMusicChannel));
+    // The video button waits for the outcome; Later still works.
+    run("tapName videoBtn");
+    EXPECT_EQ(fakeAds->shows.size(), 1u);
+    run("tapName laterBtn");
+    EXPECT_EQ(overlayName(), "");
+    EXPECT_FALSE(engine::audio().isChannelPaused(zorvel::DAudio::kMusicChannel));
+    // A late answer changes nothing on the screen and resumes nothing twice.
+    send("closed");
+    advance(20);
+    EXPECT_EQ(overlayName(), "");
+    EXPECT_EQ(setting("coins"), play().coins());
 }
 
 TEST_F(CoinsForVideo, WithoutAVideoOnlyLaterAndTheBackKeyWork) {

@@ -101,7 +101,10 @@ class addCoinsRewarded : public engine::Scene {
         if (box_) box_->deleteSelf();
         box_.reset();
     }
+    // A video asked for that never came leaves no music paused behind the player's back.
     bool backBtnFunc() override {
+        if (engine::scenes().overlayScene() != this) return true;
+        if (showing_) showing_->resumeMusic();
         closeDialog(*this);
         return true;
     }
