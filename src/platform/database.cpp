@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include "common/utf8.h"
+
 namespace engine {
 
 namespace {
@@ -151,8 +153,11 @@ double DbStatement::columnDouble(int column) const {
 std::string DbStatement::columnText(int column) const {
     const unsigned char* text = sqlite3_column_text(stmt_, column);
     if (!text) return {};
-    return std::string(reinterpret_cast<const char*>(text),
-                       static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
+    // SQLite stores whatever bytes it is given; the game draws, compares and encodes text as
+    // UTF-8, so a damaged row reads with its stray bytes as U+FFFD instead of stopping the game.
+    const std::string_view stored(reinterpret_cast<const char*>(text),
+                                  static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
+    return utf8::valid(stored) ? std::string(stored) : utf8::mended(stored);
 }
 
 // ---- Database ----------------------------------------------------------------------------------
@@ -214,7 +219,7 @@ DbStatement* Database::prepare(std::string_view sql) {
         sqlite3_finalize(stmt);
         return nullptr;
     }
-    auto [pos, inserted] = cache_.emplace(std::move(key), std::make_unique<DbStatement>(stmt, db_));
+    auto [pos, inserted] = cache_.emplace(std::move(key), std::make_unique<DbStatement>(stmt));
     (void)inserted;
     return pos->second.get();
 }

@@ -24,7 +24,7 @@ namespace engine {
 // One prepared statement. Values are bound by 1-based parameter index; columns are 0-based.
 class DbStatement {
   public:
-    DbStatement(sqlite3_stmt* stmt, sqlite3*) : stmt_(stmt) {}
+    explicit DbStatement(sqlite3_stmt* stmt) : stmt_(stmt) {}
     ~DbStatement();
     DbStatement(const DbStatement&) = delete;
     DbStatement& operator=(const DbStatement&) = delete;

@@ -1,5 +1,6 @@
 #include "scenes/launch.h"
 
+#include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/display.h"
 #include "platform/system.h"
@@ -80,7 +81,8 @@ void Launch::show(engine::Phase phase, const engine::Params&) {
     const GameValues& values = gv();
     system.setStatusBarHidden(
         !(values.platform == "ios" && values.safeAreaTop != 0 && values.safeAreaBot != 0));
-    system.random().seed(static_cast<std::uint64_t>(system.nowSeconds()));
+    // A seed given on the command line keeps a run reproducible past the launch.
+    if (!engine::app().options().seed) system.random().seed(static_cast<std::uint64_t>(system.nowSeconds()));
 
     countStartAndReadFlags();
 

@@ -244,8 +244,8 @@ std::int64_t Db::readOneValueFromSettingsTbl(const std::string& name) {
     return conn_->queryInt("SELECT value FROM settings WHERE name = ?", name).value_or(0);
 }
 
-void Db::writeOneValueToSettingsTbl(const std::string& name, std::int64_t value) {
-    if (conn_) conn_->run("UPDATE settings SET value = ? WHERE name = ?", value, name);
+bool Db::writeOneValueToSettingsTbl(const std::string& name, std::int64_t value) {
+    return conn_ && conn_->run("UPDATE settings SET value = ? WHERE name = ?", value, name);
 }
 
 Settings Db::readAllValueFromSettingsTable() {
@@ -311,7 +311,15 @@ std::vector<int> Db::readLevelsAtPack() {
     if (!conn_) return counts;
     engine::DbStatement* s = conn_->prepare("SELECT pack, COUNT(*) FROM level GROUP BY pack ORDER BY pack");
     if (!s) return counts;
-    while (s->step()) counts.push_back(static_cast<int>(s->columnInt(1)));
+    // Indexed by pack number, so a pack without rows counts 0 levels instead of shifting every
+    // later pack down by one; numbers no pack list could hold are left out.
+    constexpr std::int64_t kMostPacks = 10000;
+    while (s->step()) {
+        const std::int64_t pack = s->columnInt(0);
+        if (pack < 1 || pack > kMostPacks) continue;
+        if (counts.size() < static_cast<size_t>(pack)) counts.resize(static_cast<size_t>(pack), 0);
+        counts[static_cast<size_t>(pack - 1)] = static_cast<int>(s->columnInt(1));
+    }
     s->reset();
     return counts;
 }

@@ -100,7 +100,8 @@ public:
 
     // Settings.
     std::int64_t readOneValueFromSettingsTbl(const std::string& name);
-    void writeOneValueToSettingsTbl(const std::string& name, std::int64_t value);
+    // False when the value could not be written.
+    bool writeOneValueToSettingsTbl(const std::string& name, std::int64_t value);
     Settings readAllValueFromSettingsTable();
 
     // Packs.

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "common/jsonNumber.h"
 #include "platform/storage.h"
 #include "platform/system.h"
 
@@ -36,13 +38,13 @@ void LocalGameProfile::ensureLoaded() {
     if (doc.contains("signedIn") && doc["signedIn"].is_boolean()) signedIn_ = doc["signedIn"].get<bool>();
     if (doc.contains("scores") && doc["scores"].is_object())
         for (const auto& [id, v] : doc["scores"].items())
-            if (v.is_number_integer()) scores_[id] = v.get<long long>();
+            if (auto n = json_number::whole<long long>(v)) scores_[id] = *n;
     if (doc.contains("achievements") && doc["achievements"].is_array())
         for (const auto& v : doc["achievements"])
             if (v.is_string()) unlocked_.insert(v.get<std::string>());
     if (doc.contains("events") && doc["events"].is_object())
         for (const auto& [id, v] : doc["events"].items())
-            if (v.is_number_integer()) events_[id] = v.get<long long>();
+            if (auto n = json_number::whole<long long>(v); n && *n >= 0) events_[id] = *n;
 }
 
 void LocalGameProfile::save() const {
@@ -100,7 +102,10 @@ bool LocalGameProfile::isUnlocked(const std::string& achievementId) {
 void LocalGameProfile::incrementEvent(const std::string& eventId, long long steps) {
     ensureLoaded();
     if (!signedIn_ || steps <= 0) return;
-    events_[eventId] += steps;
+    // A count that reached the top stays there rather than wrapping.
+    long long& count = events_[eventId];
+    count = count > std::numeric_limits<long long>::max() - steps ? std::numeric_limits<long long>::max()
+                                                                   : count + steps;
     save();
 }
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "common/jsonNumber.h"
 #include "platform/storage.h"
 #include "platform/system.h"
 
@@ -26,11 +27,12 @@ std::vector<ScheduledReminder> fromJson(const nlohmann::json& list) {
     std::vector<ScheduledReminder> out;
     if (!list.is_array()) return out;
     for (const auto& item : list) {
-        if (!item.is_object() || !item.contains("fireAt") || !item["fireAt"].is_number_integer()) continue;
+        const auto fireAt = json_number::member<std::int64_t>(item, "fireAt");
+        if (!fireAt) continue;
         ScheduledReminder r;
-        r.fireAt = item["fireAt"].get<std::int64_t>();
+        r.fireAt = *fireAt;
         if (item.contains("alert") && item["alert"].is_string()) r.alert = item["alert"].get<std::string>();
-        if (item.contains("badge") && item["badge"].is_number_integer()) r.badge = item["badge"].get<int>();
+        if (auto badge = json_number::member<int>(item, "badge")) r.badge = *badge;
         if (item.contains("sound") && item["sound"].is_string()) r.sound = item["sound"].get<std::string>();
         out.push_back(std::move(r));
     }

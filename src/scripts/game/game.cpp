@@ -96,11 +96,10 @@ game::game(Options o) : opts_(std::move(o)), group_(engine::newGroup()) {
     // The picture is built for the area the first layout leaves it.
     grid_->fitToFilledRows();
     gridH_ = grid_->getFilledHeight();
-    areaH_ = H - (tb + gridH_ + panelH_ + tb + 6 * gap_ + opts_.adsHeight + values.safeAreaTop +
-                  values.safeAreaBot + side);
+    areaH_ = freePictureHeight();
     const double areaW = W - 2 * side;
     LevelImageOptions imageOptions{.W = areaW,
-                                   .H = std::max(areaH_, 1.0),
+                                   .H = areaH_,
                                    .pack = opts_.pack,
                                    .level = opts_.level,
                                    .imgXArr = opts_.imgXArr,
@@ -564,7 +563,6 @@ void game::useHint() {
         }
     }
     if (give) {
-        if (!helpMode_) addCoins(-price);
         if (!hintWord_) {
             std::vector<int> left;
             for (size_t w = 0; w < remaining_.size(); ++w)
@@ -576,7 +574,9 @@ void game::useHint() {
                 hintRevealed_ = 0;
             }
         }
+        // Paid only when something is revealed: with no word left there is nothing to show.
         if (hintWord_) {
+            if (!helpMode_) addCoins(-price);
             hintRevealed_ += 1;
             breakBtnTouchFunc("hint");
             hintMarks_.end();
@@ -647,6 +647,16 @@ void game::replaceElements(const std::vector<int>& foundTiles, bool instant) {
             kRelayoutWait, [this] { relayout(false); }, &lifetime_);
 }
 
+double game::freePictureHeight() const {
+    const auto& values = gv();
+    const double tb = values.toolBarH;
+    const double left = opts_.H - (tb + gridH_ + panelH_ + tb + 6 * gap_ + opts_.adsHeight + values.safeAreaTop +
+                                   values.safeAreaBot + values.sideStep);
+    // A grid taller than the screen leaves no room: the picture keeps a sliver rather than a
+    // negative height, which would turn it upside down and blow it up.
+    return std::max(left, 1.0);
+}
+
 void game::relayout(bool instant) {
     const auto& values = gv();
     const double tb = values.toolBarH;
@@ -656,8 +666,7 @@ void game::relayout(bool instant) {
     grid_->getImgGroup()->y = progressTop_ - gridH_ / 2;
     panel_->getImgGroup()->x = opts_.W / 2;
     panel_->getImgGroup()->y = progressTop_ - gridH_ - gap_ - panelH_ / 2;
-    areaH_ = opts_.H - (tb + gridH_ + panelH_ + tb + 6 * gap_ + opts_.adsHeight + values.safeAreaTop +
-                        values.safeAreaBot + values.sideStep);
+    areaH_ = freePictureHeight();
     const double areaW = opts_.W - 2 * values.sideStep;
     const double baseW = withPicture([](auto& p) { return p.baseWidth(); });
     const double baseH = withPicture([](auto& p) { return p.baseHeight(); });
@@ -761,7 +770,9 @@ game::Completion game::completionPlan() const {
     Completion c{.nextPack = pack, .nextLevel = level + 1};
     c.packDone = c.nextLevel > levelsHere;
     if (c.packDone) {
+        // The next pack that has levels: a pack number without rows is passed over.
         c.nextPack = pack + 1;
+        while (c.nextPack <= static_cast<int>(counts.size()) && counts[c.nextPack - 1] == 0) ++c.nextPack;
         c.nextLevel = 1;
     }
     c.allDone = c.packDone && c.nextPack > static_cast<int>(counts.size());

@@ -131,6 +131,9 @@ private:
     // After a find that did not commit: the word stays to find and the counters show what is stored.
     void refuseFind(int w, const std::vector<int>& panelTiles);
     bool storeState(const LevelState& state);
+    // The height left to the picture above the word panel for the grid as it now stands, at
+    // least 1 (the first layout and every later one alike).
+    double freePictureHeight() const;
     void levelCompleteStandart();
     void levelCompleteDaily();
     int tilesOfWord(int w) const;
