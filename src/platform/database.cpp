@@ -428,6 +428,10 @@ StorageFault lastFileFault() {
     return fileFault();
 }
 
+void restoreFileFault(StorageFault fault) {
+    fileFault() = fault;
+}
+
 bool removeDatabaseFile(const std::filesystem::path& file) {
     // The main file goes first: a journal left without its database is harmless, while a fresh
     // file that finds an old hot journal beside it would be rolled back into garbage. Callers
