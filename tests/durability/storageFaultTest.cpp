@@ -202,10 +202,34 @@ TEST_F(StorageFaults, TemporaryTroubleNeverSetsAHealthyCopyAside) {
         }
         EXPECT_EQ(out.rfind(stopped(c.expected), 0), 0u) << c.what << ": " << out;
         EXPECT_NE(out.find((dir / "docs").string()), std::string::npos) << c.what << ": " << out;
-        EXPECT_EQ(testing::readFileBytes(working()), bytes) << c.what;
+        EXPECT_TRUE(testing::readFileBytes(working()) == bytes) << c.what << ": the file changed";
         EXPECT_FALSE(std::filesystem::exists(working().string() + ".broken-1")) << c.what;
         std::filesystem::permissions(dir / "docs", std::filesystem::perms::owner_all);
     }
+}
+
+// An upgrade that cannot stage its new copy keeps the old one as it was and stops, rather than
+// playing the new release's pictures over the old release's words.
+TEST_F(StorageFaults, FullDiskDuringAnUpgradeKeepsTheOldCopy) {
+    testing::GameDbPlan old;
+    old.version = 22;
+    old.afterSql = {"UPDATE settings SET value = 777 WHERE name = 'coins'"};
+    testing::buildGameDb(working(), old);
+    const std::string rows = testing::dumpTables(working());
+    const std::string out = startInChild([] {
+        limitFileSize(8192);
+        return true;
+    });
+    EXPECT_EQ(out.rfind(stopped(StorageFault::full), 0), 0u) << out;
+    // The switch to the write-ahead log may have landed; every row is as it was.
+    EXPECT_TRUE(testing::dumpTables(working()) == rows);
+    for (const std::string& name : docs()) EXPECT_EQ(name.find(".new"), std::string::npos) << name;
+    EXPECT_EQ(startInChild(), "opened") << "with room again the upgrade runs";
+    resetDb();
+    db().setPaths(shipped(), working());
+    db().openAllDB();
+    EXPECT_EQ(db().readOneValueFromSettingsTbl("versionDB"), 24);
+    EXPECT_EQ(db().readOneValueFromSettingsTbl("coins"), 777);
 }
 
 TEST_F(StorageFaults, ReadOnlyDirectoryOnTheFirstStartStops) {
@@ -236,7 +260,7 @@ TEST_F(StorageFaults, ALockedFileIsWaitedForThenLeftAlone) {
     holder.letGo();
     EXPECT_EQ(out.rfind(stopped(StorageFault::busy), 0), 0u) << out;
     EXPECT_GE(waited, std::chrono::milliseconds(engine::kBusyWaitMs / 2)) << "it waits before giving up";
-    EXPECT_EQ(testing::readFileBytes(working()), bytes);
+    EXPECT_TRUE(testing::readFileBytes(working()) == bytes) << "the file changed";
     EXPECT_FALSE(std::filesystem::exists(working().string() + ".broken-1"));
     // Once the lock is gone the same copy opens as it was.
     EXPECT_EQ(startInChild(), "opened");
@@ -268,7 +292,7 @@ TEST_F(StorageFaults, ASecondCopyOfTheGameLeavesTheDatabaseAlone) {
     const std::string out = startInChild();
     EXPECT_EQ(out.rfind("running: ", 0), 0u) << out;
     EXPECT_EQ(docs(), before) << "no file made, moved or removed";
-    EXPECT_EQ(testing::readFileBytes(working()), bytes);
+    EXPECT_TRUE(testing::readFileBytes(working()) == bytes) << "the file changed";
     first.letGo();
     EXPECT_EQ(startInChild(), "opened") << "the directory is free once the first copy has gone";
 }
