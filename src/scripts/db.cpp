@@ -136,6 +136,24 @@ void Db::stop(engine::StorageFault fault, const std::string& what) {
     throw StorageError(fault, workingPath().parent_path(), what);
 }
 
+void Db::lockDataDirectory() {
+    const std::filesystem::path dir = workingPath().parent_path();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir))
+        stop(engine::faultFromErrno(ec.value()), "cannot create the data directory");
+    // One game per data directory: a second copy leaves before it touches anything.
+    int lockErr = 0;
+    switch (engine::lockDirectory(dir / kLockFile, &lockErr)) {
+        case engine::LockResult::held:
+            return;
+        case engine::LockResult::heldByOther:
+            throw StorageError::alreadyRunning(dir);
+        case engine::LockResult::failed:
+            stop(engine::faultFromErrno(lockErr), "cannot lock the data directory");
+    }
+}
+
 void Db::openAllDB() {
     closeAllDB();
     const std::filesystem::path shippedFile = shippedPath();
@@ -146,20 +164,7 @@ void Db::openAllDB() {
                        : nullptr;
     if (!shipped) throw engine::MissingAssetError("missing asset: " + shippedFile.string());
 
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (!std::filesystem::is_directory(dir))
-        stop(engine::faultFromErrno(ec.value()), "cannot create the data directory");
-    // One game per data directory: a second copy leaves before it touches anything.
-    int lockErr = 0;
-    switch (engine::lockDirectory(dir / kLockFile, &lockErr)) {
-        case engine::LockResult::held:
-            break;
-        case engine::LockResult::heldByOther:
-            throw StorageError::alreadyRunning(dir);
-        case engine::LockResult::failed:
-            stop(engine::faultFromErrno(lockErr), "cannot lock the data directory");
-    }
+    lockDataDirectory();
     // Whatever an interrupted upgrade or first copy left behind is incomplete by construction.
     engine::removeStagedCopies(working);
 

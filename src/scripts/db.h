@@ -96,6 +96,9 @@ public:
     // StorageError instead (and engine::MissingAssetError without a shipped file).
     void openAllDB();
     void closeAllDB();
+    // Takes the data directory for this process (openAllDB does it too), or stops with
+    // StorageError when another copy of the game holds it.
+    void lockDataDirectory();
     bool isOpen() const { return conn_ != nullptr; }
 
     // Settings.

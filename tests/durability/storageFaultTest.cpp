@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "../spine/gameDbFixture.h"
+#include "holdingProcess.h"
 #include "platform/database.h"
 #include "platform/sdk/localGameProfile.h"
 #include "platform/sdk/localReminderService.h"
@@ -64,46 +65,6 @@ bool dropPrivileges() {
     if (::geteuid() != 0) return true;
     return ::setgid(65534) == 0 && ::setuid(65534) == 0;
 }
-
-// A process that runs `work` and then holds on to what it took until the object goes.
-class HoldingProcess {
-public:
-    explicit HoldingProcess(const std::function<bool()>& work) {
-        int ready[2], release[2];
-        if (::pipe(ready) != 0 || ::pipe(release) != 0) throw std::runtime_error("pipe");
-        std::fflush(nullptr);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(ready[0]);
-            ::close(release[1]);
-            const char ok = work() ? 'y' : 'n';
-            if (::write(ready[1], &ok, 1) != 1) ::_exit(3);
-            char c;
-            while (::read(release[0], &c, 1) > 0) {
-            }
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        ::close(release[0]);
-        release_ = release[1];
-        char ok = 0;
-        ok_ = ::read(ready[0], &ok, 1) == 1 && ok == 'y';
-        ::close(ready[0]);
-    }
-    ~HoldingProcess() { letGo(); }
-    bool holds() const { return ok_; }
-    void letGo() {
-        if (release_ < 0) return;
-        ::close(release_);
-        release_ = -1;
-        ::waitpid(pid_, nullptr, 0);
-    }
-
-private:
-    pid_t pid_ = -1;
-    int release_ = -1;
-    bool ok_ = false;
-};
 
 std::string stopped(StorageFault f) {
     return std::string("stopped ") + engine::describeFault(f) + ": ";
@@ -248,7 +209,7 @@ TEST_F(StorageFaults, ReadOnlyDirectoryOnTheFirstStartStops) {
 TEST_F(StorageFaults, ALockedFileIsWaitedForThenLeftAlone) {
     placeWorkingCopy();
     const std::string bytes = testing::readFileBytes(working());
-    HoldingProcess holder([this] {
+    testing::HoldingProcess holder([this] {
         static std::unique_ptr<engine::Database> other;
         other = engine::Database::open(working(), engine::Database::Mode::ReadWrite);
         return other && other->exec("BEGIN EXCLUSIVE");
@@ -277,7 +238,7 @@ TEST_F(StorageFaults, AWorkingCopyThatIsNotAFileIsNotMoved) {
 // Two processes, one data directory: the second leaves without touching the database.
 TEST_F(StorageFaults, ASecondCopyOfTheGameLeavesTheDatabaseAlone) {
     placeWorkingCopy();
-    HoldingProcess first([this] {
+    testing::HoldingProcess first([this] {
         try {
             db().setPaths(shipped(), working());
             db().openAllDB();
