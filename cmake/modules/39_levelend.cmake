@@ -4,7 +4,22 @@ if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
     zorvel_test(levelend_tests
         SOURCES
             ${PROJECT_SOURCE_DIR}/tests/play/playFixture.cpp
+            ${PROJECT_SOURCE_DIR}/tests/levelend/levelEndFixture.cpp
             ${PROJECT_SOURCE_DIR}/tests/levelend/partsTest.cpp
+            ${PROJECT_SOURCE_DIR}/tests/levelend/tutorialTest.cpp
+            ${PROJECT_SOURCE_DIR}/tests/levelend/playFixesTest.cpp
         LIBS zorvel_game)
     target_include_directories(levelend_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/play)
+endif()
+
+# The screens' pictures for review; they stay in levelend-screens/ of the build tree.
+if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
+    zorvel_test(levelend_screen_tests
+        SOURCES
+            ${PROJECT_SOURCE_DIR}/tests/play/playFixture.cpp
+            ${PROJECT_SOURCE_DIR}/tests/levelend/levelEndFixture.cpp
+            ${PROJECT_SOURCE_DIR}/tests/levelend/screensTest.cpp
+        LIBS zorvel_game)
+    target_include_directories(levelend_screen_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/play)
+    target_compile_definitions(levelend_screen_tests PRIVATE LEVELEND_SCREEN_DIR="${CMAKE_BINARY_DIR}/levelend-screens")
 endif()

@@ -3,6 +3,12 @@
 #include "platform/scenes.h"
 #include "scenes/gameScene.h"
 #include "scenes/launch.h"
+#include "scenes/overlay/help1.h"
+#include "scenes/overlay/help2.h"
+#include "scenes/overlay/help3.h"
+#include "scenes/overlay/help4.h"
+#include "scenes/overlay/help5.h"
+#include "scenes/overlay/help6.h"
 
 namespace zorvel {
 
@@ -10,6 +16,12 @@ void registerAllScenes() {
     engine::SceneManager& s = engine::scenes();
     s.registerScene("launch", newLaunch);
     s.registerScene("gameScene", newGameScene);
+    s.registerScene("help1", newHelp1);
+    s.registerScene("help2", newHelp2);
+    s.registerScene("help3", newHelp3);
+    s.registerScene("help4", newHelp4);
+    s.registerScene("help5", newHelp5);
+    s.registerScene("help6", newHelp6);
 }
 
 }  // namespace zorvel

@@ -1,0 +1,86 @@
+#include "levelEndFixture.h"
+
+#include "platform/display.h"
+#include "scenes/overlay/help1.h"
+#include "scenes/overlay/help2.h"
+#include "scenes/overlay/help3.h"
+#include "scenes/overlay/help4.h"
+#include "scenes/overlay/help5.h"
+#include "scenes/overlay/help6.h"
+#include "scripts/ads/ads.h"
+#include "scripts/db.h"
+
+namespace play_test {
+
+namespace {
+// A menu screen that only notes how it was asked for and removes the scene it replaces.
+class MenuStandIn : public engine::Scene {
+public:
+    explicit MenuStandIn(std::string name) : name_(std::move(name)) {}
+    void create(engine::Group&, const engine::Params& params) override {
+        PlayTest::asked().push_back({name_, params});
+    }
+    void show(engine::Phase phase, const engine::Params&) override {
+        auto& s = engine::scenes();
+        if (phase == engine::Phase::Will && parentScene() == nullptr) {
+            const auto previous = s.getSceneName("previous");
+            if (!previous.empty() && previous != name_) s.removeScene(previous);
+        }
+    }
+    bool backBtnFunc() override { return true; }
+
+private:
+    std::string name_;
+};
+}  // namespace
+
+void LevelEndTest::SetUp() {
+    PlayTest::SetUp();
+    registerScreens();
+}
+
+void LevelEndTest::registerScreens() {
+    auto& s = engine::scenes();
+    s.registerScene("help1", zorvel::newHelp1);
+    s.registerScene("help2", zorvel::newHelp2);
+    s.registerScene("help3", zorvel::newHelp3);
+    s.registerScene("help4", zorvel::newHelp4);
+    s.registerScene("help5", zorvel::newHelp5);
+    s.registerScene("help6", zorvel::newHelp6);
+    for (const char* name : {"mainScene", "selectLevel"})
+        s.registerScene(name, [n = std::string(name)] { return std::make_unique<MenuStandIn>(n); });
+}
+
+zorvel::helpOverlay* LevelEndTest::bubbleOverlay() const {
+    return dynamic_cast<zorvel::helpOverlay*>(engine::scenes().overlayScene());
+}
+
+void LevelEndTest::startAds(bool videoLoaded) {
+    zorvel::AdsInitRecord record;
+    record.platform = "android";
+    record.playerAge = 20;
+    zorvel::ads().init(record);
+    fakeAds->listener({"init", engine::sdk::AdType::Rewarded, std::nullopt});
+    fakeAds->videoLoaded = videoLoaded;
+    if (videoLoaded) fakeAds->listener({"loaded", engine::sdk::AdType::Rewarded, std::nullopt});
+}
+
+namespace {
+bool anyShown(const engine::Group& g, const std::string& name) {
+    for (const auto& c : g.children()) {
+        if (c->name == name && c->shownOnScreen()) return true;
+        if (auto* child = dynamic_cast<const engine::Group*>(c.get()); child && anyShown(*child, name)) return true;
+    }
+    return false;
+}
+}  // namespace
+
+bool LevelEndTest::shown(const std::string& name) const {
+    return anyShown(engine::stage(), name);
+}
+
+std::vector<std::string> LevelEndTest::levelWords(int pack, int level) {
+    return zorvel::db().readWordsForLevel(pack, level, "standart", 0).words;
+}
+
+}  // namespace play_test
