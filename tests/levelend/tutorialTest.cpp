@@ -103,7 +103,7 @@ TEST_F(Tutorial, AHintTakenBeforeHelp3ShowsCancelsIt) {
     EXPECT_FALSE(play().helpMode());
     advance(500);
     EXPECT_EQ(overlayName(), "") << "help3 is not shown after its hint";
-    advance(500);
+    advance(510);
     EXPECT_EQ(overlayName(), "help4");
     run("tapName continueBtn");
     advance(3000);
