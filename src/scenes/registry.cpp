@@ -9,6 +9,12 @@
 #include "scenes/overlay/help4.h"
 #include "scenes/overlay/help5.h"
 #include "scenes/overlay/help6.h"
+#include "scenes/overlay/addCoins.h"
+#include "scenes/overlay/allCellsSelected.h"
+#include "scenes/overlay/dailyPuzzleDisabled.h"
+#include "scenes/overlay/levelClosed.h"
+#include "scenes/overlay/wrongWord.h"
+#include "scenes/overlay/rate.h"
 
 namespace zorvel {
 
@@ -22,6 +28,12 @@ void registerAllScenes() {
     s.registerScene("help4", newHelp4);
     s.registerScene("help5", newHelp5);
     s.registerScene("help6", newHelp6);
+    s.registerScene("addCoins", newAddCoins);
+    s.registerScene("allCellsSelected", newAllCellsSelected);
+    s.registerScene("dailyPuzzleDisabled", newDailyPuzzleDisabled);
+    s.registerScene("levelClosed", newLevelClosed);
+    s.registerScene("wrongWord", newWrongWord);
+    s.registerScene("rate", newRate);
 }
 
 }  // namespace zorvel
