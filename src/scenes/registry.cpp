@@ -15,6 +15,8 @@
 #include "scenes/overlay/levelClosed.h"
 #include "scenes/overlay/wrongWord.h"
 #include "scenes/overlay/rate.h"
+#include "scenes/overlay/pause.h"
+#include "scenes/overlay/pauseThemes.h"
 
 namespace zorvel {
 
@@ -34,6 +36,8 @@ void registerAllScenes() {
     s.registerScene("levelClosed", newLevelClosed);
     s.registerScene("wrongWord", newWrongWord);
     s.registerScene("rate", newRate);
+    s.registerScene("pause", newPause);
+    s.registerScene("pauseThemes", newPauseThemes);
 }
 
 }  // namespace zorvel

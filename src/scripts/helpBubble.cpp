@@ -6,6 +6,7 @@
 
 #include "scripts/atlases.h"
 #include "scripts/borders/border9Part.h"
+#include "scripts/buttonColumn.h"
 #include "scripts/colors.h"
 #include "scripts/daudio.h"
 #include "scripts/f.h"
@@ -15,11 +16,11 @@
 namespace zorvel {
 
 namespace {
-constexpr double kBorder = 0.1;       // of the bubble's width
-constexpr double kTextWrap = 0.6;     // of the bubble's width
-constexpr double kFaceWidth = 0.22;   // of the bubble's width, at most
-constexpr double kFaceHeight = 0.7;   // of the bubble's height, at most
-constexpr double kPointerWidth = 0.2; // of the bubble's width
+constexpr double kBorder = 0.1;           // of the bubble's width
+constexpr double kTextWrap = 0.6;         // of the bubble's width
+constexpr double kFaceWidth = 0.22;       // of the bubble's width, at most
+constexpr double kFaceHeight = 0.7;       // of the bubble's height, at most
+constexpr double kPointerWidth = 0.2;     // of the bubble's width
 constexpr double kPointerOverlap = 0.15;  // of the pointer's reach, tucked under the bubble
 constexpr double kDimAlpha = 0.3;
 
@@ -65,23 +66,15 @@ helpBubble::helpBubble(Options o) : group_(engine::newGroup()), W_(o.W), H_(o.H)
     double textTop = -H_ / 2 + 0.8 * border, textBottom = H_ / 2 - 0.8 * border;
     if (o.continueBtn) {
         const double btnH = 0.125 * W_;
-        const double btnW = values.dialogSpriteInfo ? f().getSpriteW(*values.dialogSpriteInfo, "red_button", btnH)
-                                                    : 2.5 * btnH;
-        button_ = std::make_unique<oneFrameButton>(oneFrameButton::Options{
-            .width = btnW,
-            .height = btnH,
-            .touchEndedFunc = o.onContinue,
-            .animation = "scaleUp",
-            .frame = oneFrameButton::Frame{.ss = values.dialogSpritesSprSheet,
-                                           .info = values.dialogSpriteInfo,
-                                           .name = "red_button",
-                                           .width = btnW,
-                                           .height = btnH},
-            .label = oneFrameButton::Label{.label = translations().get("Continue"),
-                                           .font = values.neSkif,
-                                           .fontSize = 0.135 * btnW,
-                                           .fontColor = colors().textColor},
-            .name = "continueBtn"});
+        const double btnW = values.dialogSpriteInfo
+                                ? f().getSpriteW(*values.dialogSpriteInfo, "red_button", btnH)
+                                : 2.5 * btnH;
+        button_ = newDialogButton({.name = "continueBtn",
+                                   .label = translations().get("Continue"),
+                                   .onRelease = o.onContinue,
+                                   .width = btnW,
+                                   .height = btnH,
+                                   .fontSize = 0.135 * btnW});
         auto g = button_->getImgGroup();
         g->name = "continueBtn";
         g->x = textX;
@@ -187,7 +180,8 @@ void helpOverlay::create(engine::Group& view, const engine::Params& params) {
     b.onContinue = [this] { doContinue(); };
     bubble_ = std::make_unique<helpBubble>(b);
     auto g = bubble_->getImgGroup();
-    const engine::Point at = opts_.place ? opts_.place(params, *bubble_) : engine::Point{values.W / 2, values.H / 2};
+    const engine::Point at =
+        opts_.place ? opts_.place(params, *bubble_) : engine::Point{values.W / 2, values.H / 2};
     g->x = at.x;
     g->y = at.y;
     view.insert(g);

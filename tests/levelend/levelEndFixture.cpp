@@ -7,6 +7,8 @@
 #include "scenes/overlay/help4.h"
 #include "scenes/overlay/help5.h"
 #include "scenes/overlay/help6.h"
+#include "scenes/overlay/pause.h"
+#include "scenes/overlay/pauseThemes.h"
 #include "scripts/ads/ads.h"
 #include "scripts/db.h"
 
@@ -47,6 +49,8 @@ void LevelEndTest::registerScreens() {
     s.registerScene("help4", zorvel::newHelp4);
     s.registerScene("help5", zorvel::newHelp5);
     s.registerScene("help6", zorvel::newHelp6);
+    s.registerScene("pause", zorvel::newPause);
+    s.registerScene("pauseThemes", zorvel::newPauseThemes);
     for (const char* name : {"mainScene", "selectLevel"})
         s.registerScene(name, [n = std::string(name)] { return std::make_unique<MenuStandIn>(n); });
 }
@@ -69,7 +73,8 @@ namespace {
 bool anyShown(const engine::Group& g, const std::string& name) {
     for (const auto& c : g.children()) {
         if (c->name == name && c->shownOnScreen()) return true;
-        if (auto* child = dynamic_cast<const engine::Group*>(c.get()); child && anyShown(*child, name)) return true;
+        if (auto* child = dynamic_cast<const engine::Group*>(c.get()); child && anyShown(*child, name))
+            return true;
     }
     return false;
 }

@@ -30,7 +30,8 @@ protected:
         ASSERT_TRUE(help);
         auto g = help->bubble()->getImgGroup();
         const auto b = g->contentBounds();
-        const auto tl = g->localToContent({b.x, b.y}), br = g->localToContent({b.x + b.width, b.y + b.height});
+        const auto tl = g->localToContent({b.x, b.y}),
+                   br = g->localToContent({b.x + b.width, b.y + b.height});
         EXPECT_GE(tl.x, -1e-6);
         EXPECT_GE(tl.y, -1e-6);
         EXPECT_LE(br.x, zorvel::gv().W + 1e-6);
@@ -64,7 +65,8 @@ TEST_P(LevelEndScreens, TutorialBubbles) {
 INSTANTIATE_TEST_SUITE_P(Phones, LevelEndScreens,
                          ::testing::Values(std::pair{1080, 1920}, std::pair{720, 1280}),
                          [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
                          });
 
 }  // namespace
