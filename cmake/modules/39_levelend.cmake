@@ -9,6 +9,7 @@ if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
             ${PROJECT_SOURCE_DIR}/tests/levelend/tutorialTest.cpp
             ${PROJECT_SOURCE_DIR}/tests/levelend/playFixesTest.cpp
             ${PROJECT_SOURCE_DIR}/tests/levelend/pauseTest.cpp
+            ${PROJECT_SOURCE_DIR}/tests/levelend/levelEndTest.cpp
         LIBS zorvel_game)
     target_include_directories(levelend_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/play)
 endif()

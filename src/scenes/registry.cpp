@@ -3,6 +3,8 @@
 #include "platform/scenes.h"
 #include "scenes/gameScene.h"
 #include "scenes/launch.h"
+#include "scenes/levelEnd.h"
+#include "scenes/load.h"
 #include "scenes/overlay/help1.h"
 #include "scenes/overlay/help2.h"
 #include "scenes/overlay/help3.h"
@@ -24,6 +26,8 @@ void registerAllScenes() {
     engine::SceneManager& s = engine::scenes();
     s.registerScene("launch", newLaunch);
     s.registerScene("gameScene", newGameScene);
+    s.registerScene("levelEnd", newLevelEnd);
+    s.registerScene("load", newLoad);
     s.registerScene("help1", newHelp1);
     s.registerScene("help2", newHelp2);
     s.registerScene("help3", newHelp3);

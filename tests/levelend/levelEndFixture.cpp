@@ -1,6 +1,8 @@
 #include "levelEndFixture.h"
 
 #include "platform/display.h"
+#include "scenes/levelEnd.h"
+#include "scenes/load.h"
 #include "scenes/overlay/help1.h"
 #include "scenes/overlay/help2.h"
 #include "scenes/overlay/help3.h"
@@ -9,6 +11,7 @@
 #include "scenes/overlay/help6.h"
 #include "scenes/overlay/pause.h"
 #include "scenes/overlay/pauseThemes.h"
+#include "scenes/overlay/rate.h"
 #include "scripts/ads/ads.h"
 #include "scripts/db.h"
 
@@ -51,6 +54,9 @@ void LevelEndTest::registerScreens() {
     s.registerScene("help6", zorvel::newHelp6);
     s.registerScene("pause", zorvel::newPause);
     s.registerScene("pauseThemes", zorvel::newPauseThemes);
+    s.registerScene("rate", zorvel::newRate);
+    s.registerScene("levelEnd", zorvel::newLevelEnd);
+    s.registerScene("load", zorvel::newLoad);
     for (const char* name : {"mainScene", "selectLevel"})
         s.registerScene(name, [n = std::string(name)] { return std::make_unique<MenuStandIn>(n); });
 }
@@ -82,6 +88,44 @@ bool anyShown(const engine::Group& g, const std::string& name) {
 
 bool LevelEndTest::shown(const std::string& name) const {
     return anyShown(engine::stage(), name);
+}
+
+zorvel::levelEnd& LevelEndTest::end() {
+    auto* s = dynamic_cast<zorvel::levelEnd*>(engine::scenes().findScene("levelEnd"));
+    if (!s) throw std::runtime_error("no level end");
+    return *s;
+}
+
+void LevelEndTest::openLevelEnd(int pack, int level) {
+    const auto counts = zorvel::db().readLevelsAtPack();
+    int nextPack = pack, nextLevel = level + 1;
+    if (nextLevel > counts.at(pack - 1)) {
+        nextPack = pack + 1;
+        nextLevel = 1;
+    }
+    const bool all = nextPack > static_cast<int>(counts.size());
+    engine::scenes().gotoScene("levelEnd", {.params = {{"oldPack", pack},
+                                                       {"oldLevel", level},
+                                                       {"pack", nextPack},
+                                                       {"level", nextLevel},
+                                                       {"allLevelsComplete", all},
+                                                       {"absLevel", 0}}});
+}
+
+void LevelEndTest::playWholeLevel() {
+    const int words = static_cast<int>(play().remainingWords().size());
+    for (int w = 1; w < words; ++w)
+        if (play().remainingWords()[w - 1]) findWord(w);
+    spellWord(words);
+    // The find's 1500 ms, then 2000 ms to the level end.
+    advance(3520);
+}
+
+void LevelEndTest::tapNode(const std::string& name) {
+    auto* node = engine::findByName(engine::stage(), name);
+    ASSERT_TRUE(node) << name;
+    const auto p = node->localToContent({0, 0});
+    run("tap " + std::to_string(p.x) + " " + std::to_string(p.y));
 }
 
 std::vector<std::string> LevelEndTest::levelWords(int pack, int level) {
