@@ -87,6 +87,11 @@ void levelEnd::create(engine::Group& view, const engine::Params& params) {
                                           .align = engine::TextAlign::Center,
                                           .color = colConv(colors().textColor)});
     phrase->name = "phrase";
+    // A long phrase steps down in size until it stays inside its band.
+    while (phrase->height > h1 && phrase->fontSize() > 0.02 * bandW) {
+        phrase->setFont(values.neSkif, 0.93 * phrase->fontSize());
+        phrase->measure();
+    }
     phrase->visible = false;
     phrase_ = phrase;
 

@@ -5,6 +5,7 @@
 
 #include "levelEndFixture.h"
 #include "platform/app.h"
+#include "scripts/db.h"
 #include "scripts/gv.h"
 
 namespace play_test {
@@ -37,6 +38,15 @@ protected:
         EXPECT_LE(br.x, zorvel::gv().W + 1e-6);
         EXPECT_LE(br.y, zorvel::gv().H + 1e-6);
     }
+    // The phrase stays within the top tenth of the usable height, above the cover.
+    void checkPhraseInItsBand() {
+        const auto& values = zorvel::gv();
+        auto* phrase = engine::findByName(engine::stage(), "phrase");
+        ASSERT_TRUE(phrase);
+        const double U = values.H - values.safeAreaTop - values.safeAreaBot;
+        EXPECT_GE(phrase->y - phrase->height / 2, values.safeAreaTop - 1e-6);
+        EXPECT_LE(phrase->y + phrase->height / 2, values.safeAreaTop + 0.1 * U + 1e-6);
+    }
     std::filesystem::path dir_;
 };
 
@@ -60,6 +70,48 @@ TEST_P(LevelEndScreens, TutorialBubbles) {
     shoot("help5");
     checkOnScreen();
     leave();
+}
+
+TEST_P(LevelEndScreens, LevelEndSequenceAndHelp6) {
+    setSetting("rateDialogDenied", 1);
+    startAds(true);
+    openLevelEnd(1, 3);
+    advance(20);
+    checkPhraseInItsBand();
+    shoot("levelEnd_0ms");
+    advance(1500);
+    shoot("levelEnd_1500ms");
+    advance(1500);
+    shoot("levelEnd_3000ms");
+    run("tapName present");
+    advance(2100);
+    shoot("levelEnd_gift");
+    advance(1000);
+    run("tapName doubleBtn");
+    fakeAds->listener({"playbackEnded", engine::sdk::AdType::Rewarded, std::nullopt});
+    advance(1100);
+    shoot("levelEnd_doubled");
+    leave();
+    // The last level of a pack: the tick on the whole cover.
+    openLevelEnd(1, zorvel::db().readLevelsAtPack().at(0));
+    advance(2100);
+    shoot("levelEnd_packDone");
+    leave();
+    openLevelEnd(1, 1);
+    checkPhraseInItsBand();
+    advance(1100);
+    shoot("help6");
+    checkOnScreen();
+}
+
+TEST_P(LevelEndScreens, PauseOverlays) {
+    startLevel(packLevel(1, 2));
+    run("back");
+    shoot("pause");
+    leave();
+    startLevel({{"gameType", "dailyPuzzle"}, {"themeId", 2}, {"themeName", "x"}, {"description", "y"}});
+    run("back");
+    shoot("pauseThemes");
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, LevelEndScreens,
