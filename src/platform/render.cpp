@@ -139,6 +139,11 @@ void splitLong(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, in
 }
 }  // namespace
 
+void splitLongTriangles(const std::vector<SDL_Vertex>& in, std::vector<SDL_Vertex>& out) {
+    out.clear();
+    for (size_t t = 0; t + 2 < in.size(); t += 3) splitLong(in[t], in[t + 1], in[t + 2], 8, out);
+}
+
 void Renderer::drawTriangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices) {
     if (vertices.empty()) return;
     bool anyLong = false;
@@ -146,17 +151,14 @@ void Renderer::drawTriangles(SDL_Texture* texture, const std::vector<SDL_Vertex>
         for (size_t k = 0; k < 3; ++k) {
             const auto& p = vertices[t + k].position;
             const auto& q = vertices[t + (k + 1) % 3].position;
-            if ((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) > kLongestEdge * kLongestEdge)
-                anyLong = true;
+            if ((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) > kLongestEdge * kLongestEdge) anyLong = true;
         }
     if (!anyLong || !texture) {
         SDL_RenderGeometry(sdl_, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
         return;
     }
     static thread_local std::vector<SDL_Vertex> split;
-    split.clear();
-    for (size_t t = 0; t + 2 < vertices.size(); t += 3)
-        splitLong(vertices[t], vertices[t + 1], vertices[t + 2], 8, split);
+    splitLongTriangles(vertices, split);
     SDL_RenderGeometry(sdl_, texture, split.data(), static_cast<int>(split.size()), nullptr, 0);
 }
 
