@@ -29,21 +29,7 @@ constexpr double kGoal = 1.3;
 }  // namespace
 
 int main() {
-    const auto data =
-        std::filesystem::temp_directory_path() / ("zorvel-levelend-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(data);
-    engine::AppOptions o;
-    o.headless = true;
-    o.platform = "android";
-    o.screenWidth = kWidth;
-    o.screenHeight = kHeight;
-    o.resourceDir = ZORVEL_ASSETS_DIR;
-    o.dataDir = data.string();
-    o.seed = 5;
-    engine::app().startHeadless(o);
-    zorvel::rebuildGv();
-    zorvel::loadAtlases(zorvel::gv());
-    zorvel::db().openAllDB();
+    const auto data = startGame("zorvel-levelend-bench", kWidth, kHeight, 5);
     zorvel::db().writeOneValueToSettingsTbl("rateDialogDenied", 1);
     engine::scenes().registerScene("levelEnd", zorvel::newLevelEnd);
 

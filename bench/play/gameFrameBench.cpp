@@ -106,21 +106,7 @@ Row measure(int tiles, int level, Screen& screen) {
 }  // namespace
 
 int main() {
-    const auto data =
-        std::filesystem::temp_directory_path() / ("zorvel-play-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(data);
-    engine::AppOptions o;
-    o.headless = true;
-    o.platform = "android";
-    o.screenWidth = kWidth;
-    o.screenHeight = kHeight;
-    o.resourceDir = ZORVEL_ASSETS_DIR;
-    o.dataDir = data.string();
-    o.seed = 5;
-    engine::app().startHeadless(o);
-    zorvel::rebuildGv();
-    zorvel::loadAtlases(zorvel::gv());
-    zorvel::db().openAllDB();
+    const auto data = startGame("zorvel-play-bench", kWidth, kHeight, 5);
     zorvel::db().writeOneValueToSettingsTbl("firstPlay", 1);
     engine::scenes().registerScene("gameScene", zorvel::newGameScene);
     engine::scenes().registerScene("blank", [] { return std::make_unique<Blank>(); });

@@ -1,7 +1,14 @@
 #include "directQuads.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <string>
+
+#include "platform/app.h"
+#include "scripts/atlases.h"
+#include "scripts/db.h"
+#include "scripts/gv.h"
 
 namespace bench_support {
 
@@ -86,6 +93,24 @@ void drawDirect(SDL_Renderer* sdl, const std::vector<Quad>& quads) {
     SDL_RenderClear(sdl);
     for (const auto& q : quads)
         SDL_RenderGeometry(sdl, q.texture, q.v.data(), static_cast<int>(q.v.size()), nullptr, 0);
+}
+
+std::filesystem::path startGame(const std::string& name, int width, int height, int seed) {
+    const auto data = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()));
+    std::filesystem::create_directories(data);
+    engine::AppOptions o;
+    o.headless = true;
+    o.platform = "android";
+    o.screenWidth = width;
+    o.screenHeight = height;
+    o.resourceDir = ZORVEL_ASSETS_DIR;
+    o.dataDir = data.string();
+    o.seed = seed;
+    engine::app().startHeadless(o);
+    zorvel::rebuildGv();
+    zorvel::loadAtlases(zorvel::gv());
+    zorvel::db().openAllDB();
+    return data;
 }
 
 double microsPerCall(const std::function<void()>& fn, int iterations) {

@@ -5,7 +5,9 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/display.h"
@@ -29,6 +31,11 @@ void collect(const engine::Node& n, engine::Renderer& r, engine::TextEngine& tex
 void freeOwnTextures();
 // Clears the target and draws the quads straight.
 void drawDirect(SDL_Renderer* sdl, const std::vector<Quad>& quads);
+// Starts the headless game on a portrait phone screen over the built asset tree, with a fresh
+// data directory named after `name` (returned, for removal at the end), the atlases loaded and
+// the database open.
+std::filesystem::path startGame(const std::string& name, int width, int height, int seed);
+
 // Microseconds per call of fn, after one call to warm up.
 double microsPerCall(const std::function<void()>& fn, int iterations);
 

@@ -3,6 +3,7 @@
 // the relay and the main menu after the very last level.
 
 #include "levelEndFixture.h"
+#include "platform/system.h"
 #include "scripts/ads/ads.h"
 #include "scripts/db.h"
 #include "scripts/gv.h"
@@ -116,6 +117,35 @@ TEST_F(LevelEnd, WithoutAVideoThereIsNoDoubleButton) {
     advance(5000);
     EXPECT_TRUE(shown("continueBtn"));
     EXPECT_FALSE(shown("doubleBtn"));
+}
+
+TEST_F(LevelEnd, OnTheSimulatorTheDoublingIsOfferedWithoutAVideo) {
+    auto& s = engine::sys();
+    auto config = [&s](const std::string& environment) {
+        engine::System::Config c;
+        c.platform = s.platform();
+        c.model = s.model();
+        c.platformVersion = s.platformVersion();
+        c.appVersion = s.appVersion();
+        c.versionCode = s.androidVersionCode();
+        c.environment = environment;
+        c.pixelWidth = s.screen().pixelWidth;
+        c.pixelHeight = s.screen().pixelHeight;
+        c.dpi = s.dpi();
+        c.resourceDir = s.resourceDir();
+        c.documentsDir = s.documentsDir();
+        c.headless = true;
+        return c;
+    };
+    startAds(false);
+    s.configure(config("simulator"));
+    openLevelEnd(1, 2);
+    EXPECT_TRUE(end().doublingOffered());
+    openTheGift();
+    advance(2020);
+    EXPECT_TRUE(shown("doubleBtn"));
+    leave();
+    s.configure(config("device"));
 }
 
 TEST_F(LevelEnd, LeavingRightAfterTheTapKeepsTheCoinsAndNeverGrantsTwice) {
