@@ -5,6 +5,8 @@ pkg_check_modules(ZORVEL_AUDIO_DECODERS REQUIRED IMPORTED_TARGET libmpg123 vorbi
 set(zorvel_engine_sources
     src/platform/system.cpp
     src/platform/resources.cpp
+    src/platform/files.cpp
+    src/platform/gameThread.cpp
     src/platform/runtime_commandLine.cpp
     src/platform/text.cpp
     src/platform/render.cpp

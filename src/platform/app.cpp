@@ -14,6 +14,8 @@
 
 #include "platform/audio.h"
 #include "platform/driver.h"
+#include "platform/files_sdl.h"
+#include "platform/gameThread.h"
 #include "platform/input.h"
 #include "platform/render.h"
 #include "platform/resources.h"
@@ -50,7 +52,7 @@ std::filesystem::path freshTemporaryDir() {
 // The window's icon from the asset tree; a missing or broken file leaves the system's default.
 void setWindowIcon(SDL_Window* window, const std::filesystem::path& resources, const std::string& icon) {
     if (icon.empty()) return;
-    SDL_Surface* picture = IMG_Load((resources / icon).string().c_str());
+    SDL_Surface* picture = IMG_Load_RW(openForReading(resources / icon), 1);
     if (!picture) return;
     SDL_SetWindowIcon(window, picture);
     SDL_FreeSurface(picture);
@@ -86,6 +88,7 @@ struct App::Impl {
 
     bool suspended = false;
     bool mouseDown = false;
+    std::filesystem::path temporaryDataDir;  // made for a headless run without --data-dir
     std::map<SDL_FingerID, int> fingers;
     int nextFinger = 1;
 
@@ -177,6 +180,8 @@ std::string App::Impl::setup(App& app, const AppOptions& o, bool forceHeadless) 
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        // Android's back key comes to the game as a key instead of closing the activity.
+        SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
         window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window) return std::string("cannot open a window: ") + SDL_GetError();
@@ -194,6 +199,10 @@ std::string App::Impl::setup(App& app, const AppOptions& o, bool forceHeadless) 
         if (!sdlRenderer) return std::string("cannot create the software renderer: ") + SDL_GetError();
     }
     SDL_SetRenderDrawBlendMode(sdlRenderer, SDL_BLENDMODE_BLEND);
+    // Checked again here for the default screen size, which the command line did not know.
+    if (!safeAreaFits(o.safeAreaPixels, width, height))
+        return "--safe-area leaves less than half of the " + std::to_string(width) + "x" +
+               std::to_string(height) + " screen clear";
 
     System::Config c;
     c.platform = o.platform.empty() ? lowerCase(SDL_GetPlatform()) : o.platform;
@@ -214,12 +223,14 @@ std::string App::Impl::setup(App& app, const AppOptions& o, bool forceHeadless) 
                 ? ddpi
                 : 160.0 * std::min(width / 320.0, height / 480.0);
     c.resourceDir = resources.dir;
+    temporaryDataDir.clear();
+    if (o.dataDir.empty() && headless) temporaryDataDir = freshTemporaryDir();
     c.documentsDir = !o.dataDir.empty() ? std::filesystem::path(o.dataDir)
-                     : headless         ? freshTemporaryDir()
+                     : headless         ? temporaryDataDir
                                         : defaultDataDir();
     c.headless = headless;
     sys().configure(c);
-    sys().setWallClock(std::nullopt);
+    sys().setWallClock(o.clock);
     if (o.seed) {
         sys().random().seed(*o.seed);
     } else if (!headless) {
@@ -327,6 +338,7 @@ void App::routeBackKeyToScenes() {
 void App::advance(double ms) {
     while (ms > 1e-9) {
         double step = std::min(ms, impl_->frameMs());
+        runPostedTasks();
         timeline().advance(step);
         audio().update();
         ms -= step;
@@ -383,6 +395,14 @@ std::string App::dumpTree() const {
                    {"overlay", scenes().getSceneName("overlay")}};
     j["tree"] = nlohmann::json::parse(treeJson(engine::stage()));
     return j.dump(1);
+}
+
+bool App::preloadImage(const std::string& file) {
+    return impl_->renderer && impl_->renderer->imageTexture(file) != nullptr;
+}
+
+Renderer* App::renderer() {
+    return impl_->renderer.get();
 }
 
 std::string App::screenshot(const std::string& file) {
@@ -480,6 +500,14 @@ bool App::handleSdlEvent(const SDL_Event& ev) {
             impl_->mouseDown = false;
             touches().dispatch(TouchPhase::Ended, 0, impl_->toContent(ev.button.x, ev.button.y), now);
             break;
+        case SDL_MOUSEWHEEL: {
+            if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            const double notches = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+            deliverWheel(engine::stage(), impl_->toContent(mx, my), notches);
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
@@ -521,19 +549,40 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
         }
     }
     shutdown();
+    // Ends the run: a headless run leaves nothing behind in the temporary directory it made.
+    auto finish = [this](int status) {
+        const std::filesystem::path temporary = impl_->temporaryDataDir;
+        shutdown();
+        impl_->temporaryDataDir.clear();
+        if (!temporary.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(temporary, ec);
+        }
+        return status;
+    };
     if (auto e = impl_->setup(*this, options, false); !e.empty()) {
         std::fprintf(stderr, "zorvel: %s\n", e.c_str());
-        shutdown();
-        return 1;
+        return finish(1);
     }
+    // The game cannot go on without its storage: the log says why, and a window shows the
+    // player's text before the game exits.
+    auto stopFatally = [this, &options](const FatalError& e) {
+        std::fprintf(stderr, "zorvel: %s\n", e.what());
+        if (!options.headless && impl_->window)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zorvel",
+                                     e.playerText().empty() ? e.what() : e.playerText().c_str(), impl_->window);
+    };
     try {
         if (onStart) onStart();
         deliverSystemEvent(SystemEvent::ApplicationStart);
+    } catch (const FatalError& e) {
+        stopFatally(e);
+        shutdown();
+        return 1;
     } catch (const std::exception& e) {
         // A broken install (a missing asset) stops the game before the player sees anything.
         std::fprintf(stderr, "zorvel: %s\n", e.what());
-        shutdown();
-        return 1;
+        return finish(1);
     }
 
     int status = 0;
@@ -549,6 +598,8 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
         auto keepGoing = [](const auto& step) {
             try {
                 step();
+            } catch (const FatalError&) {
+                throw;
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "zorvel: %s\n", e.what());
             }
@@ -574,6 +625,7 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
                 // A long stall (a debugger, a suspended laptop) must not fast-forward the game.
                 double elapsed = std::min(100.0, (nowCounter - last) * 1000.0 / freq);
                 last = nowCounter;
+                keepGoing([&] { runPostedTasks(); });
                 keepGoing([&] { timeline().advance(elapsed); });
                 audio().update();
                 impl_->renderer->drawFrame(engine::stage());
@@ -583,6 +635,9 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
                 const double frameMs = impl_->frameMs();
                 if (spent < frameMs - 1) SDL_Delay(static_cast<Uint32>(frameMs - spent));
             }
+        } catch (const FatalError& e) {
+            stopFatally(e);
+            status = 1;
         } catch (const std::exception& e) {
             // Thrown from game code mid-run: say what it was and end, rather than abort.
             std::fprintf(stderr, "zorvel: %s\n", e.what());
@@ -593,8 +648,7 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
     // game's storage, which the exit handlers close.
     scenes().removeAll();
     deliverSystemEvent(SystemEvent::ApplicationExit);
-    shutdown();
-    return status;
+    return finish(status);
 }
 
 }  // namespace engine

@@ -11,6 +11,9 @@
 #include "scenes/overlay/help4.h"
 #include "scenes/overlay/help5.h"
 #include "scenes/overlay/help6.h"
+#include "scenes/mainScene.h"
+#include "scenes/levelEndThemes.h"
+#include "scenes/selectTheme.h"
 #include "scenes/overlay/addCoins.h"
 #include "scenes/overlay/allCellsSelected.h"
 #include "scenes/overlay/dailyPuzzleDisabled.h"
@@ -19,6 +22,15 @@
 #include "scenes/overlay/rate.h"
 #include "scenes/overlay/pause.h"
 #include "scenes/overlay/pauseThemes.h"
+#include "scenes/overlay/addCoinsRewarded.h"
+#include "scenes/overlay/about.h"
+#include "scenes/overlay/allLevelsComplete.h"
+#include "scenes/overlay/noInternet.h"
+#include "scenes/overlay/otherGames.h"
+#include "scenes/overlay/termsAndPrivacy.h"
+#include "scenes/overlay/selectAge.h"
+#include "scenes/selectLevel.h"
+#include "scenes/selectPack.h"
 
 namespace zorvel {
 
@@ -34,6 +46,9 @@ void registerAllScenes() {
     s.registerScene("help4", newHelp4);
     s.registerScene("help5", newHelp5);
     s.registerScene("help6", newHelp6);
+    s.registerScene("mainScene", newMainScene);
+    s.registerScene("selectTheme", newSelectTheme);
+    s.registerScene("levelEndThemes", newLevelEndThemes);
     s.registerScene("addCoins", newAddCoins);
     s.registerScene("allCellsSelected", newAllCellsSelected);
     s.registerScene("dailyPuzzleDisabled", newDailyPuzzleDisabled);
@@ -42,6 +57,15 @@ void registerAllScenes() {
     s.registerScene("rate", newRate);
     s.registerScene("pause", newPause);
     s.registerScene("pauseThemes", newPauseThemes);
+    s.registerScene("addCoinsRewarded", newAddCoinsRewarded);
+    s.registerScene("about", newAbout);
+    s.registerScene("allLevelsComplete", newAllLevelsComplete);
+    s.registerScene("noInternet", newNoInternet);
+    s.registerScene("otherGames", newOtherGames);
+    s.registerScene("termsAndPrivacy", newTermsAndPrivacy);
+    s.registerScene("selectAge", newSelectAge);
+    s.registerScene("selectPack", newSelectPack);
+    s.registerScene("selectLevel", newSelectLevel);
 }
 
 }  // namespace zorvel

@@ -1,38 +1,38 @@
 #pragma once
-// One entry of the pause overlays' strip that promotes the maker's other games: icon, title and
-// a two-line blurb; a touch on it opens the game's store page.
+// One promoted game on the other-games machine: its icon with its title under it. A touch that
+// begins on it opens the game's store page and reports the click.
 
 #include <memory>
+#include <string>
 
 #include "platform/display.h"
 
 namespace zorvel {
 
 class promoCell {
-public:
+  public:
     struct Options {
-        double W = 0;
-        double H = 0;
-        int index = 1;  // 1 to gv().promoCellsCount
+        int k = 1;           // the promotion entry, 1 to 4
+        double size = 0;     // side of the square icon
+        double titleWidth = 0;  // the title is drawn smaller when it is wider
+        std::string name{};  // given to the cell's group, which takes the touches
     };
-    explicit promoCell(Options options);
-    ~promoCell();
+
+    // Answers touches from its creation.
+    explicit promoCell(const Options& options);
     promoCell(const promoCell&) = delete;
     promoCell& operator=(const promoCell&) = delete;
 
+    // Centred on the icon.
     engine::GroupPtr getImgGroup() const { return group_; }
-    // Touches at their end open the store page of the running platform and report the click.
-    void setListening(bool listening);
+    int entry() const { return k_; }
+    std::shared_ptr<engine::Text> title() const { return title_; }
     void deleteSelf();
 
-    int index() const { return index_; }
-    // The address a touch opens on this platform.
-    std::string storeLink() const;
-
-private:
+  private:
+    int k_;
     engine::GroupPtr group_;
-    std::shared_ptr<engine::RectShape> area_;
-    int index_ = 1;
+    std::shared_ptr<engine::Text> title_;
 };
 
 }  // namespace zorvel

@@ -1,13 +1,17 @@
-// Where the asset tree is found (build tree, installed tree, --resources, none), and the keys a
+// Where the asset tree is found (build tree, installed tree, --resources, none), how its files are
+// read, SDK answers from other threads handed to the game thread, and the keys a
 // desktop player uses: the back keys, typed keys for a keypad and Enter on a default button.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <thread>
 
 #include "fixtures.h"
 #include "platform/app.h"
 #include "platform/core_testing.h"
+#include "platform/files.h"
+#include "platform/gameThread.h"
 #include "platform/resources.h"
 #include "platform/scenes.h"
 
@@ -57,6 +61,20 @@ TEST(Resources, AMissingTreeIsNamedInOneMessage) {
     EXPECT_NE(found.error.find((dir.path() / "share" / "zorvel").string()), std::string::npos) << found.error;
     EXPECT_NE(found.error.find("--resources"), std::string::npos) << found.error;
     EXPECT_EQ(found.error.find('\n'), std::string::npos) << "one line";
+}
+
+TEST(Files, ReadWholeOrTheStartOrNothing) {
+    fixtures::TempDir dir;
+    const std::string bytes(200000, 'z');  // more than one read's buffer
+    std::ofstream(dir.file("big.bin"), std::ios::binary) << bytes << '\xff';
+    EXPECT_EQ(engine::readWholeFile(dir.file("big.bin")), bytes + '\xff');
+    EXPECT_EQ(engine::readFileStart(dir.file("big.bin"), 3), "zzz");
+    std::ofstream(dir.file("empty.txt"));
+    EXPECT_EQ(engine::readWholeFile(dir.file("empty.txt")), "");
+    EXPECT_TRUE(engine::fileReadable(dir.file("empty.txt")));
+    EXPECT_FALSE(engine::readWholeFile(dir.file("absent.txt")));
+    EXPECT_FALSE(engine::fileReadable(dir.file("absent.txt")));
+    EXPECT_FALSE(engine::readFileStart(dir.path(), 3)) << "a directory is no file";
 }
 
 TEST(Keys, EscapeBackspaceAndTheAndroidBackKeyAreTheBackKey) {
@@ -148,6 +166,27 @@ TEST_F(KeyRouting, AnOverlayOnItsWayOutTakesNoKeys) {
     EXPECT_TRUE(press(SDLK_RETURN));
     EXPECT_TRUE(press(SDLK_ESCAPE));
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(KeyRouting, AnswersFromOtherThreadsRunOnTheGameThreadInOrderAtItsNextStep) {
+    const auto gameThread = std::this_thread::get_id();
+    std::vector<int> ran;
+    bool allOnGameThread = true;
+    std::thread sdk([&] {
+        for (int i = 1; i <= 3; ++i)
+            engine::postToGameThread([&, i] {
+                ran.push_back(i);
+                allOnGameThread = allOnGameThread && std::this_thread::get_id() == gameThread;
+                if (i == 3) engine::postToGameThread([&] { ran.push_back(4); });
+            });
+    });
+    sdk.join();
+    EXPECT_TRUE(ran.empty()) << "nothing runs before the game's next step";
+    app.advance(1);
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3})) << "a task posted by a task waits for the next step";
+    app.advance(1);
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_TRUE(allOnGameThread);
 }
 
 }  // namespace
