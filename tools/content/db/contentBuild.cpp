@@ -135,6 +135,14 @@ bool buildContent(const ContentSet& content, const BuildOptions& options, BuildR
     fs::path staging = out / (".content-staging-" + std::to_string(::getpid()));
     fs::remove_all(staging, ec);
     fs::create_directories(staging, ec);
+    // However the build ends (done, a problem, a failure, an exception), its staging goes.
+    struct RemoveWhenDone {
+        fs::path dir;
+        ~RemoveWhenDone() {
+            std::error_code ignored;
+            fs::remove_all(dir, ignored);
+        }
+    } removeStaging{staging};
     fs::path cache = options.paths.cacheDir / "levels";
     fs::create_directories(cache, ec);
 
