@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 # Until the consent screens, the menus and the tutorial exist, a plain `make run` opens pack 1, level 2.
 ARGS ?= --level 1,2
 
-.PHONY: run test bench bootstrap release debug clean
+.PHONY: run test bench package bootstrap release debug clean
 
 bootstrap:
 	@./scripts/bootstrap.sh
@@ -21,6 +21,10 @@ run: release
 
 test: debug
 	ctest --preset debug -j $(JOBS)
+
+# The Debian package, build/release/zorvel_<version>_<arch>.deb (install with apt install ./build/release/zorvel_*.deb).
+package: release
+	cd build/release && cpack
 
 bench: release
 	cmake --build --preset release -j $(JOBS) --target bench

@@ -170,7 +170,7 @@ DbStatement* Database::prepare(std::string_view sql) {
         sqlite3_finalize(stmt);
         return nullptr;
     }
-    auto [pos, inserted] = cache_.emplace(std::move(key), std::make_unique<DbStatement>(stmt, db_));
+    auto [pos, inserted] = cache_.emplace(std::move(key), std::make_unique<DbStatement>(stmt));
     (void)inserted;
     return pos->second.get();
 }

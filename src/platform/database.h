@@ -22,7 +22,7 @@ namespace engine {
 // One prepared statement. Values are bound by 1-based parameter index; columns are 0-based.
 class DbStatement {
   public:
-    DbStatement(sqlite3_stmt* stmt, sqlite3* db) : stmt_(stmt), db_(db) {}
+    explicit DbStatement(sqlite3_stmt* stmt) : stmt_(stmt) {}
     ~DbStatement();
     DbStatement(const DbStatement&) = delete;
     DbStatement& operator=(const DbStatement&) = delete;
@@ -57,7 +57,6 @@ class DbStatement {
 
   private:
     sqlite3_stmt* stmt_;
-    sqlite3* db_;
     bool failed_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/render.h"
 
+#include "platform/files_sdl.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -85,7 +87,7 @@ SDL_Texture* Renderer::imageTexture(const std::string& file) {
     if (auto it = images_.find(file); it != images_.end()) return it->second;
     std::filesystem::path p(file);
     std::string path = p.is_absolute() ? file : sys().resourcePath(file).string();
-    SDL_Texture* tex = IMG_LoadTexture(sdl_, path.c_str());
+    SDL_Texture* tex = IMG_LoadTexture_RW(sdl_, openForReading(path), 1);
     if (!tex) {
         missingImages_.insert(path);
         std::fprintf(stderr, "zorvel: cannot load image file %s: %s\n", path.c_str(), IMG_GetError());

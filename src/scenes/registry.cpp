@@ -3,6 +3,12 @@
 #include "platform/scenes.h"
 #include "scenes/gameScene.h"
 #include "scenes/launch.h"
+#include "scenes/overlay/addCoins.h"
+#include "scenes/overlay/allCellsSelected.h"
+#include "scenes/overlay/dailyPuzzleDisabled.h"
+#include "scenes/overlay/levelClosed.h"
+#include "scenes/overlay/wrongWord.h"
+#include "scenes/overlay/rate.h"
 #include "scenes/selectLevel.h"
 #include "scenes/selectPack.h"
 
@@ -14,6 +20,12 @@ void registerAllScenes() {
     s.registerScene("gameScene", newGameScene);
     s.registerScene("selectPack", newSelectPack);
     s.registerScene("selectLevel", newSelectLevel);
+    s.registerScene("addCoins", newAddCoins);
+    s.registerScene("allCellsSelected", newAllCellsSelected);
+    s.registerScene("dailyPuzzleDisabled", newDailyPuzzleDisabled);
+    s.registerScene("levelClosed", newLevelClosed);
+    s.registerScene("wrongWord", newWrongWord);
+    s.registerScene("rate", newRate);
 }
 
 }  // namespace zorvel

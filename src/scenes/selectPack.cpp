@@ -41,7 +41,6 @@ int selectPack::firstPage(const std::vector<PackRow>& packs, int lastPackPlayed)
 }
 
 void selectPack::create(engine::Group& view, const engine::Params&) {
-    listenForSceneKeys();
     const auto& values = gv();
     auto& d = db();
     const auto packs = d.readPackAllString();
@@ -231,7 +230,7 @@ void selectPack::playTouch() {
     s.gotoScene("selectLevel", {.params = {{"pack", page}}});
 }
 
-bool selectPack::keyPressed(const std::string& keyName) {
+bool selectPack::keyFunc(const std::string& keyName) {
     // The arrow keys do what a tap on the shown arrow does, and nothing while an arrow is hidden
     // or the carousel is moving or held.
     if (!enabled_ || !slider_ || slider_->moving() || slider_->dragging()) return false;

@@ -8,14 +8,13 @@
 
 #include "platform/scenes.h"
 #include "scripts/db.h"
-#include "scripts/sceneKeys.h"
 
 namespace zorvel {
 
 class oneFrameButton;
 class packSlider;
 
-class selectPack : public engine::Scene, public sceneKeys {
+class selectPack : public engine::Scene {
 public:
     void create(engine::Group& view, const engine::Params& params) override;
     void show(engine::Phase phase, const engine::Params& params) override;
@@ -23,7 +22,7 @@ public:
     void destroy() override;
     bool backBtnFunc() override;
     // Left and right page the carousel like its arrows.
-    bool keyPressed(const std::string& keyName) override;
+    bool keyFunc(const std::string& key) override;
 
     packSlider* slider() const { return slider_.get(); }
     // The page the carousel opens on for these packs and stored last pack.

@@ -38,7 +38,7 @@ public:
     using RewardedComplete = std::function<void(const std::string& rewardName, double rewardAmount)>;
     using Closed = std::function<void()>;
 
-    const AdPlacements placements;
+    const AdPlacements placements{};
 
     void init(const AdsInitRecord& record);
 
