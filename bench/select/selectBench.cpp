@@ -128,10 +128,13 @@ FrameRow frameAgainstDirect(const char* what, engine::TextEngine& text) {
     drawTree();  // every texture decoded, every text rendered
     select_bench::DirectQuads direct(renderer(), text, engine::sys().screen().scale);
     direct.collect(engine::stage());
-    FrameRow row{what, 0, 0, direct.size()};
-    row.tree = microsPerCall(drawTree, 40);
-    row.direct = microsPerCall([&] { direct.draw(); }, 40);
-    return row;
+    // Rounds of each side in turn, so that the load of a shared machine falls on both alike.
+    std::vector<double> tree, straight;
+    for (int round = 0; round < 9; ++round) {
+        tree.push_back(microsPerCall(drawTree, 8));
+        straight.push_back(microsPerCall([&] { direct.draw(); }, 8));
+    }
+    return {what, median(tree), median(straight), direct.size()};
 }
 
 void gotoLevels(int pack) {

@@ -25,6 +25,8 @@ constexpr double kBoxesProportion = 420.0 / 1080.0;
 // milliseconds and have a pack's thumbnails ready within about a quarter of a second.
 constexpr double kDecodeEvery = 1000.0 / 60.0;
 constexpr int kDecodePerFrame = 2;
+// Level selection's background and its two edge pictures come before the thumbnails.
+constexpr size_t kBackdropPictures = 3;
 }  // namespace
 
 std::unique_ptr<engine::Scene> newSelectPack() {
@@ -48,6 +50,8 @@ void selectPack::create(engine::Group& view, const engine::Params&) {
     const int lastPackPlayed = static_cast<int>(d.readOneValueFromSettingsTbl("lastPackPlayed"));
     packCount_ = static_cast<int>(packs.size());
     levelsAtPack_ = levelsAtPack;
+    playable_.clear();
+    for (const auto& p : packs) playable_.push_back(p.open == 1 || p.completed == 1);
 
     auto background = engine::newImage(&view, "images/main_background_standart.jpg", values.W, values.H);
     background->anchorX = 0;
@@ -185,12 +189,14 @@ std::vector<std::string> selectPack::picturesOfLevelSelection(int pack, int leve
 void selectPack::decodeAhead() {
     if (!slider_ || slider_->moving() || slider_->dragging()) return;
     const int pack = slider_->getCurPageNmbr();
-    if (pack < 1 || pack > packCount_) return;
+    // Only a pack the play button can enter is worth the work.
+    if (pack < 1 || pack > packCount_ || !playable_[pack - 1]) return;
     if (pack != decodingPack_) {
         decodingPack_ = pack;
         decoded_ = 0;
     }
     const int levels = pack <= static_cast<int>(levelsAtPack_.size()) ? levelsAtPack_[pack - 1] : 0;
+    if (decoded_ >= kBackdropPictures + static_cast<size_t>(std::max(0, levels))) return;
     const auto files = picturesOfLevelSelection(pack, levels);
     for (int n = 0; n < kDecodePerFrame && decoded_ < files.size(); ++n) engine::app().preloadImage(files[decoded_++]);
 }

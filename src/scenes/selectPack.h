@@ -41,6 +41,7 @@ private:
     std::unique_ptr<packSlider> slider_;
     int packCount_ = 0;
     std::vector<int> levelsAtPack_;
+    std::vector<bool> playable_;  // element p - 1: pack p is open or completed
     bool enabled_ = false;
     engine::TimerId decoder_ = 0;
     int decodingPack_ = 0;
