@@ -109,7 +109,7 @@ void drawTree() {
     SDL_RenderFlush(renderer().sdl());
 }
 
-// The atlases the game has drawn before its menus, decoded as they would be by then.
+// Every atlas decoded, as they are once the first screens of a run have drawn them.
 void decodeAtlases() {
     const auto& v = zorvel::gv();
     for (const auto& sheet : {v.gameSpritesSprSheet, v.menuSpritesSprSheet, v.dialogSpritesSprSheet,
@@ -251,8 +251,17 @@ int main() {
         engine::scenes().gotoScene("selectPack");
         engine::app().advance(1000.0 / 60.0);
     };
-    firsts.push_back(firstFrame("selectPack, atlases decoded before", decodeAtlases, enterPacks));
-    firsts.push_back(firstFrame("selectPack, first use of the packs atlases", none, enterPacks));
+    // As it will be once the main menu decodes what pack selection names for it.
+    firsts.push_back(firstFrame("selectPack, decoded ahead", [] {
+        decodeAtlases();
+        for (const auto& file : zorvel::selectPack::picturesOfPackSelection()) engine::app().preloadImage(file);
+    }, enterPacks));
+    firsts.push_back(firstFrame("selectPack, other atlases decoded", [] {
+        const auto& v = zorvel::gv();
+        for (const auto& sheet : {v.gameSpritesSprSheet, v.menuSpritesSprSheet, v.dialogSpritesSprSheet})
+            engine::app().preloadImage(sheet->file());
+    }, enterPacks));
+    firsts.push_back(firstFrame("selectPack, nothing decoded", none, enterPacks));
     // Through the play button after a second on the pack's page, the way players come.
     firsts.push_back(firstFrame(
         "selectLevel from the play button", decodeAtlases, [&] {

@@ -8,6 +8,7 @@
 
 #include "platform/scenes.h"
 #include "scripts/db.h"
+#include "scripts/pictureDecoder.h"
 
 namespace zorvel {
 
@@ -25,12 +26,17 @@ public:
     bool keyFunc(const std::string& key) override;
 
     packSlider* slider() const { return slider_.get(); }
+    const pictureDecoder& decoder() const { return decoder_; }
+    int decodingPack() const { return decodingPack_; }
     // The page the carousel opens on for these packs and stored last pack.
     static int firstPage(const std::vector<PackRow>& packs, int lastPackPlayed);
 
     // The pictures level selection of `pack` shows first, which the scene decodes ahead while
     // the carousel rests on that pack.
     static std::vector<std::string> picturesOfLevelSelection(int pack, int levels);
+    // The pictures this scene's first frame draws that no earlier screen has shown: a screen that
+    // leads here decodes them ahead with a pictureDecoder.
+    static std::vector<std::string> picturesOfPackSelection();
 
 private:
     void setEnabled(bool enabled);
@@ -43,9 +49,9 @@ private:
     std::vector<int> levelsAtPack_;
     std::vector<bool> playable_;  // element p - 1: pack p is open or completed
     bool enabled_ = false;
-    engine::TimerId decoder_ = 0;
-    int decodingPack_ = 0;
-    size_t decoded_ = 0;  // of decodingPack_'s pictures
+    engine::TimerId pageWatch_ = 0;
+    pictureDecoder decoder_;
+    int decodingPack_ = 0;  // the pack whose level pictures the decoder was given
 };
 
 std::unique_ptr<engine::Scene> newSelectPack();
