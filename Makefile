@@ -1,7 +1,8 @@
 # The two everyday commands: `make run` builds and starts the game, `make test` runs every test.
 JOBS ?= $(shell nproc)
-# Until the consent screens, the menus and the tutorial exist, a plain `make run` opens pack 1, level 2.
-ARGS ?= --level 1,2
+# A plain `make run` starts the game from its launch screen, as a player meets it; for work on one
+# level, `make run ARGS="--level 1,2"` opens it straight away.
+ARGS ?=
 
 .PHONY: run test bench package bootstrap release debug clean
 

@@ -1,6 +1,9 @@
 // Entry point: parses the command line and runs the game, in a window or headless.
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -40,27 +43,43 @@ bool parsePackLevel(const std::string& text, int& pack, int& level) {
            second.ptr == end;
 }
 
+// The syntax of --level's value, checked before anything starts.
+bool levelOptionValid(const std::string& which) {
+    int pack = 0, level = 0;
+    return which == "continue" || parsePackLevel(which, pack, level);
+}
+
 void openLevelFromCommandLine(const std::string& which) {
-    zorvel::countStartAndReadFlags();
     zorvel::Db& db = zorvel::db();
     int pack = 0, level = 0;
     if (which == "continue") {
-        pack = static_cast<int>(db.readOneValueFromSettingsTbl("lastPackPlayed"));
-        level = static_cast<int>(db.readOneValueFromSettingsTbl("lastLevelPlayed"));
-    } else if (!parsePackLevel(which, pack, level)) {
-        throw std::runtime_error("--level wants PACK,LEVEL (e.g. 1,3) or \"continue\", not \"" + which +
-                                 "\"");
+        // The level in play is known once the start has been counted (a first start opens 1,1).
+        zorvel::countStartAndReadFlags();
+        // A damaged setting past the range of int names no level rather than wrapping onto one.
+        auto asInt = [](std::int64_t v) {
+            return v < 1 || v > std::numeric_limits<int>::max() ? 0 : static_cast<int>(v);
+        };
+        pack = asInt(db.readOneValueFromSettingsTbl("lastPackPlayed"));
+        level = asInt(db.readOneValueFromSettingsTbl("lastLevelPlayed"));
+    } else {
+        parsePackLevel(which, pack, level);
+        // A level that is not there is refused before the start is counted.
+        db.openAllDB();
     }
     const std::vector<int> levelsAtPack = db.readLevelsAtPack();
-    if (pack < 1 || pack > static_cast<int>(levelsAtPack.size()) || level < 1 ||
-        level > levelsAtPack[pack - 1])
+    // The rows themselves decide: a pack may have no rows, and the numbers may have gaps.
+    const auto levels = pack >= 1 && pack <= static_cast<int>(levelsAtPack.size())
+                            ? db.readLevelAllStringWherePack(pack)
+                            : std::vector<zorvel::LevelRow>{};
+    auto row = std::find_if(levels.begin(), levels.end(), [level](const auto& r) { return r.level == level; });
+    if (row == levels.end())
         throw std::runtime_error("--level " + which + ": there is no level " + std::to_string(level) +
                                  " in pack " + std::to_string(pack));
-    const auto levels = db.readLevelAllStringWherePack(pack);
+    if (which != "continue") zorvel::countStartAndReadFlags();
     engine::scenes().gotoScene("gameScene", {.params = {{"gameType", zorvel::gv().standartName},
                                                         {"pack", pack},
                                                         {"level", level},
-                                                        {"completed", levels[level - 1].completed}}});
+                                                        {"completed", row->completed}}});
 }
 
 // What the game does on each system event: reminders are rescheduled on every start and
@@ -100,7 +119,11 @@ int main(int argc, char** argv) {
     options.resourceMarker = "zorvel.db";
     options.iconFile = "icons/zorvel-256.png";
     options.fps = zorvel::config::fps;
-    if (auto it = options.extra.find("level"); it != options.extra.end()) levelToOpen = it->second;
+    if (auto it = options.extra.find("level"); it != options.extra.end()) {
+        levelToOpen = it->second;
+        if (options.error.empty() && !levelOptionValid(*levelToOpen))
+            options.error = "--level wants PACK,LEVEL (e.g. 1,3) or \"continue\", not \"" + *levelToOpen + "\"";
+    }
     engine::App& app = engine::app();
     return app.run(options, [&app] {
         // Before anything else runs, so that no game code can see it unset.

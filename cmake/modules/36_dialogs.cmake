@@ -12,5 +12,22 @@ if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
         SOURCES
             ${PROJECT_SOURCE_DIR}/tests/dialogs/messageDialogsTest.cpp
             ${PROJECT_SOURCE_DIR}/tests/dialogs/rateTest.cpp
+            ${PROJECT_SOURCE_DIR}/tests/dialogs/coinsForVideoTest.cpp
+            ${PROJECT_SOURCE_DIR}/tests/dialogs/infoDialogsTest.cpp
         LIBS zorvel_dialogs_fixture zorvel_game)
+endif()
+
+# The dialogs' pictures for review; they stay in dialog-screens/ of the build tree.
+if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
+    zorvel_test(dialog_screen_tests
+        SOURCES ${PROJECT_SOURCE_DIR}/tests/dialogs/dialogScreensTest.cpp
+        LIBS zorvel_dialogs_fixture zorvel_game)
+    target_compile_definitions(dialog_screen_tests PRIVATE DIALOG_SCREEN_DIR="${CMAKE_BINARY_DIR}/dialog-screens")
+endif()
+
+# The terms consent and the age gate through the real launch scene, over the services' fake SDKs.
+if(TARGET zorvel_services_fixture)
+    zorvel_test(dialogs_gate_tests
+        SOURCES ${PROJECT_SOURCE_DIR}/tests/dialogs/gateTest.cpp
+        LIBS zorvel_services_fixture zorvel_game)
 endif()

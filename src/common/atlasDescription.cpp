@@ -4,6 +4,8 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "common/jsonNumber.h"
+
 namespace atlas {
 
 std::optional<int> Description::frameNumber(const std::string& name) const {
@@ -19,6 +21,10 @@ std::optional<FrameRect> Description::frame(const std::string& name) const {
 }
 
 namespace {
+// The widest and tallest sheet a description may name, in pixels: far past any texture a phone
+// takes, and small enough that no sum of two frame coordinates overflows an int.
+constexpr int kLargestSheet = 1 << 16;
+
 // Splits "theme10" into ("theme", 10); a name without trailing digits has no number.
 std::pair<std::string, std::optional<unsigned long long>> splitTrailingNumber(const std::string& s) {
     size_t end = s.size();
@@ -65,17 +71,45 @@ std::optional<Description> fromJson(const std::string& text, std::string* error)
     auto j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
     Description d;
-    try {
-        const auto& sheet = j.at("sheet");
-        d.sheet.sheetContentWidth = sheet.at("sheetContentWidth").get<int>();
-        d.sheet.sheetContentHeight = sheet.at("sheetContentHeight").get<int>();
-        for (const auto& f : sheet.at("frames")) {
-            d.sheet.frames.push_back({f.at("x").get<int>(), f.at("y").get<int>(), f.at("width").get<int>(),
-                                      f.at("height").get<int>()});
-        }
-        for (const auto& [name, n] : j.at("frameIndex").items()) d.frameIndex[name] = n.get<int>();
-    } catch (const nlohmann::json::exception& e) {
-        return fail(std::string("malformed atlas description: ") + e.what());
+    // Every number must be a whole number that fits an int; "what" names it in the error.
+    std::string bad;
+    auto number = [&bad](const nlohmann::json& object, const char* key, const std::string& what) {
+        auto v = json_number::member<int>(object, key);
+        if (!v && bad.empty()) bad = what + " has no whole-number \"" + key + "\" that fits an int";
+        return v.value_or(0);
+    };
+    auto sheet = j.find("sheet");
+    auto index = j.find("frameIndex");
+    if (sheet == j.end() || !sheet->is_object() || index == j.end() || !index->is_object())
+        return fail("malformed atlas description: it needs a \"sheet\" and a \"frameIndex\" object");
+    d.sheet.sheetContentWidth = number(*sheet, "sheetContentWidth", "the sheet");
+    d.sheet.sheetContentHeight = number(*sheet, "sheetContentHeight", "the sheet");
+    auto frames = sheet->find("frames");
+    if (frames == sheet->end() || !frames->is_array())
+        return fail("malformed atlas description: the sheet has no \"frames\" list");
+    for (const auto& f : *frames) {
+        const std::string what = "frame " + std::to_string(d.sheet.frames.size() + 1);
+        d.sheet.frames.push_back({number(f, "x", what), number(f, "y", what), number(f, "width", what),
+                                  number(f, "height", what)});
+    }
+    for (const auto& [name, n] : index->items()) {
+        auto v = json_number::whole<int>(n);
+        if (!v && bad.empty()) bad = "frame '" + name + "' has no whole-number frame number that fits an int";
+        d.frameIndex[name] = v.value_or(0);
+    }
+    if (!bad.empty()) return fail("malformed atlas description: " + bad);
+    // Frames must lie inside their sheet, so that nothing drawing them can step outside the image
+    // or overflow computing a frame's far edge.
+    const int sheetW = d.sheet.sheetContentWidth, sheetH = d.sheet.sheetContentHeight;
+    if (sheetW < 0 || sheetH < 0 || sheetW > kLargestSheet || sheetH > kLargestSheet)
+        return fail("the sheet's size " + std::to_string(sheetW) + "x" + std::to_string(sheetH) +
+                    " is not a texture size");
+    for (size_t k = 0; k < d.sheet.frames.size(); ++k) {
+        const FrameRect& f = d.sheet.frames[k];
+        if (f.x < 0 || f.y < 0 || f.width < 0 || f.height < 0 || f.width > sheetW - f.x ||
+            f.height > sheetH - f.y)
+            return fail("frame " + std::to_string(k + 1) + " lies outside its " + std::to_string(sheetW) + "x" +
+                        std::to_string(sheetH) + " sheet");
     }
     for (const auto& [name, n] : d.frameIndex) {
         if (n < 1 || n > static_cast<int>(d.sheet.frames.size()))

@@ -88,6 +88,7 @@ struct App::Impl {
 
     bool suspended = false;
     bool mouseDown = false;
+    std::filesystem::path temporaryDataDir;  // made for a headless run without --data-dir
     std::map<SDL_FingerID, int> fingers;
     int nextFinger = 1;
 
@@ -198,6 +199,10 @@ std::string App::Impl::setup(App& app, const AppOptions& o, bool forceHeadless) 
         if (!sdlRenderer) return std::string("cannot create the software renderer: ") + SDL_GetError();
     }
     SDL_SetRenderDrawBlendMode(sdlRenderer, SDL_BLENDMODE_BLEND);
+    // Checked again here for the default screen size, which the command line did not know.
+    if (!safeAreaFits(o.safeAreaPixels, width, height))
+        return "--safe-area leaves less than half of the " + std::to_string(width) + "x" +
+               std::to_string(height) + " screen clear";
 
     System::Config c;
     c.platform = o.platform.empty() ? lowerCase(SDL_GetPlatform()) : o.platform;
@@ -218,12 +223,14 @@ std::string App::Impl::setup(App& app, const AppOptions& o, bool forceHeadless) 
                 ? ddpi
                 : 160.0 * std::min(width / 320.0, height / 480.0);
     c.resourceDir = resources.dir;
+    temporaryDataDir.clear();
+    if (o.dataDir.empty() && headless) temporaryDataDir = freshTemporaryDir();
     c.documentsDir = !o.dataDir.empty() ? std::filesystem::path(o.dataDir)
-                     : headless         ? freshTemporaryDir()
+                     : headless         ? temporaryDataDir
                                         : defaultDataDir();
     c.headless = headless;
     sys().configure(c);
-    sys().setWallClock(std::nullopt);
+    sys().setWallClock(o.clock);
     if (o.seed) {
         sys().random().seed(*o.seed);
     } else if (!headless) {
@@ -542,19 +549,40 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
         }
     }
     shutdown();
+    // Ends the run: a headless run leaves nothing behind in the temporary directory it made.
+    auto finish = [this](int status) {
+        const std::filesystem::path temporary = impl_->temporaryDataDir;
+        shutdown();
+        impl_->temporaryDataDir.clear();
+        if (!temporary.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(temporary, ec);
+        }
+        return status;
+    };
     if (auto e = impl_->setup(*this, options, false); !e.empty()) {
         std::fprintf(stderr, "zorvel: %s\n", e.c_str());
-        shutdown();
-        return 1;
+        return finish(1);
     }
+    // The game cannot go on without its storage: the log says why, and a window shows the
+    // player's text before the game exits.
+    auto stopFatally = [this, &options](const FatalError& e) {
+        std::fprintf(stderr, "zorvel: %s\n", e.what());
+        if (!options.headless && impl_->window)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zorvel",
+                                     e.playerText().empty() ? e.what() : e.playerText().c_str(), impl_->window);
+    };
     try {
         if (onStart) onStart();
         deliverSystemEvent(SystemEvent::ApplicationStart);
+    } catch (const FatalError& e) {
+        stopFatally(e);
+        shutdown();
+        return 1;
     } catch (const std::exception& e) {
         // A broken install (a missing asset) stops the game before the player sees anything.
         std::fprintf(stderr, "zorvel: %s\n", e.what());
-        shutdown();
-        return 1;
+        return finish(1);
     }
 
     int status = 0;
@@ -570,6 +598,8 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
         auto keepGoing = [](const auto& step) {
             try {
                 step();
+            } catch (const FatalError&) {
+                throw;
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "zorvel: %s\n", e.what());
             }
@@ -605,6 +635,9 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
                 const double frameMs = impl_->frameMs();
                 if (spent < frameMs - 1) SDL_Delay(static_cast<Uint32>(frameMs - spent));
             }
+        } catch (const FatalError& e) {
+            stopFatally(e);
+            status = 1;
         } catch (const std::exception& e) {
             // Thrown from game code mid-run: say what it was and end, rather than abort.
             std::fprintf(stderr, "zorvel: %s\n", e.what());
@@ -615,8 +648,7 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
     // game's storage, which the exit handlers close.
     scenes().removeAll();
     deliverSystemEvent(SystemEvent::ApplicationExit);
-    shutdown();
-    return status;
+    return finish(status);
 }
 
 }  // namespace engine

@@ -49,6 +49,7 @@ struct AppOptions {
     SafeArea safeAreaPixels;                   // --safe-area TOP,BOTTOM[,LEFT,RIGHT] (pixels)
     std::string environment = "device";        // --environment device|simulator
     std::optional<int> versionCode;            // --version-code N (what an Android build reports)
+    std::optional<std::int64_t> clock;         // --clock SECONDS: the wall clock pinned from the start
     bool help = false;                         // --help
     std::map<std::string, std::string> extra;  // other --key value (or --key=value) pairs, for game modules
     std::string error;                         // set when the command line is unusable
@@ -65,6 +66,8 @@ struct AppOptions {
 AppOptions parseCommandLine(const std::vector<std::string>& args);
 // The options' help text.
 std::string commandLineHelp();
+// Whether safe-area insets leave enough of a screen of that many pixels to play on.
+bool safeAreaFits(const SafeArea& insets, int pixelWidth, int pixelHeight);
 
 // One command of the headless driver: words after the command name. Returns "" on success or a
 // message naming what went wrong; `output` may receive text (dumps) to print.

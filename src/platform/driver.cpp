@@ -1,5 +1,6 @@
 #include "platform/driver.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -48,6 +49,35 @@ Node* findShownIn(Node& node, const std::string& key, bool byText) {
     bool match =
         byText ? node.kind() == NodeKind::Text && static_cast<Text&>(node).text() == key : node.name == key;
     return match && node.shownOnScreen() ? &node : nullptr;
+}
+
+// Every frame is stepped, so a day of game time is the most one command may ask for.
+constexpr double kMostMs = 24.0 * 3600 * 1000;
+
+// The deepest nesting of arrays and objects a parameter record may have: scene records are a
+// level or two deep, and copying a record recurses once per level.
+constexpr int kMostNesting = 32;
+
+// How deeply the arrays and objects of a JSON text nest (brackets inside strings do not count).
+int jsonNesting(const std::string& text) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return deepest;
 }
 
 bool parseDouble(const std::string& s, double& out) {
@@ -154,8 +184,6 @@ void installBuiltinDriverCommands(App& app) {
             if (auto e = wantArgs(args, 1, "advance MS"); !e.empty()) return e;
             if (auto e = numbers(args, v); !e.empty()) return e;
             if (v[0] < 0) return std::string("cannot advance by a negative time");
-            // Every frame is stepped, so a day of game time is the most one command may ask for.
-            constexpr double kMostMs = 24.0 * 3600 * 1000;
             if (v[0] > kMostMs) return std::string("advance takes at most 86400000 ms (a day) at a time");
             a->advance(v[0]);
             return std::string();
@@ -179,6 +207,7 @@ void installBuiltinDriverCommands(App& app) {
             if (auto e = numbers(args, v); !e.empty()) return e;
             double ms = v.size() == 5 ? v[4] : 300;
             if (ms < 0) return std::string("a drag cannot take a negative time");
+            if (ms > kMostMs) return std::string("a drag takes at most 86400000 ms (a day)");
             const double frame = 1000.0 / 60.0;
             int steps = std::max(1, static_cast<int>(std::ceil(ms / frame)));
             touches().dispatch(TouchPhase::Began, 0, {v[0], v[1]}, timeline().now());
@@ -216,6 +245,22 @@ void installBuiltinDriverCommands(App& app) {
         },
         "back: presses and releases the hardware back key");
     app.addDriverCommand(
+        "suspend",
+        [a](const Args& args, std::string&) {
+            if (auto e = wantArgs(args, 0, "suspend"); !e.empty()) return e;
+            a->deliverSystemEvent(SystemEvent::ApplicationSuspend);
+            return std::string();
+        },
+        "suspend: sends the system's suspend event, as when the player leaves the game");
+    app.addDriverCommand(
+        "resume",
+        [a](const Args& args, std::string&) {
+            if (auto e = wantArgs(args, 0, "resume"); !e.empty()) return e;
+            a->deliverSystemEvent(SystemEvent::ApplicationResume);
+            return std::string();
+        },
+        "resume: sends the system's resume event, as when the player comes back");
+    app.addDriverCommand(
         "clock",
         [](const Args& args, std::string&) {
             if (auto e = wantArgs(args, 1, "clock SECONDS|real"); !e.empty()) return e;
@@ -234,6 +279,8 @@ void installBuiltinDriverCommands(App& app) {
     auto params = [](const Args& args, Params& out) -> std::string {
         out = Params::object();
         if (args.size() < 2) return "";
+        if (jsonNesting(args[1]) > kMostNesting)
+            return "the parameters nest deeper than " + std::to_string(kMostNesting) + " levels";
         out = Params::parse(args[1], nullptr, false);
         if (out.is_discarded() || !out.is_object()) return "the parameters are not a JSON object: " + args[1];
         return "";
@@ -244,6 +291,7 @@ void installBuiltinDriverCommands(App& app) {
             if (args.empty() || args.size() > 2) return std::string("usage: goto SCENE [{JSON}]");
             if (!scenes().hasScene(args[0])) return "no scene named \"" + args[0] + "\"";
             GotoOptions o;
+            o.anew = true;
             if (auto e = params(args, o.params); !e.empty()) return e;
             scenes().gotoScene(args[0], o);
             return std::string();

@@ -1,5 +1,7 @@
 // The game's command line: window size, headless driver, platform posing, directories, seed.
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 #include "platform/app.h"
@@ -36,20 +38,36 @@ bool parseScreen(const std::string& v, int& w, int& h) {
     return parseNumber(parts[0], w) && parseNumber(parts[1], h) && w > 0 && h > 0 && w <= 16384 && h <= 16384;
 }
 
+// Insets are plain pixel counts: "nan" and "inf" (which the number reader takes) are refused.
 bool parseSafeArea(const std::string& v, SafeArea& a) {
     auto parts = split(v, ',');
     if (parts.size() != 2 && parts.size() != 4) return false;
     double vals[4] = {0, 0, 0, 0};
     for (size_t i = 0; i < parts.size(); ++i) {
-        if (!parseNumber(parts[i], vals[i]) || vals[i] < 0) return false;
+        if (!parseNumber(parts[i], vals[i]) || !std::isfinite(vals[i]) || vals[i] < 0 || vals[i] > 16384)
+            return false;
     }
     a = {vals[0], vals[1], vals[2], vals[3]};
     return true;
 }
+// The options game modules read from AppOptions::extra; any other name is a mistake.
+struct GameOption {
+    const char* name;
+    const char* help;
+};
+constexpr GameOption kGameOptions[] = {
+    {"level", "  --level PACK,LEVEL     open that pack level after the start (\"continue\": the one in play)\n"},
+    {"ads", "  --ads off              the house adverts never load\n"},
+};
 }  // namespace
 
+bool safeAreaFits(const SafeArea& insets, int pixelWidth, int pixelHeight) {
+    // At least half the screen stays clear each way, or nothing below the insets can be reached.
+    return insets.top + insets.bottom <= pixelHeight / 2.0 && insets.left + insets.right <= pixelWidth / 2.0;
+}
+
 std::string commandLineHelp() {
-    return "usage: zorvel [options]\n"
+    std::string help = "usage: zorvel [options]\n"
            "  --screen WxH           window size in pixels (default: a phone shape that fits the desktop)\n"
            "  --safe-area T,B[,L,R]  simulated safe-area insets in pixels\n"
            "  --platform NAME        pose as \"android\", \"ios\" or another platform\n"
@@ -58,8 +76,11 @@ std::string commandLineHelp() {
            "  --data-dir DIR         the player's data directory\n"
            "  --resources DIR        the asset tree\n"
            "  --seed N               seed of the random source\n"
+           "  --clock SECONDS        pin the wall clock (seconds since 1970) from the start\n"
            "  --headless --script F  run the script F without a window and without sound\n"
            "  --help                 this text\n";
+    for (const GameOption& option : kGameOptions) help += option.help;
+    return help;
 }
 
 AppOptions parseCommandLine(const std::vector<std::string>& args) {
@@ -95,7 +116,7 @@ AppOptions parseCommandLine(const std::vector<std::string>& args) {
             value = args[++i];
         } else if (key == "screen" || key == "script" || key == "platform" || key == "data-dir" ||
                    key == "resources" || key == "seed" || key == "safe-area" || key == "environment" ||
-                   key == "version-code") {
+                   key == "version-code" || key == "clock") {
             fail("--" + key + " needs a value");
             break;
         }
@@ -125,10 +146,20 @@ AppOptions parseCommandLine(const std::vector<std::string>& args) {
             if (!parseNumber(value, code) || code < 0)
                 fail("--version-code wants a whole number, not \"" + value + "\"");
             o.versionCode = code;
-        } else {
+        } else if (key == "clock") {
+            std::int64_t s = 0;
+            if (!parseNumber(value, s)) fail("--clock wants whole seconds since 1970, not \"" + value + "\"");
+            o.clock = s;
+        } else if (std::any_of(std::begin(kGameOptions), std::end(kGameOptions),
+                               [&key](const GameOption& g) { return key == g.name; })) {
             o.extra[key] = value;
+        } else {
+            fail("unknown option --" + key);
         }
     }
+    if (o.error.empty() && o.screenWidth > 0 && !safeAreaFits(o.safeAreaPixels, o.screenWidth, o.screenHeight))
+        o.error = "--safe-area leaves less than half of the " + std::to_string(o.screenWidth) + "x" +
+                  std::to_string(o.screenHeight) + " screen clear";
     if (o.error.empty() && !o.script.empty() && !o.headless) o.error = "--script runs only with --headless";
     if (o.error.empty() && o.headless && o.script.empty()) o.error = "--headless needs --script FILE";
     return o;

@@ -258,7 +258,18 @@ struct SceneManager::Impl {
     // ---- scene change ----
 
     void doGoto(const std::string& name, const GotoOptions& o) {
-        if (name == current && find(name)) return finishOperation();
+        if (name == current && find(name)) {
+            if (!o.anew) return finishOperation();
+            // Ended as if left, then built below as a new scene; the scene before it stays previous.
+            const std::string before = previous;
+            current.clear();
+            removeScene(name);
+            previous = before;
+            if (find(name)) {  // its teardown went elsewhere: it stays as it is
+                current = name;
+                return finishOperation();
+            }
+        }
         dropOverlayNow();
         std::string oldName = current;
         Entry* oldEntry = find(oldName);

@@ -56,6 +56,9 @@ struct GotoOptions {
     Params params = Params::object();
     std::string effect{};  // "" (instant) or "fade" (out, then in; touches are held off meanwhile)
     double time = 0;       // ms
+    // Going to the scene already current does nothing, unless `anew`: then it ends and is built
+    // again with the new parameters (the driver's goto, which scripts use to reload a level).
+    bool anew = false;
 };
 
 struct OverlayOptions {

@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -47,13 +48,23 @@ std::filesystem::path requireAsset(const std::string& relativePath) {
     return full;
 }
 
+// The standard distributions may draw differently in each standard library; these two draw the
+// same numbers from the same seed everywhere, so a seeded run replays on every platform.
 int Random::nextInt(int lo, int hi) {
     if (hi < lo) return lo;
-    return std::uniform_int_distribution<int>(lo, hi)(engine_);
+    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(hi) - lo) + 1;
+    // Draws past the largest whole multiple of the span are drawn again, so that every value is
+    // equally likely.
+    const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max() -
+                                (std::numeric_limits<std::uint64_t>::max() % span + 1) % span;
+    std::uint64_t draw = engine_();
+    while (draw > limit) draw = engine_();
+    return static_cast<int>(static_cast<std::int64_t>(lo) + static_cast<std::int64_t>(draw % span));
 }
 
 double Random::nextDouble() {
-    return std::uniform_real_distribution<double>(0.0, 1.0)(engine_);
+    // The top 53 bits as a fraction: every double in [0, 1) with that spacing, equally likely.
+    return static_cast<double>(engine_() >> 11) * 0x1.0p-53;
 }
 
 std::filesystem::path System::documentsPath(const std::string& relative) const {

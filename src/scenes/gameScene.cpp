@@ -1,5 +1,9 @@
 #include "scenes/gameScene.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "common/jsonNumber.h"
 #include "scripts/ads/ads.h"
 #include "scripts/analyticsEvents.h"
 #include "scripts/db.h"
@@ -9,16 +13,21 @@
 namespace zorvel {
 
 namespace {
+// A whole number that fits an int; anything else (a fraction, 1e10, 4294967297) reads as 0, which
+// names no pack, level or theme.
 int intParam(const engine::Params& p, const char* key) {
-    if (!p.is_object() || !p.contains(key)) return 0;
-    const auto& v = p.at(key);
-    return v.is_number() ? v.get<int>() : 0;
+    return json_number::member<int>(p, key).value_or(0);
 }
 std::string textParam(const engine::Params& p, const char* key) {
     if (!p.is_object() || !p.contains(key) || !p.at(key).is_string()) return "";
     return p.at(key).get<std::string>();
 }
 }  // namespace
+
+bool hasPlayableWords(const std::vector<std::string>& words) {
+    return !words.empty() &&
+           std::none_of(words.begin(), words.end(), [](const std::string& w) { return w.empty(); });
+}
 
 std::unique_ptr<engine::Scene> newGameScene() {
     return std::make_unique<gameScene>();
@@ -36,6 +45,17 @@ void gameScene::create(engine::Group& view, const engine::Params& params) {
     const int completed = standart ? intParam(params, "completed") : -1;
     const int themeId = standart ? 0 : intParam(params, "themeId");
 
+    const auto words = d.readWordsForLevel(pack, level, gameType, themeId);
+    // A level without a word to find could never end, and every hint would be paid for nothing:
+    // it is reported and left instead of shown.
+    unplayable_ = !hasPlayableWords(words.words);
+    if (unplayable_) {
+        const std::string which = standart ? "pack " + std::to_string(pack) + ", level " + std::to_string(level)
+                                           : "daily theme " + std::to_string(themeId);
+        std::fprintf(stderr, "zorvel: %s has no word to play; leaving it\n", which.c_str());
+        return;
+    }
+
     const auto levelsAtPack = d.readLevelsAtPack();
     auto settings = d.readAllValueFromSettingsTable();
     auto setting = [&settings](const char* key) -> std::int64_t {
@@ -49,7 +69,6 @@ void gameScene::create(engine::Group& view, const engine::Params& params) {
     }
     const int absLevel = standart ? f().calcAbsLevelNumber(pack, level, levelsAtPack) : 0;
 
-    const auto words = d.readWordsForLevel(pack, level, gameType, themeId);
     std::optional<LevelState> saved;
     if (standart && completed == 0)
         saved = decodeLevelState(d.getLoadData(pack, level), static_cast<int>(words.words.size()));
@@ -93,7 +112,11 @@ void gameScene::create(engine::Group& view, const engine::Params& params) {
 
 void gameScene::show(engine::Phase phase, const engine::Params&) {
     auto& s = engine::scenes();
-    if (phase == engine::Phase::Will) {
+    if (phase == engine::Phase::Will && unplayable_) {
+        // Back where the player came from, rebuilt; with nowhere to go back to the stage stays empty.
+        const auto previous = s.getSceneName("previous");
+        if (!previous.empty() && previous != sceneName() && s.hasScene(previous)) s.gotoScene(previous);
+    } else if (phase == engine::Phase::Will) {
         const auto previous = s.getSceneName("previous");
         if (!previous.empty() && previous != sceneName()) s.removeScene(previous);
     } else if (adsHeight_ != 0) {

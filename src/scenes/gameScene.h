@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/scenes.h"
 #include "scripts/game/game.h"
@@ -27,7 +28,11 @@ private:
     std::unique_ptr<game> game_;
     std::string placement_;
     double adsHeight_ = 0;
+    bool unplayable_ = false;  // the level has no word to find and is left at once
 };
+
+// True when every word of a level can be spelt from tiles and there is at least one.
+bool hasPlayableWords(const std::vector<std::string>& words);
 
 std::unique_ptr<engine::Scene> newGameScene();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 
 #include "platform/sdk/analyticsSdk.h"
@@ -84,7 +85,13 @@ void AnalyticsEvents::PACK_PASS(const std::string& gameType, int pack) {
 
 void AnalyticsEvents::PACK_TIME_END(const std::string& gameType, int pack, std::int64_t firstStartTime) {
     if (!isStandart(gameType)) return;
-    const double days = static_cast<double>(engine::sys().nowSeconds() - firstStartTime) / 86400.0;
+    // A damaged first-start time must not overflow the span: past the range it stays at the end.
+    const std::int64_t now = engine::sys().nowSeconds();
+    std::int64_t seconds = 0;
+    if (__builtin_sub_overflow(now, firstStartTime, &seconds))
+        seconds = now < firstStartTime ? std::numeric_limits<std::int64_t>::min()
+                                       : std::numeric_limits<std::int64_t>::max();
+    const double days = static_cast<double>(seconds) / 86400.0;
     send("PACK" + std::to_string(pack) + "_TIME_END", {{"TIME_IN_DAYS", formatDays(days)}});
 }
 

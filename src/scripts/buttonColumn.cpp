@@ -1,5 +1,7 @@
 #include "scripts/buttonColumn.h"
 
+#include <algorithm>
+
 #include "scripts/colors.h"
 #include "scripts/gv.h"
 
@@ -37,10 +39,17 @@ std::unique_ptr<oneFrameButton> newDialogButton(const DialogButtonOptions& o) {
 buttonColumn::buttonColumn(Options o) : group_(engine::newGroup()) {
     const size_t n = o.buttons.size();
     height_ = n == 0 ? 0 : static_cast<double>(n) * o.height + static_cast<double>(n - 1) * o.gap;
+    // One label size for the whole column: the size at which the longest label fits.
+    double shared = 0.45 * o.height;
+    for (const auto& entry : o.buttons) {
+        const std::string font = entry.font.empty() ? gv().neSkif : entry.font;
+        shared = std::min(shared, fitFontSize(entry.label, font, shared, 0.85 * o.width));
+    }
     double y = -height_ / 2 + o.height / 2;
     for (auto& entry : o.buttons) {
         entry.width = o.width;
         entry.height = o.height;
+        if (entry.fontSize <= 0) entry.fontSize = shared;
         auto button = newDialogButton(entry);
         button->getImgGroup()->y = y;
         group_->insert(button->getImgGroup());

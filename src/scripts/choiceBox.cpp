@@ -32,6 +32,12 @@ choiceBox::choiceBox(Options o) : group_(engine::newGroup()) {
     text_->name = "dialogText";
 }
 
+void choiceBox::placeOnScreen(engine::Group& view) {
+    group_->x = gv().HW;
+    group_->y = gv().HH;
+    view.insert(group_);
+}
+
 void choiceBox::deleteSelf() {
     buttons_->deleteSelf();
     group_->removeSelf();

@@ -29,6 +29,8 @@ class choiceBox {
 
     // Centred on the box.
     engine::GroupPtr getImgGroup() const { return group_; }
+    // Puts the box into a dialog's view, centred on the screen.
+    void placeOnScreen(engine::Group& view);
     void setEnabled(bool enabled) { buttons_->setEnabled(enabled); }
     oneFrameButton& button(size_t i) { return buttons_->button(i); }
     std::shared_ptr<engine::Text> text() const { return text_; }

@@ -21,6 +21,10 @@ std::shared_ptr<engine::RectShape> newHitRect(engine::Group& group, double width
     return rect;
 }
 
+bool PressFinger::owns(const engine::TouchEvent& e) const {
+    return e.phase == engine::TouchPhase::Began ? !held() : held() && e.id == id;
+}
+
 void releaseFocusIfHeld(const engine::Node* node, int id) {
     if (node && engine::touches().focus(id) == node) engine::touches().setFocus(nullptr, id);
 }
@@ -38,7 +42,7 @@ struct oneFrameButton::State {
     bool deleted = false;
     bool pressed = false;  // the current touch began on this button
     bool slidOff = false;
-    int finger = -1;  // the finger holding the focus, -1 for none
+    PressFinger finger;  // the finger holding the press and the focus
     engine::TweenId tween = 0;
     engine::Lifetime lifetime;
 
@@ -52,20 +56,25 @@ struct oneFrameButton::State {
         tween = engine::timeline().to(group, spec);
     }
     void letGoOfFocus() {
-        int id = finger;
-        finger = -1;
+        int id = finger.id;
+        finger.id = -1;
         releaseFocusIfHeld(rect.get(), id);
     }
 
     bool handle(const engine::TouchEvent& e, const std::shared_ptr<State>& self) {
         if (deleted || !enabled) return false;
+        // Another finger's touches are taken (the control is busy) but change nothing.
+        if (!finger.owns(e)) return true;
         switch (e.phase) {
             case engine::TouchPhase::Began: {
                 slidOff = false;
                 pressed = true;
-                if (auto began = touchBeganFunc) began();
+                finger.id = e.id;
+                PressFinger::runRestoring(touchBeganFunc, [this] {
+                    pressed = false;
+                    finger.id = -1;
+                });
                 if (self->deleted || !self->enabled) return true;  // the callback closed the control
-                finger = e.id;
                 engine::touches().setFocus(rect.get(), e.id);
                 animateTo(pressScale);
                 break;
@@ -77,14 +86,16 @@ struct oneFrameButton::State {
                 }
                 break;
             case engine::TouchPhase::Ended: {
+                // Look and focus come back first, so that an action that fails leaves the
+                // control at rest and free.
                 bool counts = pressed && !slidOff;
                 pressed = false;
-                if (counts) {
-                    if (auto ended = touchEndedFunc) ended();
-                    if (self->deleted) return true;
-                    animateTo(1);
-                }
                 letGoOfFocus();
+                if (counts) animateTo(1);
+                if (counts && touchEndedFunc) {
+                    auto ended = touchEndedFunc;
+                    ended();
+                }
                 break;
             }
             case engine::TouchPhase::Cancelled:

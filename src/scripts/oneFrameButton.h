@@ -9,6 +9,7 @@
 
 #include "common/atlasDescription.h"
 #include "platform/display.h"
+#include "platform/input.h"
 #include "platform/timeline.h"
 #include "scripts/colors.h"
 
@@ -24,6 +25,27 @@ std::shared_ptr<engine::RectShape> newHitRect(engine::Group& group, double width
 
 // Releases finger `id`'s touch focus when `node` holds it, and only then.
 void releaseFocusIfHeld(const engine::Node* node, int id);
+
+// The finger that pressed a control. A press belongs to the finger that began it: a second
+// finger neither presses the control again nor releases it, and only the pressing finger's
+// moves, release or cancel count.
+struct PressFinger {
+    int id = -1;  // -1 while no finger holds the control
+    bool held() const { return id >= 0; }
+    // Whether the event is the pressing finger's (a Began only when no finger holds the control).
+    bool owns(const engine::TouchEvent& e) const;
+    // Runs a control's callback; should it throw, `restore` (look and focus back to rest) still
+    // runs before the exception goes on.
+    template <typename F, typename R>
+    static void runRestoring(const F& callback, const R& restore) {
+        try {
+            if (callback) callback();
+        } catch (...) {
+            restore();
+            throw;
+        }
+    }
+};
 
 // One picture and an optional label that swell while pressed; the release counts only for a press
 // that began on it and stayed inside.

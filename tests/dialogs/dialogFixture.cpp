@@ -8,6 +8,7 @@
 #include "platform/app.h"
 #include "platform/system.h"
 #include "scenes/registry.h"
+#include "scripts/ads/ads.h"
 #include "scripts/atlases.h"
 #include "scripts/gv.h"
 #include "scripts/translations.h"
@@ -85,6 +86,17 @@ void DialogTest::setTexts(const std::map<std::string, std::string>& ruTexts) {
 void DialogTest::TearDown() {
     play_test::PlayTest::TearDown();
     zorvel::resetTranslations();
+}
+
+void DialogTest::startAds(bool videoLoaded) {
+    zorvel::ads().init({.smartBanners = false,
+                        .platform = "android",
+                        .adsShow = 1,
+                        .keyAndroid = "key",
+                        .keyIOS = "key",
+                        .testMode = false,
+                        .playerAge = 20});
+    fakeAds->videoLoaded = videoLoaded;
 }
 
 std::string DialogTest::lastURL() {

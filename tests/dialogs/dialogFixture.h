@@ -31,6 +31,8 @@ protected:
     // the whole table is read back at the end of the test.
     static void setTexts(const std::map<std::string, std::string>& ruTexts);
     void TearDown() override;
+    // Starts the advertising layer over the fake SDK, with a rewarded video loaded or not.
+    void startAds(bool videoLoaded);
     // The last address handed to the system.
     static std::string lastURL();
 };

@@ -212,10 +212,16 @@ TEST_F(AdsTest, BannerHeightByPlatformAndModel) {
         double expected;
     };
     const std::vector<Case> cases = {
+        // 150 pixels on a screen drawn at 3.375 pixels per content unit (taller than 2:3, so the
+        // content is 568.9 units high, not 480).
         {"android xxhdpi",
          {.platform = "android", .pixelWidth = 1080, .pixelHeight = 1920, .dpi = 480},
          50,
-         37.5},
+         150 / 3.375},
+        {"android at the content's own density",
+         {.platform = "android", .pixelWidth = 1080, .pixelHeight = 1920, .dpi = 540},
+         50,
+         50},
         {"android xhdpi", {.platform = "android", .pixelWidth = 640, .pixelHeight = 960, .dpi = 320}, 50, 50},
         {"iPhone ignores the SDK",
          {.platform = "ios", .model = "iPhone", .pixelWidth = 750, .pixelHeight = 1334},

@@ -52,7 +52,7 @@ std::string adsCommand(const std::vector<std::string>& args, std::string& output
         for (AdType t : {AdType::Banner, AdType::Interstitial, AdType::Rewarded})
             state["available"][adTypeName(t)] = house->available(t);
         state["shown"] = house->shownFullScreen() ? adTypeName(*house->shownFullScreen()) : "";
-        output = state.dump();
+        output = state.dump() + "\n";
         return "";
     }
     const auto type = args.size() == 2 ? adTypeNamed(args[0]) : std::nullopt;
@@ -103,7 +103,7 @@ std::string gameServicesCommand(const std::vector<std::string>& args, std::strin
         state["highScore"] = best ? nlohmann::json(*best) : nlohmann::json();
         for (const ProfileAchievement& a : profile.achievements())
             state["achievements"][a.id] = profile.isUnlocked(a.id);
-        output = state.dump();
+        output = state.dump() + "\n";
         return "";
     }
     return "gameservices: want \"gameservices signin works|fails\", \"gameservices signout\", "
@@ -122,7 +122,8 @@ std::string remindersCommand(const std::vector<std::string>& args, std::string& 
     };
     output =
         nlohmann::json{{"scheduled", list(service->scheduled())}, {"delivered", list(service->delivered())}}
-            .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+        "\n";
     return "";
 }
 

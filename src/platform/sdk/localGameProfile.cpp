@@ -1,9 +1,13 @@
 #include "platform/sdk/localGameProfile.h"
 
+#include <cstdio>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "common/jsonNumber.h"
+#include "platform/storage.h"
 #include "platform/system.h"
 
 namespace engine::sdk {
@@ -34,13 +38,13 @@ void LocalGameProfile::ensureLoaded() {
     if (doc.contains("signedIn") && doc["signedIn"].is_boolean()) signedIn_ = doc["signedIn"].get<bool>();
     if (doc.contains("scores") && doc["scores"].is_object())
         for (const auto& [id, v] : doc["scores"].items())
-            if (v.is_number_integer()) scores_[id] = v.get<long long>();
+            if (auto n = json_number::whole<long long>(v)) scores_[id] = *n;
     if (doc.contains("achievements") && doc["achievements"].is_array())
         for (const auto& v : doc["achievements"])
             if (v.is_string()) unlocked_.insert(v.get<std::string>());
     if (doc.contains("events") && doc["events"].is_object())
         for (const auto& [id, v] : doc["events"].items())
-            if (v.is_number_integer()) events_[id] = v.get<long long>();
+            if (auto n = json_number::whole<long long>(v); n && *n >= 0) events_[id] = *n;
 }
 
 void LocalGameProfile::save() const {
@@ -49,13 +53,10 @@ void LocalGameProfile::save() const {
     const std::filesystem::path path = file();
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    const std::filesystem::path temp = path.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-        if (!out) return;
-    }
-    std::filesystem::rename(temp, path, ec);
+    // A failed write keeps the profile that was there before.
+    std::string error;
+    if (!writeFileAtomically(path, doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace), &error))
+        std::fprintf(stderr, "zorvel: game profile not saved: %s\n", error.c_str());
 }
 
 bool LocalGameProfile::signedIn() {
@@ -101,7 +102,10 @@ bool LocalGameProfile::isUnlocked(const std::string& achievementId) {
 void LocalGameProfile::incrementEvent(const std::string& eventId, long long steps) {
     ensureLoaded();
     if (!signedIn_ || steps <= 0) return;
-    events_[eventId] += steps;
+    // A count that reached the top stays there rather than wrapping.
+    long long& count = events_[eventId];
+    count = count > std::numeric_limits<long long>::max() - steps ? std::numeric_limits<long long>::max()
+                                                                   : count + steps;
     save();
 }
 

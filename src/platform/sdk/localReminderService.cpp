@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "common/jsonNumber.h"
+#include "platform/storage.h"
 #include "platform/system.h"
 
 namespace engine::sdk {
@@ -24,11 +27,12 @@ std::vector<ScheduledReminder> fromJson(const nlohmann::json& list) {
     std::vector<ScheduledReminder> out;
     if (!list.is_array()) return out;
     for (const auto& item : list) {
-        if (!item.is_object() || !item.contains("fireAt") || !item["fireAt"].is_number_integer()) continue;
+        const auto fireAt = json_number::member<std::int64_t>(item, "fireAt");
+        if (!fireAt) continue;
         ScheduledReminder r;
-        r.fireAt = item["fireAt"].get<std::int64_t>();
+        r.fireAt = *fireAt;
         if (item.contains("alert") && item["alert"].is_string()) r.alert = item["alert"].get<std::string>();
-        if (item.contains("badge") && item["badge"].is_number_integer()) r.badge = item["badge"].get<int>();
+        if (auto badge = json_number::member<int>(item, "badge")) r.badge = *badge;
         if (item.contains("sound") && item["sound"].is_string()) r.sound = item["sound"].get<std::string>();
         out.push_back(std::move(r));
     }
@@ -58,15 +62,14 @@ void LocalReminderService::save(const State& state) const {
     const std::filesystem::path path = file();
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    // Written beside and renamed, so a crash mid-write never leaves half a schedule.
-    const std::filesystem::path temp = path.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << nlohmann::json{{"scheduled", toJson(state.scheduled)}, {"delivered", toJson(state.delivered)}}
-                   .dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-        if (!out) return;
-    }
-    std::filesystem::rename(temp, path, ec);
+    // A failed write keeps the schedule that was there before.
+    std::string error;
+    if (!writeFileAtomically(
+            path,
+            nlohmann::json{{"scheduled", toJson(state.scheduled)}, {"delivered", toJson(state.delivered)}}.dump(
+                2, ' ', false, nlohmann::json::error_handler_t::replace),
+            &error))
+        std::fprintf(stderr, "zorvel: reminders not saved: %s\n", error.c_str());
 }
 
 void LocalReminderService::deliverDue(State& state, std::int64_t now) {

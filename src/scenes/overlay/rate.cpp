@@ -43,10 +43,7 @@ class rate : public engine::Scene {
             .buttons = {{.name = "rateBtn", .label = t.get("Rate"), .onRelease = [this] { rateNow(); }},
                         {.name = "laterBtn", .label = t.get("Later"), .onRelease = [this] { backBtnFunc(); }},
                         {.name = "noThanksBtn", .label = t.get("NoThanks"), .onRelease = [this] { noThanks(); }}}});
-        auto g = box_->getImgGroup();
-        g->x = values.HW;
-        g->y = values.HH;
-        view.insert(g);
+        box_->placeOnScreen(view);
     }
     void show(engine::Phase phase, const engine::Params&) override {
         if (phase == engine::Phase::Did) box_->setEnabled(true);

@@ -52,7 +52,8 @@ double Ads::bannerHeightFor(const std::string& platform, const std::string& mode
     const engine::ScreenMetrics& screen = engine::sys().screen();
     if (screen.pixelHeight <= 0) return 0;
     const double pixelHeight = screen.pixelHeight;
-    if (platform == "android") return sdkHeight * (engine::sys().dpi() / 160.0) * 480.0 / pixelHeight;
+    // The SDK reports density-independent pixels; the screen holds H content units top to bottom.
+    if (platform == "android") return sdkHeight * (engine::sys().dpi() / 160.0) * gv().H / pixelHeight;
     if (platform == "ios") {
         // iOS banners are always 50 points, whatever size the SDK claims.
         if (model == "iPhone" || model == "iPhone Simulator")

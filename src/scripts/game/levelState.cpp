@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 
+#include "common/jsonNumber.h"
+
 namespace zorvel {
 
 using nlohmann::json;
@@ -32,17 +34,19 @@ json toJson(const LevelState& state) {
 }
 
 std::string encodeLevelState(const LevelState& state) {
-    return toJson(state).dump();
+    // Text that is not UTF-8 is refused where it is read from the database; should any still
+    // arrive, its bad bytes become U+FFFD rather than stop the level.
+    return toJson(state).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 namespace {
 
 // Type-checked readers: a member of the wrong type makes the whole state unfit.
+// Whole numbers may be written with a zero fraction ("1.0"), as a JavaScript encoder does.
 bool readInt(const json& j, int& out) {
-    if (!j.is_number_integer()) return false;
-    auto v = j.get<long long>();
-    if (v < -1000000 || v > 1000000) return false;
-    out = static_cast<int>(v);
+    auto v = json_number::whole<int>(j);
+    if (!v || *v < -1000000 || *v > 1000000) return false;
+    out = *v;
     return true;
 }
 
@@ -87,9 +91,9 @@ bool readShape(const json& j, LevelState& st) {
     if (!wp->is_object() || !cp->is_object() || !wi->is_array()) return false;
     if (!readStrings(*wp, "slogs", st.wordPanel.slogs) || !readInts(*wp, "indexes", st.wordPanel.indexes))
         return false;
-    if (!readStrings(*cp, "slogs", st.controlPanel.slogs) ||
-        !readInts(*cp, "wordIndex", st.controlPanel.wordIndex))
-        return false;
+    if (!readStrings(*cp, "slogs", st.controlPanel.slogs)) return false;
+    // The built word list is written but never read back: a state without it is whole.
+    if (cp->contains("wordIndex") && !readInts(*cp, "wordIndex", st.controlPanel.wordIndex)) return false;
     auto cells = cp->find("cells");
     if (cells == cp->end() || !cells->is_array()) return false;
     for (const auto& c : *cells) {

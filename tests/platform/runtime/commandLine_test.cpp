@@ -37,12 +37,16 @@ TEST(CommandLine, DefaultsLeaveTheChoicesToTheApp) {
     EXPECT_EQ(o.environment, "device");
 }
 
-TEST(CommandLine, UnknownOptionsGoToGameModules) {
-    auto o = parseCommandLine({"--ads-answer", "reward", "--flag", "--x=1"});
+TEST(CommandLine, GameModulesOptionsGoToThemAndOthersAreRefused) {
+    auto o = parseCommandLine({"--level", "1,2", "--ads=off"});
     ASSERT_EQ(o.error, "");
-    EXPECT_EQ(o.extra.at("ads-answer"), "reward");
-    EXPECT_EQ(o.extra.at("flag"), "");
-    EXPECT_EQ(o.extra.at("x"), "1");
+    EXPECT_EQ(o.extra.at("level"), "1,2");
+    EXPECT_EQ(o.extra.at("ads"), "off");
+    EXPECT_EQ(parseCommandLine({"--levle", "1,2"}).error, "unknown option --levle");
+    EXPECT_EQ(parseCommandLine({"--flag"}).error, "unknown option --flag");
+    // The help names every option, those of the game modules included.
+    for (const char* option : {"--level", "--ads", "--clock", "--seed", "--safe-area", "--data-dir"})
+        EXPECT_NE(engine::commandLineHelp().find(option), std::string::npos) << option;
 }
 
 TEST(CommandLine, SafeAreaTakesTwoOrFourInsets) {
@@ -71,6 +75,12 @@ TEST(CommandLine, UnusableArgumentsSayWhatIsWrong) {
         {{"--safe-area", "1"}, "--safe-area"},
         {{"--safe-area", "1,,2"}, "--safe-area"},
         {{"--safe-area", "1,-2"}, "--safe-area"},
+        {{"--safe-area", "nan,nan"}, "--safe-area"},
+        {{"--safe-area", "inf,0"}, "--safe-area"},
+        {{"--safe-area", "0,0,0,-inf"}, "--safe-area"},
+        {{"--screen", "100x200", "--safe-area", "60,60"}, "less than half of the 100x200 screen"},
+        {{"--clock", "soon"}, "--clock"},
+        {{"--clock"}, "--clock needs a value"},
         {{"--version-code", "x"}, "--version-code"},
         {{"--headless"}, "--headless needs --script"},
         {{"--script", "s.txt"}, "--script runs only with --headless"},

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/utf8.h"
 #include "content/db/syllables.h"
 
 namespace content {
@@ -14,7 +15,11 @@ namespace fs = std::filesystem;
 std::string formatProblem(const Problem& problem) {
     std::string where = problem.at.file;
     if (problem.at.line > 0) where += ":" + std::to_string(problem.at.line);
-    return where + ": " + problem.message;
+    return where + ": " + (problem.warning ? "warning: " : "") + problem.message;
+}
+
+bool hasErrors(const std::vector<Problem>& problems) {
+    return std::any_of(problems.begin(), problems.end(), [](const Problem& p) { return !p.warning; });
 }
 
 const LexiconEntry* ContentSet::findWord(const std::string& word) const {
@@ -31,8 +36,11 @@ struct Row {
     std::vector<std::string> cols;
 };
 
-// Reads the non-empty, non-comment lines of a file; false when the file cannot be read.
-bool readRows(const fs::path& file, const std::string& shownName, std::vector<Row>* rows) {
+// Reads the non-empty, non-comment lines of a file; false when the file cannot be read. A line
+// that is not valid UTF-8 is a problem and is left out: nothing downstream (the database, the
+// text table's JSON, the fonts) can take it.
+bool readRows(const fs::path& file, const std::string& shownName, std::vector<Row>* rows,
+              std::vector<Problem>* problems) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
     std::string line;
@@ -40,6 +48,11 @@ bool readRows(const fs::path& file, const std::string& shownName, std::vector<Ro
     while (std::getline(in, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (auto bad = utf8::firstInvalid(line); bad != std::string::npos) {
+            problems->push_back({{shownName, number}, "byte " + std::to_string(bad + 1) +
+                                                          " of the line is not valid UTF-8"});
+            continue;
+        }
         if (line.empty() || line[0] == '#') continue;
         rows->push_back({{shownName, number}, splitAll(line, '\t')});
     }
@@ -78,7 +91,7 @@ std::vector<std::string> words(const std::string& text) {
 bool load(const fs::path& dir, const std::string& shownDir, const std::string& name, std::vector<Row>* rows,
           std::vector<Problem>* problems, const SourceLine* missingAt = nullptr) {
     std::string shown = shownDir + name;
-    if (readRows(dir / name, shown, rows)) return true;
+    if (readRows(dir / name, shown, rows, problems)) return true;
     problems->push_back({missingAt ? *missingAt : SourceLine{shown, 0}, "missing file " + shown});
     return false;
 }
@@ -103,7 +116,11 @@ ContentSet readContent(const fs::path& contentDir, const std::string& displayRoo
     if (load(contentDir, shown, "lexicon.tsv", &rows, problems))
         for (const auto& row : rows)
             if (needColumns(row, 4, "a lexicon line", problems))
-                set.lexicon.push_back({row.cols[0], row.cols[1], row.cols[2], words(row.cols[3]), row.at});
+            {
+                std::string slogs = row.cols[1];
+                std::replace(slogs.begin(), slogs.end(), '|', '*');
+                set.lexicon.push_back({row.cols[0], slogs, row.cols[2], words(row.cols[3]), row.at, row.cols[1]});
+            }
 
     rows.clear();
     if (load(contentDir, shown, "packs.tsv", &rows, problems)) {

@@ -17,6 +17,7 @@ struct switchButton::State {
     bool enabled = false;
     bool deleted = false;
     bool slidOff = false;
+    PressFinger finger;
 
     void show() {
         first->visible = state == 1;
@@ -25,26 +26,35 @@ struct switchButton::State {
 
     bool handle(const engine::TouchEvent& e, const std::shared_ptr<State>& self) {
         if (deleted || !enabled) return false;
+        // Another finger's touches are taken (the control is busy) but change nothing.
+        if (!finger.owns(e)) return true;
         switch (e.phase) {
             case engine::TouchPhase::Began:
                 slidOff = false;
-                if (auto began = touchBeganFunc) began();
-                if (self->deleted || !self->enabled) return true;  // the callback closed the control
+                finger.id = e.id;
+                PressFinger::runRestoring(touchBeganFunc, [this] { finger.id = -1; });
+                if (self->deleted || !self->enabled) {  // the callback closed the control
+                    finger.id = -1;
+                    return true;
+                }
                 engine::touches().setFocus(rect.get(), e.id);
                 break;
             case engine::TouchPhase::Moved:
                 if (!slidOff && !hitRectContains(*rect, e.pos)) slidOff = true;
                 break;
             case engine::TouchPhase::Ended:
+                // The focus comes back first, so that an action that fails leaves the switch free.
+                finger.id = -1;
+                releaseFocusIfHeld(rect.get(), e.id);
                 if (!slidOff) {
                     if (auto ended = touchEndedFunc) ended();
                     if (self->deleted) return true;
                     state = state == 1 ? 2 : 1;
                     show();
                 }
-                releaseFocusIfHeld(rect.get(), e.id);
                 break;
             case engine::TouchPhase::Cancelled:
+                finger.id = -1;
                 slidOff = true;
                 releaseFocusIfHeld(rect.get(), e.id);
                 break;
@@ -85,8 +95,14 @@ std::shared_ptr<engine::RectShape> switchButton::hitRect() const {
 }
 
 void switchButton::setEnabled(bool enabled) {
-    state_->enabled = enabled;
-    state_->rect->touchEnabled = enabled;
+    State& s = *state_;
+    s.enabled = enabled;
+    s.rect->touchEnabled = enabled;
+    if (!enabled && s.finger.held()) {
+        // The press is over: its release will not reach a disabled switch.
+        releaseFocusIfHeld(s.rect.get(), s.finger.id);
+        s.finger.id = -1;
+    }
 }
 
 }  // namespace zorvel

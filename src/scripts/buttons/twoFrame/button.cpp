@@ -29,6 +29,7 @@ struct button::State {
     bool enabled = false;
     bool deleted = false;
     bool slidOff = false;
+    PressFinger finger;
 
     void showPressed(bool down) {
         if (!twoFrame) return;
@@ -38,11 +39,17 @@ struct button::State {
 
     bool handle(const engine::TouchEvent& e, const std::shared_ptr<State>& self) {
         if (deleted || !enabled) return false;
+        // Another finger's touches are taken (the control is busy) but change nothing.
+        if (!finger.owns(e)) return true;
         switch (e.phase) {
             case engine::TouchPhase::Began:
                 slidOff = false;
-                if (auto began = touchBeganFunc) began();
-                if (self->deleted || !self->enabled) return true;  // the callback closed the control
+                finger.id = e.id;
+                PressFinger::runRestoring(touchBeganFunc, [this] { finger.id = -1; });
+                if (self->deleted || !self->enabled) {  // the callback closed the control
+                    finger.id = -1;
+                    return true;
+                }
                 engine::touches().setFocus(rect.get(), e.id);
                 showPressed(true);
                 break;
@@ -52,15 +59,20 @@ struct button::State {
                     showPressed(false);
                 }
                 break;
-            case engine::TouchPhase::Ended:
-                if (!slidOff) {
-                    if (auto ended = touchEndedFunc) ended();
-                    if (self->deleted) return true;
-                    showPressed(false);
-                }
+            case engine::TouchPhase::Ended: {
+                // Look and focus come back first, so that an action that fails leaves the
+                // control at rest and free.
+                finger.id = -1;
+                showPressed(false);
                 releaseFocusIfHeld(rect.get(), e.id);
+                if (!slidOff && touchEndedFunc) {
+                    auto ended = touchEndedFunc;
+                    ended();
+                }
                 break;
+            }
             case engine::TouchPhase::Cancelled:
+                finger.id = -1;
                 slidOff = true;
                 showPressed(false);
                 releaseFocusIfHeld(rect.get(), e.id);
@@ -103,8 +115,15 @@ std::shared_ptr<engine::RectShape> button::hitRect() const {
 }
 
 void button::setEnabled(bool enabled) {
-    state_->enabled = enabled;
-    state_->rect->touchEnabled = enabled;
+    State& s = *state_;
+    s.enabled = enabled;
+    s.rect->touchEnabled = enabled;
+    if (!enabled && s.finger.held()) {
+        // The press is over: its release will not reach a disabled button.
+        releaseFocusIfHeld(s.rect.get(), s.finger.id);
+        s.finger.id = -1;
+        s.showPressed(false);
+    }
 }
 
 void button::deleteSelf() {
