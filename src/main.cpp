@@ -87,6 +87,8 @@ void openLevelFromCommandLine(const std::string& which) {
 void onSystemEvent(engine::SystemEvent e) {
     switch (e) {
         case engine::SystemEvent::ApplicationStart:
+            // A second copy of the game leaves before it writes anything.
+            zorvel::db().lockDataDirectory();
             zorvel::onApplicationStartServices();
             if (levelToOpen) {
                 openLevelFromCommandLine(*levelToOpen);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/directQuads.h"
 #include "platform/app.h"
 #include "platform/database.h"
 #include "platform/display.h"
@@ -26,90 +27,9 @@
 
 namespace {
 
+using namespace bench_support;
+
 constexpr int kWidth = 1080, kHeight = 1920;
-
-// One quad as a hand-written loop keeps it: its texture and six vertices in pixels.
-struct Quad {
-    SDL_Texture* texture;
-    SDL_Vertex v[6];
-};
-
-SDL_Vertex vertexAt(engine::Point p, double scale, float u, float v, SDL_Color c) {
-    return {{static_cast<float>(p.x * scale), static_cast<float>(p.y * scale)}, c, {u, v}};
-}
-
-void pushQuad(std::vector<Quad>& out, SDL_Texture* tex, const engine::Node& n, double scale, float u0,
-              float v0, float u1, float v1, double alpha) {
-    const auto b = n.localBounds();
-    const auto p00 = n.localToContent({b.x, b.y}), p10 = n.localToContent({b.x + b.width, b.y});
-    const auto p11 = n.localToContent({b.x + b.width, b.y + b.height}),
-               p01 = n.localToContent({b.x, b.y + b.height});
-    const SDL_Color c{255, 255, 255, static_cast<Uint8>(255 * alpha)};
-    Quad q{tex, {}};
-    q.v[0] = vertexAt(p00, scale, u0, v0, c);
-    q.v[1] = vertexAt(p10, scale, u1, v0, c);
-    q.v[2] = vertexAt(p11, scale, u1, v1, c);
-    q.v[3] = q.v[0];
-    q.v[4] = q.v[2];
-    q.v[5] = vertexAt(p01, scale, u0, v1, c);
-    out.push_back(q);
-}
-
-// Collects what the tree shows right now as plain quads, textures made once.
-// Text textures made here, freed after the run.
-std::vector<SDL_Texture*>& ownTextures() {
-    static std::vector<SDL_Texture*> list;
-    return list;
-}
-
-void collect(const engine::Node& n, engine::Renderer& r, engine::TextEngine& text, SDL_Renderer* sdl,
-             double scale, std::vector<Quad>& out) {
-    if (!n.visible) return;
-    const double alpha = n.contentAlpha();
-    if (alpha <= 0) return;
-    if (n.kind() == engine::NodeKind::Group || n.kind() == engine::NodeKind::ScrollView) {
-        for (const auto& c : static_cast<const engine::Group&>(n).children())
-            collect(*c, r, text, sdl, scale, out);
-        return;
-    }
-    if (n.kind() == engine::NodeKind::Image) {
-        const auto& img = static_cast<const engine::Image&>(n);
-        const std::string& file = img.sheet ? img.sheet->file() : img.file;
-        SDL_Texture* tex = r.imageTexture(file);
-        if (!tex) return;
-        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-        if (img.sheet && img.frame >= 1) {
-            const auto& sheet = img.sheet->description().sheet;
-            const auto& f = sheet.frames[img.frame - 1];
-            const double sw = sheet.sheetContentWidth, sh = sheet.sheetContentHeight;
-            u0 = static_cast<float>(f.x / sw), v0 = static_cast<float>(f.y / sh);
-            u1 = static_cast<float>((f.x + f.width) / sw), v1 = static_cast<float>((f.y + f.height) / sh);
-        }
-        pushQuad(out, tex, n, scale, u0, v0, u1, v1, alpha);
-    } else if (n.kind() == engine::NodeKind::Text) {
-        const auto& t = static_cast<const engine::Text&>(n);
-        if (t.text().empty()) return;
-        TTF_Font* font = text.font(t.font(), engine::fontPixelSize(t.fontSize(), scale));
-        if (!font) return;
-        SDL_Surface* s = text.render(text.layout(t.text(), font, 0), font, t.align());
-        if (!s) return;
-        SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl, s);
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        SDL_FreeSurface(s);
-        ownTextures().push_back(tex);
-        pushQuad(out, tex, n, scale, 0, 0, 1, 1, alpha);
-    } else if (n.kind() == engine::NodeKind::Rect) {
-        pushQuad(out, nullptr, n, scale, 0, 0, 0, 0, alpha);
-    }
-}
-
-double microsPerCall(const std::function<void()>& fn, int iterations) {
-    fn();
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < iterations; ++i) fn();
-    const auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::micro>(end - start).count() / iterations;
-}
 
 struct Row {
     int tiles;
@@ -171,15 +91,12 @@ Row measure(int tiles, int level, Screen& screen) {
             SDL_RenderFlush(sdl);
         };
         auto direct = [&] {
-            SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-            SDL_RenderClear(sdl);
-            for (const auto& q : quads) SDL_RenderGeometry(sdl, q.texture, q.v, 6, nullptr, 0);
+            drawDirect(sdl, quads);
             SDL_RenderFlush(sdl);
         };
         row.tree = microsPerCall(tree, 40);
         row.direct = microsPerCall(direct, 40);
-        for (auto* t : ownTextures()) SDL_DestroyTexture(t);
-        ownTextures().clear();
+        freeOwnTextures();
         SDL_RenderSetClipRect(sdl, nullptr);
         std::printf("%4d tiles: %zu quads\n", tiles, quads.size());
     }
@@ -189,21 +106,7 @@ Row measure(int tiles, int level, Screen& screen) {
 }  // namespace
 
 int main() {
-    const auto data =
-        std::filesystem::temp_directory_path() / ("zorvel-play-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(data);
-    engine::AppOptions o;
-    o.headless = true;
-    o.platform = "android";
-    o.screenWidth = kWidth;
-    o.screenHeight = kHeight;
-    o.resourceDir = ZORVEL_ASSETS_DIR;
-    o.dataDir = data.string();
-    o.seed = 5;
-    engine::app().startHeadless(o);
-    zorvel::rebuildGv();
-    zorvel::loadAtlases(zorvel::gv());
-    zorvel::db().openAllDB();
+    const auto data = startGame("zorvel-play-bench", kWidth, kHeight, 5);
     zorvel::db().writeOneValueToSettingsTbl("firstPlay", 1);
     engine::scenes().registerScene("gameScene", zorvel::newGameScene);
     engine::scenes().registerScene("blank", [] { return std::make_unique<Blank>(); });

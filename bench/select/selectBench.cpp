@@ -109,7 +109,7 @@ void drawTree() {
     SDL_RenderFlush(renderer().sdl());
 }
 
-// The atlases the game has drawn before its menus, decoded as they would be by then.
+// Every atlas decoded, as they are once the first screens of a run have drawn them.
 void decodeAtlases() {
     const auto& v = zorvel::gv();
     for (const auto& sheet : {v.gameSpritesSprSheet, v.menuSpritesSprSheet, v.dialogSpritesSprSheet,
@@ -128,10 +128,13 @@ FrameRow frameAgainstDirect(const char* what, engine::TextEngine& text) {
     drawTree();  // every texture decoded, every text rendered
     select_bench::DirectQuads direct(renderer(), text, engine::sys().screen().scale);
     direct.collect(engine::stage());
-    FrameRow row{what, 0, 0, direct.size()};
-    row.tree = microsPerCall(drawTree, 40);
-    row.direct = microsPerCall([&] { direct.draw(); }, 40);
-    return row;
+    // Rounds of each side in turn, so that the load of a shared machine falls on both alike.
+    std::vector<double> tree, straight;
+    for (int round = 0; round < 9; ++round) {
+        tree.push_back(microsPerCall(drawTree, 8));
+        straight.push_back(microsPerCall([&] { direct.draw(); }, 8));
+    }
+    return {what, median(tree), median(straight), direct.size()};
 }
 
 void gotoLevels(int pack) {
@@ -248,8 +251,17 @@ int main() {
         engine::scenes().gotoScene("selectPack");
         engine::app().advance(1000.0 / 60.0);
     };
-    firsts.push_back(firstFrame("selectPack, atlases decoded before", decodeAtlases, enterPacks));
-    firsts.push_back(firstFrame("selectPack, first use of the packs atlases", none, enterPacks));
+    // As it will be once the main menu decodes what pack selection names for it.
+    firsts.push_back(firstFrame("selectPack, decoded ahead", [] {
+        decodeAtlases();
+        for (const auto& file : zorvel::selectPack::picturesOfPackSelection()) engine::app().preloadImage(file);
+    }, enterPacks));
+    firsts.push_back(firstFrame("selectPack, other atlases decoded", [] {
+        const auto& v = zorvel::gv();
+        for (const auto& sheet : {v.gameSpritesSprSheet, v.menuSpritesSprSheet, v.dialogSpritesSprSheet})
+            engine::app().preloadImage(sheet->file());
+    }, enterPacks));
+    firsts.push_back(firstFrame("selectPack, nothing decoded", none, enterPacks));
     // Through the play button after a second on the pack's page, the way players come.
     firsts.push_back(firstFrame(
         "selectLevel from the play button", decodeAtlases, [&] {

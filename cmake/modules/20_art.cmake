@@ -1,6 +1,6 @@
 # The art half of the content tool: the shared content library, the `zorvel-art` program that draws
 # every atlas, picture, font and sound into the asset tree, its tests, contact sheets and benchmark.
-pkg_check_modules(ART_DEPS REQUIRED IMPORTED_TARGET cairo libwebp libjpeg libpng)
+pkg_check_modules(ART_DEPS REQUIRED IMPORTED_TARGET cairo libwebp libjpeg libpng fluidsynth)
 find_library(MP3LAME_LIBRARY mp3lame REQUIRED)
 find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 
@@ -13,7 +13,7 @@ target_link_libraries(zorvel_content_common PUBLIC PkgConfig::ART_DEPS OpenSSL::
 add_library(zorvel_art_lib STATIC
     tools/content/art/packer.cpp tools/content/art/draw.cpp tools/content/art/mascot.cpp
     tools/content/art/frames.cpp tools/content/art/covers.cpp tools/content/art/atlasBuilder.cpp
-    tools/content/art/pictures.cpp tools/content/art/sounds.cpp tools/content/art/contactSheet.cpp)
+    tools/content/art/pictures.cpp tools/content/art/music.cpp tools/content/art/sounds.cpp tools/content/art/contactSheet.cpp)
 zorvel_tool_defaults(zorvel_art_lib)
 target_link_libraries(zorvel_art_lib PUBLIC zorvel_content_common ${MP3LAME_LIBRARY} Threads::Threads)
 
@@ -40,9 +40,10 @@ add_custom_target(art_contact_sheets
 pkg_check_modules(ART_TEST_DEPS REQUIRED IMPORTED_TARGET freetype2)
 zorvel_test(art_tests
     SOURCES tests/art/contentCommonTest.cpp tests/art/atlasOutputTest.cpp tests/art/filesOutputTest.cpp
+            tests/art/musicScoreTest.cpp
     LIBS zorvel_art_lib PkgConfig::SDL2 PkgConfig::ART_TEST_DEPS)
 target_include_directories(art_tests PRIVATE ${PROJECT_SOURCE_DIR}/tools)
-target_compile_definitions(art_tests PRIVATE ZORVEL_ART_TOOL="$<TARGET_FILE:zorvel-art>")
+target_compile_definitions(art_tests PRIVATE ZORVEL_ART_TOOL="$<TARGET_FILE:zorvel-art>" ZORVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 
 # `make bench`: the art tool's full run against its cached run.
 add_executable(art_bench bench/art/artBench.cpp)

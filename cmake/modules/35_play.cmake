@@ -20,7 +20,8 @@ endif()
 # One frame of the game scene during the grid's close-up against the same quads drawn straight;
 # run by `bench`.
 if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
-    add_executable(zorvel_play_bench ${PROJECT_SOURCE_DIR}/bench/play/gameFrameBench.cpp)
+    add_executable(zorvel_play_bench ${PROJECT_SOURCE_DIR}/bench/play/gameFrameBench.cpp
+                                     ${PROJECT_SOURCE_DIR}/bench/support/directQuads.cpp)
     zorvel_defaults(zorvel_play_bench)
     target_link_libraries(zorvel_play_bench PRIVATE zorvel_game)
     target_compile_definitions(zorvel_play_bench PRIVATE ZORVEL_ASSETS_DIR="${ZORVEL_ASSETS_DIR}")

@@ -31,3 +31,12 @@ if(TARGET zorvel_services_fixture)
         SOURCES ${PROJECT_SOURCE_DIR}/tests/dialogs/gateTest.cpp
         LIBS zorvel_services_fixture zorvel_game)
 endif()
+
+# The same first start through the game binary and its headless driver, with the desktop's SDKs.
+if(TARGET zorvel)
+    add_test(NAME Dialogs.FirstStartThroughTheDriver
+             COMMAND zorvel --headless --screen 720x1280
+                     --script ${PROJECT_SOURCE_DIR}/tests/dialogs/firstStartScript.txt)
+    set_tests_properties(Dialogs.FirstStartThroughTheDriver PROPERTIES
+        ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0" TIMEOUT 120)
+endif()

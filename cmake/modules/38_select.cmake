@@ -8,6 +8,7 @@ if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
             ${PROJECT_SOURCE_DIR}/tests/select/packImageTest.cpp
             ${PROJECT_SOURCE_DIR}/tests/select/selectPackTest.cpp
             ${PROJECT_SOURCE_DIR}/tests/select/selectLevelTest.cpp
+            ${PROJECT_SOURCE_DIR}/tests/select/pictureDecoderTest.cpp
         LIBS zorvel_game)
 endif()
 

@@ -7,6 +7,7 @@ if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
             ${PROJECT_SOURCE_DIR}/tests/daily/dailyFixture.cpp
             ${PROJECT_SOURCE_DIR}/tests/daily/dailyFlowTest.cpp
             ${PROJECT_SOURCE_DIR}/tests/daily/wheelTest.cpp
+            ${PROJECT_SOURCE_DIR}/tests/daily/dailyFromMenuTest.cpp
         LIBS zorvel_game)
 endif()
 

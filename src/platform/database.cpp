@@ -82,13 +82,7 @@ std::string fileUri(const std::filesystem::path& file) {
 }
 
 bool syncDirectoryOf(const std::filesystem::path& file) {
-    std::filesystem::path dir = file.parent_path();
-    if (dir.empty()) dir = ".";
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
+    return syncDirectory(file.parent_path());
 }
 
 bool pathExists(const std::filesystem::path& p) {
@@ -432,6 +426,10 @@ bool installDatabaseFile(const std::filesystem::path& staged, const std::filesys
 
 StorageFault lastFileFault() {
     return fileFault();
+}
+
+void restoreFileFault(StorageFault fault) {
+    fileFault() = fault;
 }
 
 bool removeDatabaseFile(const std::filesystem::path& file) {

@@ -167,8 +167,10 @@ void removeStagedCopies(const std::filesystem::path& target);
 // new file; while `target` itself still has one (its connection did not close cleanly) nothing
 // is changed and the result is false.
 bool installDatabaseFile(const std::filesystem::path& staged, const std::filesystem::path& target);
-// The fault of the last failed file operation of this list.
+// The fault of the last failed file operation of this list, and putting it back after a
+// clean-up that may have failed in its turn.
 StorageFault lastFileFault();
+void restoreFileFault(StorageFault fault);
 // Deletes a database file together with its side files; true when none of them is left.
 bool removeDatabaseFile(const std::filesystem::path& file);
 // Renames a database file and its side files to a free name beside it ("<name>.broken-N");

@@ -129,9 +129,69 @@ SDL_Texture* Renderer::imageTexture(const std::string& file) {
     return tex;
 }
 
+namespace {
+// Half way between two vertices: position, colour and texture point.
+SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+    auto byte = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((static_cast<int>(x) + y + 1) / 2); };
+    return {{(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2},
+            {byte(a.color.r, b.color.r), byte(a.color.g, b.color.g), byte(a.color.b, b.color.b),
+             byte(a.color.a, b.color.a)},
+            {(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2}};
+}
+
+// SDL's software rasteriser reads outside the texture, and can crash, on long thin turned
+// triangles (the level end's rays on a large screen); halving the longest edge until no edge is
+// longer than kLongestEdge pixels draws the same picture out of triangles it handles.
+constexpr float kLongestEdge = 512;
+void splitLong(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth,
+               std::vector<SDL_Vertex>& out) {
+    auto len2 = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+        const float dx = p.position.x - q.position.x, dy = p.position.y - q.position.y;
+        return dx * dx + dy * dy;
+    };
+    const float ab = len2(a, b), bc = len2(b, c), ca = len2(c, a);
+    const float longest = std::max({ab, bc, ca});
+    if (depth == 0 || longest <= kLongestEdge * kLongestEdge) {
+        out.insert(out.end(), {a, b, c});
+        return;
+    }
+    if (longest == ab) {
+        const SDL_Vertex m = midpoint(a, b);
+        splitLong(a, m, c, depth - 1, out);
+        splitLong(m, b, c, depth - 1, out);
+    } else if (longest == bc) {
+        const SDL_Vertex m = midpoint(b, c);
+        splitLong(a, b, m, depth - 1, out);
+        splitLong(a, m, c, depth - 1, out);
+    } else {
+        const SDL_Vertex m = midpoint(c, a);
+        splitLong(a, b, m, depth - 1, out);
+        splitLong(m, b, c, depth - 1, out);
+    }
+}
+}  // namespace
+
+void splitLongTriangles(const std::vector<SDL_Vertex>& in, std::vector<SDL_Vertex>& out) {
+    out.clear();
+    for (size_t t = 0; t + 2 < in.size(); t += 3) splitLong(in[t], in[t + 1], in[t + 2], 8, out);
+}
+
 void Renderer::drawTriangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices) {
     if (vertices.empty()) return;
-    SDL_RenderGeometry(sdl_, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+    bool anyLong = false;
+    for (size_t t = 0; t + 2 < vertices.size() && !anyLong; t += 3)
+        for (size_t k = 0; k < 3; ++k) {
+            const auto& p = vertices[t + k].position;
+            const auto& q = vertices[t + (k + 1) % 3].position;
+            if ((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) > kLongestEdge * kLongestEdge) anyLong = true;
+        }
+    if (!anyLong || !texture) {
+        SDL_RenderGeometry(sdl_, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+        return;
+    }
+    static thread_local std::vector<SDL_Vertex> split;
+    splitLongTriangles(vertices, split);
+    SDL_RenderGeometry(sdl_, texture, split.data(), static_cast<int>(split.size()), nullptr, 0);
 }
 
 void Renderer::drawFrame(Group& root) {

@@ -22,6 +22,11 @@
 
 namespace engine {
 
+// The triangles (three vertices each) with every edge longer than 512 pixels halved until none
+// is: SDL's software rasteriser reads outside the texture on long thin turned triangles, so every
+// textured draw goes through this first.
+void splitLongTriangles(const std::vector<SDL_Vertex>& in, std::vector<SDL_Vertex>& out);
+
 class Renderer {
 public:
     // `sdl` stays owned by the caller and must outlive the renderer.

@@ -25,6 +25,8 @@ std::string errnoText(const char* what, const std::filesystem::path& file, int e
     return std::string(what) + " " + file.string() + ": " + std::strerror(err);
 }
 
+}  // namespace
+
 bool syncDirectory(const std::filesystem::path& dir) {
     int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -32,8 +34,6 @@ bool syncDirectory(const std::filesystem::path& dir) {
     ::close(fd);
     return ok;
 }
-
-}  // namespace
 
 const char* describeFault(StorageFault fault) {
     switch (fault) {

@@ -31,6 +31,9 @@ StorageFault faultFromErrno(int err);
 // file is removed, `error` (when given) says what went wrong, and the result is false.
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string* error = nullptr);
 
+// Flushes a directory's entries (a new, renamed or removed name) to disk.
+bool syncDirectory(const std::filesystem::path& dir);
+
 // The exclusive lock of a data directory: a lock file in it, held with flock for the rest of the
 // process's life. Taking it again in the same process (or in a child forked while it is held)
 // succeeds at once.

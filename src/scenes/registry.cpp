@@ -3,6 +3,14 @@
 #include "platform/scenes.h"
 #include "scenes/gameScene.h"
 #include "scenes/launch.h"
+#include "scenes/levelEnd.h"
+#include "scenes/load.h"
+#include "scenes/overlay/help1.h"
+#include "scenes/overlay/help2.h"
+#include "scenes/overlay/help3.h"
+#include "scenes/overlay/help4.h"
+#include "scenes/overlay/help5.h"
+#include "scenes/overlay/help6.h"
 #include "scenes/mainScene.h"
 #include "scenes/levelEndThemes.h"
 #include "scenes/selectTheme.h"
@@ -12,6 +20,8 @@
 #include "scenes/overlay/levelClosed.h"
 #include "scenes/overlay/wrongWord.h"
 #include "scenes/overlay/rate.h"
+#include "scenes/overlay/pause.h"
+#include "scenes/overlay/pauseThemes.h"
 #include "scenes/overlay/addCoinsRewarded.h"
 #include "scenes/overlay/about.h"
 #include "scenes/overlay/allLevelsComplete.h"
@@ -28,6 +38,14 @@ void registerAllScenes() {
     engine::SceneManager& s = engine::scenes();
     s.registerScene("launch", newLaunch);
     s.registerScene("gameScene", newGameScene);
+    s.registerScene("levelEnd", newLevelEnd);
+    s.registerScene("load", newLoad);
+    s.registerScene("help1", newHelp1);
+    s.registerScene("help2", newHelp2);
+    s.registerScene("help3", newHelp3);
+    s.registerScene("help4", newHelp4);
+    s.registerScene("help5", newHelp5);
+    s.registerScene("help6", newHelp6);
     s.registerScene("mainScene", newMainScene);
     s.registerScene("selectTheme", newSelectTheme);
     s.registerScene("levelEndThemes", newLevelEndThemes);
@@ -37,6 +55,8 @@ void registerAllScenes() {
     s.registerScene("levelClosed", newLevelClosed);
     s.registerScene("wrongWord", newWrongWord);
     s.registerScene("rate", newRate);
+    s.registerScene("pause", newPause);
+    s.registerScene("pauseThemes", newPauseThemes);
     s.registerScene("addCoinsRewarded", newAddCoinsRewarded);
     s.registerScene("about", newAbout);
     s.registerScene("allLevelsComplete", newAllLevelsComplete);

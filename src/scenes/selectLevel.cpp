@@ -47,7 +47,6 @@ double selectLevel::firstOffset(int L, int n, double hc, double hv) {
 }
 
 void selectLevel::create(engine::Group& view, const engine::Params& params) {
-    listenForSceneKeys();
     const auto& values = gv();
     auto& d = db();
     pack_ = intParam(params, "pack");
@@ -240,7 +239,7 @@ bool selectLevel::backBtnFunc() {
     return true;
 }
 
-bool selectLevel::keyPressed(const std::string& keyName) {
+bool selectLevel::keyFunc(const std::string& keyName) {
     if (!shown_ || !grid_ || grid_->dragging() || (keyName != "Up" && keyName != "Down")) return false;
     const double step = kRowStep * cell_ * (keyName == "Up" ? 1 : -1);
     const double y = std::clamp(grid_->getContentPosition().y + step, grid_->minOffset().y, 0.0);

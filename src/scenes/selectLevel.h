@@ -8,14 +8,13 @@
 
 #include "platform/input.h"
 #include "platform/scenes.h"
-#include "scripts/sceneKeys.h"
 
 namespace zorvel {
 
 class levelCell;
 class oneFrameButton;
 
-class selectLevel : public engine::Scene, public sceneKeys {
+class selectLevel : public engine::Scene {
 public:
     void create(engine::Group& view, const engine::Params& params) override;
     void show(engine::Phase phase, const engine::Params& params) override;
@@ -23,7 +22,7 @@ public:
     void destroy() override;
     bool backBtnFunc() override;
     // Up and down scroll the grid by a row.
-    bool keyPressed(const std::string& keyName) override;
+    bool keyFunc(const std::string& key) override;
 
     // The content offset the grid opens at for the stored last level L, n levels, content height
     // hc and viewport height hv (0 at the top, hv - hc at the bottom).

@@ -21,10 +21,8 @@ namespace zorvel {
 namespace {
 // The picture of boxes along the bottom edge: 1080 x 420.
 constexpr double kBoxesProportion = 420.0 / 1080.0;
-// Pictures decoded ahead: two every frame keep each frame's extra work to a couple of
-// milliseconds and have a pack's thumbnails ready within about a quarter of a second.
-constexpr double kDecodeEvery = 1000.0 / 60.0;
-constexpr int kDecodePerFrame = 2;
+// How often the scene looks which pack the carousel rests on.
+constexpr double kWatchEvery = 1000.0 / 60.0;
 }  // namespace
 
 std::unique_ptr<engine::Scene> newSelectPack() {
@@ -41,7 +39,6 @@ int selectPack::firstPage(const std::vector<PackRow>& packs, int lastPackPlayed)
 }
 
 void selectPack::create(engine::Group& view, const engine::Params&) {
-    listenForSceneKeys();
     const auto& values = gv();
     auto& d = db();
     const auto packs = d.readPackAllString();
@@ -49,6 +46,8 @@ void selectPack::create(engine::Group& view, const engine::Params&) {
     const int lastPackPlayed = static_cast<int>(d.readOneValueFromSettingsTbl("lastPackPlayed"));
     packCount_ = static_cast<int>(packs.size());
     levelsAtPack_ = levelsAtPack;
+    playable_.clear();
+    for (const auto& p : packs) playable_.push_back(p.open == 1 || p.completed == 1);
 
     auto background = engine::newImage(&view, "images/main_background_standart.jpg", values.W, values.H);
     background->anchorX = 0;
@@ -162,16 +161,18 @@ void selectPack::show(engine::Phase phase, const engine::Params&) {
         ads().hide();
     } else {
         setEnabled(true);
-        decoder_ = engine::timeline().timer(
-            {.delay = kDecodeEvery, .count = 0, .onFire = [this](int) { decodeAhead(); }, .owner = &lifetime()});
+        pageWatch_ = engine::timeline().timer(
+            {.delay = kWatchEvery, .count = 0, .onFire = [this](int) { decodeAhead(); }, .owner = &lifetime()});
     }
 }
 
 void selectPack::hide(engine::Phase phase) {
     if (phase != engine::Phase::Will) return;
     setEnabled(false);
-    engine::timeline().cancelTimer(decoder_);
-    decoder_ = 0;
+    engine::timeline().cancelTimer(pageWatch_);
+    pageWatch_ = 0;
+    decoder_.stop();
+    decodingPack_ = 0;
 }
 
 std::vector<std::string> selectPack::picturesOfLevelSelection(int pack, int levels) {
@@ -182,18 +183,24 @@ std::vector<std::string> selectPack::picturesOfLevelSelection(int pack, int leve
 }
 
 // Level selection shows a pack's thumbnails all at once; decoding them on its first frame would
-// stall it, so they are decoded here, a few a frame, while the player looks at that pack.
+// stall it, so they are decoded while the player looks at that pack.
 void selectPack::decodeAhead() {
-    if (!slider_ || slider_->moving() || slider_->dragging()) return;
+    if (!slider_ || slider_->moving()) return;
     const int pack = slider_->getCurPageNmbr();
-    if (pack < 1 || pack > packCount_) return;
-    if (pack != decodingPack_) {
-        decodingPack_ = pack;
-        decoded_ = 0;
-    }
+    // Only a pack the play button can enter is worth the work.
+    if (pack == decodingPack_ || pack < 1 || pack > packCount_ || !playable_[pack - 1]) return;
+    decodingPack_ = pack;
     const int levels = pack <= static_cast<int>(levelsAtPack_.size()) ? levelsAtPack_[pack - 1] : 0;
-    const auto files = picturesOfLevelSelection(pack, levels);
-    for (int n = 0; n < kDecodePerFrame && decoded_ < files.size(); ++n) engine::app().preloadImage(files[decoded_++]);
+    decoder_.decode(picturesOfLevelSelection(pack, levels));
+}
+
+std::vector<std::string> selectPack::picturesOfPackSelection() {
+    const auto& v = gv();
+    std::vector<std::string> files{"images/main_background_standart.jpg", "images/boxes.png",
+                                   "images/packImages/packImageSoon.png"};
+    for (const auto& sheet : {v.packsWholeSpritesSprSheet, v.packsSpritesSprSheet})
+        if (sheet) files.push_back(sheet->file());
+    return files;
 }
 
 void selectPack::setEnabled(bool enabled) {
@@ -205,6 +212,7 @@ void selectPack::setEnabled(bool enabled) {
 
 void selectPack::destroy() {
     enabled_ = false;
+    decoder_.stop();
     if (slider_) slider_->deleteSelf();
     slider_.reset();
     for (auto* b : {&backBtn_, &leftArrow_, &rightArrow_, &playBtn_}) {
@@ -231,7 +239,7 @@ void selectPack::playTouch() {
     s.gotoScene("selectLevel", {.params = {{"pack", page}}});
 }
 
-bool selectPack::keyPressed(const std::string& keyName) {
+bool selectPack::keyFunc(const std::string& keyName) {
     // The arrow keys do what a tap on the shown arrow does, and nothing while an arrow is hidden
     // or the carousel is moving or held.
     if (!enabled_ || !slider_ || slider_->moving() || slider_->dragging()) return false;

@@ -8,14 +8,14 @@
 
 #include "platform/scenes.h"
 #include "scripts/db.h"
-#include "scripts/sceneKeys.h"
+#include "scripts/pictureDecoder.h"
 
 namespace zorvel {
 
 class oneFrameButton;
 class packSlider;
 
-class selectPack : public engine::Scene, public sceneKeys {
+class selectPack : public engine::Scene {
 public:
     void create(engine::Group& view, const engine::Params& params) override;
     void show(engine::Phase phase, const engine::Params& params) override;
@@ -23,15 +23,20 @@ public:
     void destroy() override;
     bool backBtnFunc() override;
     // Left and right page the carousel like its arrows.
-    bool keyPressed(const std::string& keyName) override;
+    bool keyFunc(const std::string& key) override;
 
     packSlider* slider() const { return slider_.get(); }
+    const pictureDecoder& decoder() const { return decoder_; }
+    int decodingPack() const { return decodingPack_; }
     // The page the carousel opens on for these packs and stored last pack.
     static int firstPage(const std::vector<PackRow>& packs, int lastPackPlayed);
 
     // The pictures level selection of `pack` shows first, which the scene decodes ahead while
     // the carousel rests on that pack.
     static std::vector<std::string> picturesOfLevelSelection(int pack, int levels);
+    // The pictures this scene's first frame draws that no earlier screen has shown: a screen that
+    // leads here decodes them ahead with a pictureDecoder.
+    static std::vector<std::string> picturesOfPackSelection();
 
 private:
     void setEnabled(bool enabled);
@@ -42,10 +47,11 @@ private:
     std::unique_ptr<packSlider> slider_;
     int packCount_ = 0;
     std::vector<int> levelsAtPack_;
+    std::vector<bool> playable_;  // element p - 1: pack p is open or completed
     bool enabled_ = false;
-    engine::TimerId decoder_ = 0;
-    int decodingPack_ = 0;
-    size_t decoded_ = 0;  // of decodingPack_'s pictures
+    engine::TimerId pageWatch_ = 0;
+    pictureDecoder decoder_;
+    int decodingPack_ = 0;  // the pack whose level pictures the decoder was given
 };
 
 std::unique_ptr<engine::Scene> newSelectPack();

@@ -136,6 +136,24 @@ void Db::stop(engine::StorageFault fault, const std::string& what) {
     throw StorageError(fault, workingPath().parent_path(), what);
 }
 
+void Db::lockDataDirectory() {
+    const std::filesystem::path dir = workingPath().parent_path();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir))
+        stop(engine::faultFromErrno(ec.value()), "cannot create the data directory");
+    // One game per data directory: a second copy leaves before it touches anything.
+    int lockErr = 0;
+    switch (engine::lockDirectory(dir / kLockFile, &lockErr)) {
+        case engine::LockResult::held:
+            return;
+        case engine::LockResult::heldByOther:
+            throw StorageError::alreadyRunning(dir);
+        case engine::LockResult::failed:
+            stop(engine::faultFromErrno(lockErr), "cannot lock the data directory");
+    }
+}
+
 void Db::openAllDB() {
     closeAllDB();
     const std::filesystem::path shippedFile = shippedPath();
@@ -146,26 +164,12 @@ void Db::openAllDB() {
                        : nullptr;
     if (!shipped) throw engine::MissingAssetError("missing asset: " + shippedFile.string());
 
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (!std::filesystem::is_directory(dir))
-        stop(engine::faultFromErrno(ec.value()), "cannot create the data directory");
-    // One game per data directory: a second copy leaves before it touches anything.
-    int lockErr = 0;
-    switch (engine::lockDirectory(dir / kLockFile, &lockErr)) {
-        case engine::LockResult::held:
-            break;
-        case engine::LockResult::heldByOther:
-            throw StorageError::alreadyRunning(dir);
-        case engine::LockResult::failed:
-            stop(engine::faultFromErrno(lockErr), "cannot lock the data directory");
-    }
+    lockDataDirectory();
     // Whatever an interrupted upgrade or first copy left behind is incomplete by construction.
     engine::removeStagedCopies(working);
 
-    if (!engine::databaseFileExists(working) && !installFreshCopy())
-        stop(engine::lastFileFault(), "cannot copy the game's database");
-    engine::StorageFault fault = openWorking(*shipped);
+    if (!copyDB()) stop(engine::lastFileFault(), "cannot copy the game's database");
+    engine::StorageFault fault = openWorking();
     if (fault == engine::StorageFault::corrupt) {
         // Unreadable progress is kept for whoever wants to rescue it, and the game starts afresh.
         // Only a file that SQLite itself calls damaged goes: a full disk, a lock or a failing
@@ -173,7 +177,7 @@ void Db::openAllDB() {
         conn_.reset();
         if (!engine::moveDatabaseAside(working)) stop(engine::lastFileFault(), "cannot set a damaged database aside");
         if (!installFreshCopy()) stop(engine::lastFileFault(), "cannot copy the game's database");
-        fault = openWorking(*shipped);
+        fault = openWorking();
     }
     if (fault != engine::StorageFault::none)
         stop(fault == engine::StorageFault::corrupt ? engine::StorageFault::io : fault, "cannot use the database");
@@ -184,9 +188,8 @@ void Db::closeAllDB() {
     conn_.reset();
 }
 
-void Db::copyDB() {
-    if (engine::databaseFileExists(workingPath())) return;
-    installFreshCopy();
+bool Db::copyDB() {
+    return engine::databaseFileExists(workingPath()) || installFreshCopy();
 }
 
 // Places a byte copy of the shipped file under the working name without ever exposing a
@@ -198,22 +201,21 @@ bool Db::installFreshCopy() {
     if (engine::installDatabaseFile(*staged, working)) return true;
     const engine::StorageFault fault = engine::lastFileFault();
     engine::removeDatabaseFile(*staged);
-    (void)fault;
+    engine::restoreFileFault(fault);  // the install's fault, not the clean-up's
     return false;
 }
 
-engine::StorageFault Db::openWorking(engine::Database& shipped) {
+engine::StorageFault Db::openWorking() {
     engine::StorageFault fault = engine::StorageFault::none;
     conn_ = engine::Database::open(workingPath(), engine::Database::Mode::ReadWrite, &fault);
     if (!conn_) return fault == engine::StorageFault::none ? engine::StorageFault::cannotOpen : fault;
-    fault = checkWorkingCopy(shipped);
+    fault = checkWorkingCopy();
     if (fault != engine::StorageFault::none) conn_.reset();
     return fault;
 }
 
 // Checked before anything is written, so a file that is moved aside stays as it was found.
-engine::StorageFault Db::checkWorkingCopy(engine::Database& shipped) {
-    (void)shipped;
+engine::StorageFault Db::checkWorkingCopy() {
     engine::Database& candidate = *conn_;
     if (auto fault = candidate.checkHealth(); fault != engine::StorageFault::none) return fault;
     // Without these tables a file is not ours, whatever else it holds.

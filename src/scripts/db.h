@@ -96,6 +96,9 @@ public:
     // StorageError instead (and engine::MissingAssetError without a shipped file).
     void openAllDB();
     void closeAllDB();
+    // Takes the data directory for this process (openAllDB does it too), or stops with
+    // StorageError when another copy of the game holds it.
+    void lockDataDirectory();
     bool isOpen() const { return conn_ != nullptr; }
 
     // Settings.
@@ -164,10 +167,11 @@ public:
     engine::Database* connection() { return conn_.get(); }
 
 private:
-    void copyDB();
+    // The first start's copy of the shipped file; false when it could not be made.
+    bool copyDB();
     bool installFreshCopy();
-    engine::StorageFault openWorking(engine::Database& shipped);
-    engine::StorageFault checkWorkingCopy(engine::Database& shipped);
+    engine::StorageFault openWorking();
+    engine::StorageFault checkWorkingCopy();
     bool lacksShippedTable(engine::Database& shipped);
     [[noreturn]] void stop(engine::StorageFault fault, const std::string& what);
     void upgradeIfNeeded(engine::Database& shipped);

@@ -56,7 +56,7 @@ void Db::upgradeIfNeeded(engine::Database& shipped) {
     // The old copy is still whole, but it does not fit this release's content: stop rather than
     // play on with it.
     if (fault != engine::StorageFault::none) stop(fault, "cannot upgrade the database");
-    if (fault = openWorking(shipped); fault != engine::StorageFault::none)
+    if (fault = openWorking(); fault != engine::StorageFault::none)
         stop(fault, "cannot open the upgraded database");
 }
 
@@ -107,7 +107,7 @@ engine::StorageFault Db::upgrade(std::int64_t oldVersion, std::int64_t newVersio
     if (!engine::installDatabaseFile(*staged, working)) {
         const engine::StorageFault fault = engine::lastFileFault();
         engine::removeDatabaseFile(*staged);
-        return fault == engine::StorageFault::none ? engine::StorageFault::io : fault;
+        return fault;
     }
     return engine::StorageFault::none;
 }

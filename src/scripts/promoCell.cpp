@@ -1,7 +1,6 @@
 #include "scripts/promoCell.h"
 
 #include "scripts/analyticsEvents.h"
-#include "scripts/buttonColumn.h"
 #include "scripts/colors.h"
 #include "scripts/daudio.h"
 #include "scripts/gv.h"
@@ -18,10 +17,10 @@ promoCell::promoCell(const Options& o) : k_(o.k), group_(engine::newGroup()) {
     icon->name = "promoIcon";
     const std::string title = translations().get("PromoGame" + k);
     const std::string font = values.neSkif;
-    title_ = engine::newEmbossedText(
+    title_ = engine::newText(
         group_.get(), {.text = title,
                        .font = font,
-                       .fontSize = fitFontSize(title, font, 0.22 * o.size, o.titleWidth),
+                       .fontSize = o.titleSize,
                        .align = engine::TextAlign::Center,
                        .color = colConv(colors().textColor)});
     title_->y = o.size / 2 + 0.05 * o.size + title_->height / 2;

@@ -14,7 +14,7 @@ class promoCell {
     struct Options {
         int k = 1;           // the promotion entry, 1 to 4
         double size = 0;     // side of the square icon
-        double titleWidth = 0;  // the title is drawn smaller when it is wider
+        double titleSize = 0;   // font size of the title
         std::string name{};  // given to the cell's group, which takes the touches
     };
 

@@ -115,7 +115,7 @@ TEST(AtlasOutput, FrameSizesInLargestBucket) {
         {"game_sprites", "banan_count_back_2", 32, 112},
         {"game_sprites", "trunk", 1303, 100},
         {"game_sprites", "trunk_end_3", 50, 100},
-        {"game_sprites", "photo_border_2", 5, 26},
+        {"game_sprites", "photo_border_2", 26, 26},
         {"game_sprites", "level_cell_border_current", 626, 624},
         {"game_sprites", "level_select_eyes", 199, 30},
         {"menu_sprites", "bananas_press", 498, 475},

@@ -96,7 +96,7 @@ TEST_F(SoundFiles, DecodeWithExpectedLengths) {
     Mix_QuerySpec(&freq, &format, &channels);
     const std::vector<std::string>& effects = testsupport::soundFiles();
     std::map<std::string, double> made;
-    for (const auto& s : art::soundSpecs()) made[s.path] = s.seconds;
+    for (const auto& s : art::soundSpecs(ZORVEL_SOURCE_DIR)) made[s.path] = s.seconds;
     for (const auto& e : effects) {
         const std::string path = "sounds/" + e + ".mp3";
         ASSERT_TRUE(made.count(path)) << path;
@@ -134,7 +134,7 @@ TEST(SoundLevels, LoudnessOfReferenceTones) {
 // What is encoded: every sound really sounds, effects rise from and fall back to silence (no click
 // at either end), effects share one loudness unless their peak holds them back, music sits lower.
 TEST(SoundLevels, EffectsSoundWithCleanEndsAndMatchedLoudness) {
-    for (const auto& s : art::soundSpecs()) {
+    for (const auto& s : art::soundSpecs(ZORVEL_SOURCE_DIR)) {
         const std::vector<float> b = art::renderSound(s);
         ASSERT_FALSE(b.empty()) << s.path;
         float peak = 0;

@@ -75,11 +75,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "футболка"},
         BrokenCase{"PartCutNotMarked", "lexicon.tsv", "фут|бол*ка", "фут*бол*ка",
                    "differ from the school split 'фу*тбол*ка'", "футболка"},
+        BrokenCase{"UnknownSize", "lexicon.tsv", "animal\tlarge", "animal\thuge", "size 'huge' of 'корова'",
+                   "корова"},
         BrokenCase{"UnknownPicture", "lexicon.tsv", "1f404", "1f4ff0", "unknown picture", "корова"},
         BrokenCase{"UpperCaseWord", "lexicon.tsv", "кот\tкот", "Кот\tКот", "lower-case", "Кот"},
-        BrokenCase{"DuplicateLexiconWord", "lexicon.tsv", "", "кот\tкот\t1f408\tanimal pet\n",
+        BrokenCase{"DuplicateLexiconWord", "lexicon.tsv", "", "кот\tкот\t1f408\tanimal pet\tmedium\n",
                    "already in the lexicon", "animal pet"},
-        BrokenCase{"MissingColumn", "lexicon.tsv", "\t1f350\tfruit", "\t1f350", "4 tab-separated columns",
+        BrokenCase{"MissingColumn", "lexicon.tsv", "\t1f350\tfruit", "\t1f350", "5 tab-separated columns",
                    "груша"},
         BrokenCase{"LevelUnderThreeWords", "levels/pack2.tsv", "корова собака самолёт", "корова собака",
                    "has 2 words", "Ферма"},
@@ -188,7 +190,7 @@ TEST(ContentCheck, LevelOverTwentyFiveTiles) {
     for (const char* l : letters) {
         std::string word = std::string("а") + l + l + l + l,
                     slogs = std::string("а*") + l + "*" + l + "*" + l + "*" + l;
-        f.append("lexicon.tsv", word + "\t" + slogs + "\t1f34e\tfruit\n");
+        f.append("lexicon.tsv", word + "\t" + slogs + "\t1f34e\tfruit\tsmall\n");
         words += (words.empty() ? "" : " ") + word;
     }
     f.append("levels/pack2.tsv", "2\tДлинный\tmeadow\t" + words + "\n");

@@ -40,17 +40,17 @@ ContentFixture::ContentFixture() {
         fs::temp_directory_path() / ("zorvel-content-fixture-" + std::to_string(rd()) + std::to_string(rd()));
     fs::create_directories(root_ / "content");
     write("lexicon.tsv",
-          "# word\tslogs\tpicture\ttopics\n"
-          "яблоко\tя*бло*ко\t1f34e\tfruit\n"
-          "груша\tгру*ша\t1f350\tfruit\n"
-          "банан\tба*нан\t1f34c\tfruit\n"
-          "лимон\tли*мон\t1f34b\tfruit\n"
-          "корова\tко*ро*ва\t1f404\tanimal\n"
-          "самолёт\tса*мо*лёт\t2708-fe0f\ttransport air\n"
-          "кот\tкот\t1f408\tanimal\n"
-          "собака\tсо*ба*ка\t1f415\tanimal\n"
-          "морковь\tмор*ковь\t1f955\tfruit\n"
-          "футболка\tфут|бол*ка\t1f455\tclothes\n");
+          "# word\tslogs\tpicture\ttopics\tsize\n"
+          "яблоко\tя*бло*ко\t1f34e\tfruit\tsmall\n"
+          "груша\tгру*ша\t1f350\tfruit\tsmall\n"
+          "банан\tба*нан\t1f34c\tfruit\tsmall\n"
+          "лимон\tли*мон\t1f34b\tfruit\tsmall\n"
+          "корова\tко*ро*ва\t1f404\tanimal\tlarge\n"
+          "самолёт\tса*мо*лёт\t2708-fe0f\ttransport air\tlarge\n"
+          "кот\tкот\t1f408\tanimal\tmedium\n"
+          "собака\tсо*ба*ка\t1f415\tanimal\tmedium\n"
+          "морковь\tмор*ковь\t1f955\tfruit\tsmall\n"
+          "футболка\tфут|бол*ка\t1f455\tclothes\tmedium\n");
     write("packs.tsv", "1\tФрукты\tfruit\n2\tЖивотные\tanimals\n");
     write("levels/pack1.tsv",
           "# level\tcaption\tbackdrop\twords\n"

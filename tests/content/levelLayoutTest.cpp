@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "content/db/contentCheck.h"
 #include "content/db/levelLayout.h"
 
 namespace {
@@ -36,15 +37,15 @@ ThingShape ringShape() {
 
 content::ContentSet lexicon() {
     content::ContentSet set;
-    set.lexicon = {{"кольцо", "коль*цо", "ring", {"clothes"}, {}, {}},
-                   {"груша", "гру*ша", "square", {"fruit"}, {}, {}},
-                   {"банан", "ба*нан", "square", {"fruit"}, {}, {}},
-                   {"лимон", "ли*мон", "square", {"fruit"}, {}, {}},
-                   {"солнце", "солн*це", "square", {"nature", "sky"}, {}, {}},
-                   {"облако", "о*бла*ко", "square", {"nature", "sky"}, {}, {}},
-                   {"гора", "го*ра", "square", {"nature"}, {}, {}},
-                   {"камень", "ка*мень", "square", {"nature"}, {}, {}},
-                   {"огонь", "о*гонь", "square", {"nature"}, {}, {}}};
+    set.lexicon = {{"кольцо", "коль*цо", "ring", {"clothes"}, {}, {}, "tiny"},
+                   {"груша", "гру*ша", "square", {"fruit"}, {}, {}, "small"},
+                   {"банан", "ба*нан", "square", {"fruit"}, {}, {}, "small"},
+                   {"лимон", "ли*мон", "square", {"fruit"}, {}, {}, "small"},
+                   {"солнце", "солн*це", "square", {"nature", "sky"}, {}, {}, "medium"},
+                   {"облако", "о*бла*ко", "square", {"nature", "sky"}, {}, {}, "medium"},
+                   {"гора", "го*ра", "square", {"nature"}, {}, {}, "large"},
+                   {"камень", "ка*мень", "square", {"nature"}, {}, {}, "small"},
+                   {"огонь", "о*гонь", "square", {"nature"}, {}, {}, "medium"}};
     return set;
 }
 
@@ -92,6 +93,12 @@ TEST(LevelLayout, ThingsApartMarksOnThemSkyAboveGround) {
             }
             for (size_t j = i + 1; j < layout.things.size(); ++j) {
                 const auto& u = layout.things[j];
+                // A ring (tiny) is drawn smaller than a pear (small), a pear smaller than a mountain (large).
+                int rankT = content::sizeRank(set.findWord(t.word)->size),
+                    rankU = content::sizeRank(set.findWord(u.word)->size);
+                if (rankT != rankU) {
+                    EXPECT_EQ(rankT < rankU, t.size < u.size) << t.word << " beside " << u.word;
+                }
                 const ThingShape& su = shapes.at(u.picture);
                 double ku = u.size / ThingShape::side;
                 bool apart =
@@ -100,6 +107,7 @@ TEST(LevelLayout, ThingsApartMarksOnThemSkyAboveGround) {
                 EXPECT_TRUE(apart) << t.word << " covers " << u.word;
             }
         }
+        EXPECT_TRUE(content::sizesOutOfClass(set, layout).empty()) << level.name;
         // The same level always gets the same picture.
         content::LevelLayout again = content::layoutLevel(set, level, shapeOf);
         for (size_t i = 0; i < layout.things.size(); ++i) {
@@ -107,6 +115,17 @@ TEST(LevelLayout, ThingsApartMarksOnThemSkyAboveGround) {
             EXPECT_EQ(again.things[i].markY, layout.things[i].markY);
         }
     }
+}
+
+TEST(LevelLayout, SizesOutOfClassAreNamed) {
+    content::ContentSet set = lexicon();
+    content::LevelLayout layout;
+    layout.complete = true;
+    layout.things = {{"кольцо", "ring", 0, 0, 300}, {"гора", "square", 400, 0, 200}, {"груша", "square", 0, 400, 150}};
+    std::vector<std::string> faults = content::sizesOutOfClass(set, layout);
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_EQ(faults[0], "'кольцо' (tiny) is drawn as big as or bigger than 'гора' (large)");
+    EXPECT_EQ(faults[1], "'кольцо' (tiny) is drawn as big as or bigger than 'груша' (small)");
 }
 
 TEST(LevelLayout, StableRandomIsTheSameEverywhere) {

@@ -9,7 +9,6 @@
 #include "dailyFixture.h"
 #include "platform/app.h"
 #include "platform/display.h"
-#include "platform/system.h"
 #include "scripts/ads/ads.h"
 #include "scripts/db.h"
 #include "scripts/gv.h"
@@ -79,16 +78,6 @@ TEST_F(DailyTest, TheWholeDailyFlowFromTheWheelToTheMenu) {
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->params.value("allLevelsComplete", true), false);
     EXPECT_EQ(setting("coins"), 100 + words + 10);
-
-    // The menu's clock goes by the stored start: dimmed up to a day after it, live one second later.
-    const auto stored = setting("dailyPuzzleTime");
-    const auto open = [&](std::int64_t now) {
-        run("clock " + std::to_string(now));
-        return engine::sys().nowSeconds() - stored > zorvel::gv().dailyPuzzleDeltaTime;
-    };
-    EXPECT_FALSE(open(kNow + 3600));
-    EXPECT_FALSE(open(stored + 86400));
-    EXPECT_TRUE(open(stored + 86401));
 }
 
 TEST_F(DailyTest, WheelScreenShowsItsPiecesAndTheHaltedThemeInThePrompt) {
@@ -164,6 +153,18 @@ TEST_F(DailyTest, NoWatchedVideoReturnsToTheMenuWithTheDayStillOpen) {
         run("ads rewarded available");
         leave();
     }
+}
+
+// A database without themes has nothing to draw: Go spends no video and returns to the menu.
+TEST_F(DailyTest, WithoutThemesGoReturnsToTheMenuWithoutAVideo) {
+    sql("DELETE FROM themes");
+    openWheel();
+    EXPECT_EQ(wheelScene()->theme().id, 0);
+    run("tapName playBtn");
+    EXPECT_FALSE(house->shownFullScreen());
+    advance(20);
+    EXPECT_EQ(currentName(), "mainScene");
+    EXPECT_EQ(setting("dailyPuzzleTime"), 0);
 }
 
 // Callbacks the SDK sends twice, or after the player has left, change nothing more.

@@ -15,11 +15,17 @@ namespace {
 struct Box {
     double left, top, right, bottom;
 };
+// The upright box around a node's four corners on the screen.
 Box boxOf(const engine::Node& node) {
     const auto b = node.localBounds();
-    const auto a = node.localToContent({b.x, b.y});
-    const auto z = node.localToContent({b.x + b.width, b.y + b.height});
-    return {std::min(a.x, z.x), std::min(a.y, z.y), std::max(a.x, z.x), std::max(a.y, z.y)};
+    Box box{1e9, 1e9, -1e9, -1e9};
+    for (const engine::Point corner : {engine::Point{b.x, b.y}, engine::Point{b.x + b.width, b.y},
+                                       engine::Point{b.x, b.y + b.height},
+                                       engine::Point{b.x + b.width, b.y + b.height}}) {
+        const auto p = node.localToContent(corner);
+        box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x), std::max(box.bottom, p.y)};
+    }
+    return box;
 }
 
 class DailyScreens : public DailyTest, public ::testing::WithParamInterface<std::pair<int, int>> {
@@ -53,13 +59,18 @@ protected:
 TEST_P(DailyScreens, WheelEndAndCard) {
     openWheel();
     shoot("wheel_rest");
-    // Top to bottom: banner, prompt, drum (the pointer's tip may reach into the prompt's line
-    // gap), the wheel's stand, Go, Back; nothing overlaps.
-    const Box flag = box("dailyPuzzleFlag"), prompt = box("prompt"), drum = box("baraban"),
-              wheel = box("wheelOfFortune"), go = box("playBtn"), back = box("backBtn");
-    for (const Box& b : {flag, prompt, wheel, go, back}) expectOnScreen(b);
+    // Top to bottom: banner, prompt, drum (a disc, whatever its turn; the pointer's tip may reach
+    // into the prompt's line gap), the wheel's stand, Go, Back; nothing overlaps.
+    const auto* w = wheelScene()->wheel();
+    const auto centre = w->getImgGroup()->localToContent({0, 0});
+    const double r = w->drumSide() / 2;
+    const Box flag = box("dailyPuzzleFlag"), prompt = box("prompt"),
+              drum{centre.x - r, centre.y - r, centre.x + r, centre.y + r}, stand = box("baraban_base"),
+              go = box("playBtn"), back = box("backBtn");
+    for (const Box& b : {flag, prompt, drum, stand, go, back}) expectOnScreen(b);
     EXPECT_LE(flag.bottom, prompt.top + 1e-6);
     EXPECT_LE(prompt.bottom, drum.top + 1e-6);
+    const Box wheel{drum.left, drum.top, drum.right, stand.bottom};
     EXPECT_LE(wheel.bottom, go.top + 1e-6);
     EXPECT_LE(go.bottom, back.top + 1e-6);
 

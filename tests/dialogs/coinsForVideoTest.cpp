@@ -2,6 +2,10 @@
 // SDK repeats, none for a closed one, the offer fixed when the dialog opens.
 
 #include "dialogFixture.h"
+#include "platform/audio.h"
+#include "scenes/mainScene.h"
+#include "scripts/daudio.h"
+#include "scripts/gv.h"
 #include "scripts/translations.h"
 
 namespace dialogs_test {
@@ -33,6 +37,8 @@ TEST_F(CoinsForVideo, AWatchedVideoCreditsFiftyOnceAndTheGameShowsTheNewBalance)
     EXPECT_EQ(fakeAds->shows[0].rfind("RewardedBananas", 0), 0u);
     // The dialog waits under the video.
     EXPECT_EQ(overlayName(), "addCoinsRewarded");
+    // The video is used up: only the balance can make the hint button full strength now.
+    fakeAds->videoLoaded = false;
     // An SDK that reports the end and the close twice over.
     for (const char* phase : {"playbackEnded", "playbackEnded", "closed", "closed", "playbackEnded"}) send(phase);
     advance(20);
@@ -40,6 +46,7 @@ TEST_F(CoinsForVideo, AWatchedVideoCreditsFiftyOnceAndTheGameShowsTheNewBalance)
     EXPECT_EQ(changeValues(), 1);
     EXPECT_EQ(play().coins(), 57);
     EXPECT_EQ(play().tools().coinText()->text(), "57");
+    EXPECT_DOUBLE_EQ(play().panel().getHintBtn().getImgGroup()->alpha, 1);
     EXPECT_EQ(overlayName(), "addCoins");
     EXPECT_EQ(textOf("messageText"), t.get("AddCoins-1") + "50" + t.get("AddCoins-2"));
     run("tapName okBtn");
@@ -47,6 +54,7 @@ TEST_F(CoinsForVideo, AWatchedVideoCreditsFiftyOnceAndTheGameShowsTheNewBalance)
     EXPECT_EQ(currentName(), "gameScene");
 
     // A second video is a second credit.
+    fakeAds->videoLoaded = true;
     overlay("addCoinsRewarded");
     run("tapName videoBtn");
     send("playbackEnded");
@@ -72,6 +80,27 @@ TEST_F(CoinsForVideo, AClosedVideoCreditsNothingAndShowsNoMessage) {
     EXPECT_FALSE(lastAsked("addCoins"));
 }
 
+TEST_F(CoinsForVideo, LeavingWhileAVideoNeverCameLeavesTheMusicPlaying) {
+    zorvel::gv().playMusic = 1;
+    startAds(true);
+    openGame();
+    zorvel::daudio().playRandomGameMusic();
+    overlay("addCoinsRewarded");
+    run("tapName videoBtn");
+    EXPECT_TRUE(engine::audio().isChannelPaused(zorvel::DAudio::kMusicChannel));
+    // The video button waits for the outcome; Later still works.
+    run("tapName videoBtn");
+    EXPECT_EQ(fakeAds->shows.size(), 1u);
+    run("tapName laterBtn");
+    EXPECT_EQ(overlayName(), "");
+    EXPECT_FALSE(engine::audio().isChannelPaused(zorvel::DAudio::kMusicChannel));
+    // A late answer changes nothing on the screen and resumes nothing twice.
+    send("closed");
+    advance(20);
+    EXPECT_EQ(overlayName(), "");
+    EXPECT_EQ(setting("coins"), play().coins());
+}
+
 TEST_F(CoinsForVideo, WithoutAVideoOnlyLaterAndTheBackKeyWork) {
     setSetting("coins", 7);
     startAds(false);
@@ -94,6 +123,30 @@ TEST_F(CoinsForVideo, WithoutAVideoOnlyLaterAndTheBackKeyWork) {
     run("tapName laterBtn");
     EXPECT_EQ(overlayName(), "");
     EXPECT_EQ(setting("coins"), 7);
+}
+
+TEST_F(CoinsForVideo, FromTheMainMenuTheMenuShowsTheNewBalanceAndTheMessage) {
+    setSetting("coins", 7);
+    startAds(true);
+    engine::scenes().registerScene("mainScene", zorvel::newMainScene);
+    engine::scenes().gotoScene("mainScene", {.params = {{"allLevelsComplete", false}}});
+    advance(100);
+    auto* menu = dynamic_cast<zorvel::mainScene*>(engine::scenes().currentScene());
+    ASSERT_TRUE(menu);
+    overlay("addCoinsRewarded");
+    run("tapName videoBtn");
+    send("playbackEnded");
+    send("playbackEnded");
+    advance(20);
+    EXPECT_EQ(setting("coins"), 57);
+    EXPECT_EQ(changeValues(), 1);
+    EXPECT_EQ(menu->balanceText()->text(), "57");
+    EXPECT_EQ(overlayName(), "addCoins");
+    EXPECT_EQ(textOf("messageText"), zorvel::translations().get("AddCoins-1") + "50" +
+                                         zorvel::translations().get("AddCoins-2"));
+    run("back");
+    EXPECT_EQ(overlayName(), "");
+    EXPECT_EQ(currentName(), "mainScene");
 }
 
 TEST_F(CoinsForVideo, OpenedFromTheGamesCoinCounter) {

@@ -7,6 +7,7 @@
 
 #include "platform/app.h"
 #include "platform/system.h"
+#include "scenes/mainScene.h"
 #include "scenes/registry.h"
 #include "scripts/ads/ads.h"
 #include "scripts/atlases.h"
@@ -38,6 +39,16 @@ void DialogTest::bootDialogs(int pixelWidth, int pixelHeight) {
     boot(pixelWidth, pixelHeight);
     zorvel::registerAllScenes();
     engine::scenes().registerScene("mainScene", [] { return std::make_unique<MainStandIn>(); });
+}
+
+void DialogTest::openMenu(bool allLevelsComplete) {
+    engine::scenes().registerScene("mainScene", zorvel::newMainScene);
+    openScreen("mainScene", {{"allLevelsComplete", allLevelsComplete}});
+}
+
+void DialogTest::openScreen(const std::string& name, const engine::Params& params) {
+    engine::scenes().gotoScene(name, {.params = params});
+    advance(1000);
 }
 
 void DialogTest::overlay(const std::string& name, const engine::Params& params) {

@@ -18,6 +18,10 @@ protected:
 
     // Opens a pack level that has no tutorial, as the screen the dialogs are shown over.
     void openGame() { startLevel(packLevel(1, 2)); }
+    // Goes to the game's real main menu (the fixture's stand-in otherwise takes its place), or to
+    // another real screen by name.
+    void openMenu(bool allLevelsComplete = false);
+    void openScreen(const std::string& name, const engine::Params& params = engine::Params::object());
     void overlay(const std::string& name, const engine::Params& params = engine::Params::object());
     // The shown overlay's view, or null.
     engine::Group* overlayView() const;

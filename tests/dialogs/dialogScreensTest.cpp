@@ -58,24 +58,29 @@ protected:
     std::filesystem::path dir_;
 };
 
-TEST_P(DialogScreens, OverTheGame) {
+TEST_P(DialogScreens, OverTheScreensThatOpenThem) {
     openGame();
     shootOverlay("addCoins", {{"addCoins", 50}});
     shootOverlay("allCellsSelected");
     shootOverlay("wrongWord");
-    shootOverlay("levelClosed");
-    shootOverlay("dailyPuzzleDisabled", {{"completedLevels", 1}, {"dailyPuzzleTime", 0}},
-                 "dailyPuzzleDisabled_fewLevels");
-    shootOverlay("dailyPuzzleDisabled", {{"completedLevels", 5}, {"dailyPuzzleTime", 0}});
-    shootOverlay("rate");
     shootOverlay("addCoinsRewarded", {}, "addCoinsRewarded_noVideo");
     startAds(true);
     shootOverlay("addCoinsRewarded");
+
+    openMenu();
+    shootOverlay("dailyPuzzleDisabled", {{"completedLevels", 1}, {"dailyPuzzleTime", 0}},
+                 "dailyPuzzleDisabled_fewLevels");
+    shootOverlay("dailyPuzzleDisabled", {{"completedLevels", 5}, {"dailyPuzzleTime", 0}});
     engine::sys().setWallClock(1'950'000'000);
     shootOverlay("about");
     shootOverlay("allLevelsComplete");
     shootOverlay("noInternet");
+    shootOverlay("rate");
+
+    openScreen("selectPack");
     shootOverlay("otherGames");
+    openScreen("selectLevel", {{"pack", 1}});
+    shootOverlay("levelClosed");
 }
 
 class GateScreens : public DialogScreens {};

@@ -2,6 +2,7 @@
 // all levels complete leading to the rate dialog, no internet, and the other games in a new order
 // on every opening. Also how outside addresses are handed to the system.
 
+#include <algorithm>
 #include <set>
 
 #include "dialogFixture.h"
@@ -84,6 +85,20 @@ TEST_F(DialogTest, LeavingAllLevelsCompleteShowsRateEvenAfterARefusalButNotAfter
     EXPECT_EQ(currentName(), "gameScene");
 }
 
+TEST_F(DialogTest, TheMenuArrivingAfterTheLastLevelShowsAllLevelsCompleteAndThenRate) {
+    setSetting("rateDialogDenied", 1);
+    openMenu(true);
+    ASSERT_EQ(overlayName(), "allLevelsComplete");
+    run("back");
+    advance(20);
+    EXPECT_EQ(overlayName(), "rate");
+    run("back");
+    advance(20);
+    EXPECT_EQ(overlayName(), "");
+    EXPECT_EQ(currentName(), "mainScene");
+    EXPECT_EQ(setting("rateDialogCnt"), 0);
+}
+
 TEST_F(DialogTest, NoInternetClosesWithOkOrTheBackKey) {
     openGame();
     for (const char* way : {"tapName okBtn", "back"}) {
@@ -155,7 +170,14 @@ TEST_F(DialogTest, AddressesThatAreEmptyOrNotThePagesOfTheGameOpenNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
         engine::sys().openURL("untouched");
+        ::testing::internal::CaptureStderr();
         EXPECT_EQ(zorvel::openAddress(c.address, "test"), c.opens);
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        // A refusal says so in one line naming what was asked for.
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), c.opens ? 0 : 1) << log;
+        if (!c.opens) {
+            EXPECT_NE(log.find("test"), std::string::npos);
+        }
         if (c.opens)
             EXPECT_NE(lastURL(), "untouched");
         else

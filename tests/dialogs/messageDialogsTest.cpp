@@ -62,9 +62,10 @@ TEST_F(DialogTest, EachMessageShowsItsTextAndPictureAndClosesWithoutTouchingTheG
     }
     // The back key went to the dialogs only: the game's own back action (its pause) never ran.
     EXPECT_FALSE(lastAsked("pause"));
-    // With no dialog the back key is the game's again.
+    EXPECT_EQ(overlayName(), "");
+    // With no dialog the back key is the game's again (the pause is the real overlay now).
     run("back");
-    EXPECT_TRUE(lastAsked("pause"));
+    EXPECT_EQ(overlayName(), "pause");
 }
 
 TEST_F(DialogTest, TheScreenBelowGetsNoTouchWhileAMessageIsOpen) {

@@ -147,5 +147,16 @@ TEST_F(FindDurability, AFailedCompletionIsNeverTakenAsDone) {
     EXPECT_TRUE(lastAsked("levelEnd"));
 }
 
+// What a window shows when the start stops: the player's own language, the directory, the cause.
+TEST_F(FindDurability, AStopSpeaksToThePlayer) {
+    const zorvel::StorageError full(engine::StorageFault::full, "/home/player/.local/share/zorvel", "cannot copy");
+    EXPECT_NE(full.playerText().find("Не хватает места"), std::string::npos) << full.playerText();
+    EXPECT_NE(full.playerText().find("/home/player/.local/share/zorvel"), std::string::npos);
+    EXPECT_NE(std::string(full.what()).find("the disk is full"), std::string::npos) << full.what();
+    const auto running = zorvel::StorageError::alreadyRunning("/data");
+    EXPECT_TRUE(running.otherCopyRunning);
+    EXPECT_NE(running.playerText().find("уже запущен"), std::string::npos) << running.playerText();
+}
+
 }  // namespace
 }  // namespace play_test

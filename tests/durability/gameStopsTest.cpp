@@ -15,7 +15,9 @@
 #include <sstream>
 
 #include "../spine/gameDbFixture.h"
+#include "holdingProcess.h"
 #include "platform/database.h"
+#include "platform/storage.h"
 
 namespace {
 
@@ -115,6 +117,20 @@ TEST_F(GameStops, WithoutAWorkingDatabaseTheGameStopsAndSaysWhy) {
         EXPECT_EQ(r.err.find("there is no level"), std::string::npos) << c.what << ": " << r.err;
         EXPECT_FALSE(std::filesystem::exists(data() / "zorvel.db")) << c.what;
     }
+}
+
+// Another process holds the data directory: the game says so and writes nothing at all there.
+TEST_F(GameStops, ASecondCopyLeavesBeforeItWritesAnything) {
+    zorvel::testing::HoldingProcess first(
+        [this] { return engine::lockDirectory(data() / "zorvel.lock") == engine::LockResult::held; });
+    ASSERT_TRUE(first.holds());
+    const GameRun r = runGame();
+    first.letGo();
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("already running"), std::string::npos) << r.err;
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(data())) names.push_back(e.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"zorvel.lock"});
 }
 
 // Two real copies of the game started at the same moment, again and again: each either plays

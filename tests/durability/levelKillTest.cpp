@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <numeric>
 
 #include "../play/playFixture.h"
@@ -175,6 +176,7 @@ TEST_F(LevelKill, KilledAtEveryStorageStepOfALevelLosesNothingAndCreditsNothingT
         if (!killed || ::testing::Test::HasFailure()) break;
     }
     EXPECT_GT(kills, words) << "the kills must reach into every find";
+    std::printf("the level was killed after each of its %d storage steps in turn\n", kills);
 }
 
 }  // namespace

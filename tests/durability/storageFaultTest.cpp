@@ -11,10 +11,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <functional>
+#include <memory>
 
 #include "../spine/gameDbFixture.h"
+#include "holdingProcess.h"
 #include "platform/database.h"
 #include "platform/sdk/localGameProfile.h"
 #include "platform/sdk/localReminderService.h"
@@ -62,24 +66,8 @@ bool dropPrivileges() {
     return ::setgid(65534) == 0 && ::setuid(65534) == 0;
 }
 
-std::string faultName(StorageFault f) {
-    switch (f) {
-        case StorageFault::none:
-            return "none";
-        case StorageFault::corrupt:
-            return "corrupt";
-        case StorageFault::busy:
-            return "busy";
-        case StorageFault::full:
-            return "full";
-        case StorageFault::readOnly:
-            return "readOnly";
-        case StorageFault::io:
-            return "io";
-        case StorageFault::cannotOpen:
-            return "cannotOpen";
-    }
-    return "?";
+std::string stopped(StorageFault f) {
+    return std::string("stopped ") + engine::describeFault(f) + ": ";
 }
 
 class StorageFaults : public ::testing::Test {
@@ -110,7 +98,7 @@ protected:
                 return "opened";
             } catch (const StorageError& e) {
                 if (e.otherCopyRunning) return std::string("running: ") + e.what();
-                return "stopped " + faultName(e.fault) + ": " + e.what();
+                return stopped(e.fault) + e.what();
             } catch (const std::exception& e) {
                 return std::string("threw: ") + e.what();
             }
@@ -135,7 +123,7 @@ TEST_F(StorageFaults, FullDiskOnTheFirstStartStopsAndLeavesNothingHalfWritten) {
         limitFileSize(2048);
         return true;
     });
-    EXPECT_EQ(out.rfind("stopped full: ", 0), 0u) << out;
+    EXPECT_EQ(out.rfind(stopped(StorageFault::full), 0), 0u) << out;
     EXPECT_NE(out.find((dir / "docs").string()), std::string::npos) << "names the directory: " << out;
     EXPECT_NE(out.find("the disk is full"), std::string::npos) << out;
     EXPECT_EQ(docs(), std::vector<std::string>{"zorvel.lock"}) << "no copy, no staged leftovers";
@@ -147,11 +135,11 @@ TEST_F(StorageFaults, TemporaryTroubleNeverSetsAHealthyCopyAside) {
     struct Case {
         const char* what;
         std::function<bool()> inChild;
-        const char* expected;
+        StorageFault expected;
     };
     const Case cases[] = {
-        {"full disk", [] { limitFileSize(1024); return true; }, "stopped full: "},
-        {"read-only directory", [] { return dropPrivileges(); }, "stopped readOnly: "},
+        {"full disk", [] { limitFileSize(1024); return true; }, StorageFault::full},
+        {"read-only directory", [] { return dropPrivileges(); }, StorageFault::readOnly},
     };
     for (const Case& c : cases) {
         placeWorkingCopy();
@@ -173,12 +161,36 @@ TEST_F(StorageFaults, TemporaryTroubleNeverSetsAHealthyCopyAside) {
         if (readOnly && out == "cannot prepare") {
             GTEST_SKIP() << "cannot drop the rights that ignore a read-only directory";
         }
-        EXPECT_EQ(out.rfind(c.expected, 0), 0u) << c.what << ": " << out;
+        EXPECT_EQ(out.rfind(stopped(c.expected), 0), 0u) << c.what << ": " << out;
         EXPECT_NE(out.find((dir / "docs").string()), std::string::npos) << c.what << ": " << out;
-        EXPECT_EQ(testing::readFileBytes(working()), bytes) << c.what;
+        EXPECT_TRUE(testing::readFileBytes(working()) == bytes) << c.what << ": the file changed";
         EXPECT_FALSE(std::filesystem::exists(working().string() + ".broken-1")) << c.what;
         std::filesystem::permissions(dir / "docs", std::filesystem::perms::owner_all);
     }
+}
+
+// An upgrade that cannot stage its new copy keeps the old one as it was and stops, rather than
+// playing the new release's pictures over the old release's words.
+TEST_F(StorageFaults, FullDiskDuringAnUpgradeKeepsTheOldCopy) {
+    testing::GameDbPlan old;
+    old.version = 22;
+    old.afterSql = {"UPDATE settings SET value = 777 WHERE name = 'coins'"};
+    testing::buildGameDb(working(), old);
+    const std::string rows = testing::dumpTables(working());
+    const std::string out = startInChild([] {
+        limitFileSize(8192);
+        return true;
+    });
+    EXPECT_EQ(out.rfind(stopped(StorageFault::full), 0), 0u) << out;
+    // The switch to the write-ahead log may have landed; every row is as it was.
+    EXPECT_TRUE(testing::dumpTables(working()) == rows);
+    for (const std::string& name : docs()) EXPECT_EQ(name.find(".new"), std::string::npos) << name;
+    EXPECT_EQ(startInChild(), "opened") << "with room again the upgrade runs";
+    resetDb();
+    db().setPaths(shipped(), working());
+    db().openAllDB();
+    EXPECT_EQ(db().readOneValueFromSettingsTbl("versionDB"), 24);
+    EXPECT_EQ(db().readOneValueFromSettingsTbl("coins"), 777);
 }
 
 TEST_F(StorageFaults, ReadOnlyDirectoryOnTheFirstStartStops) {
@@ -188,7 +200,7 @@ TEST_F(StorageFaults, ReadOnlyDirectoryOnTheFirstStartStops) {
                                                     std::filesystem::perms::others_exec);
     const std::string out = startInChild([] { return dropPrivileges(); });
     if (out == "cannot prepare") GTEST_SKIP() << "cannot drop the rights that ignore a read-only directory";
-    EXPECT_EQ(out.rfind("stopped readOnly: ", 0), 0u) << out;
+    EXPECT_EQ(out.rfind(stopped(StorageFault::readOnly), 0), 0u) << out;
     std::filesystem::permissions(dir / "docs", std::filesystem::perms::owner_all);
     EXPECT_TRUE(docs().empty());
 }
@@ -197,36 +209,19 @@ TEST_F(StorageFaults, ReadOnlyDirectoryOnTheFirstStartStops) {
 TEST_F(StorageFaults, ALockedFileIsWaitedForThenLeftAlone) {
     placeWorkingCopy();
     const std::string bytes = testing::readFileBytes(working());
-    int ready[2], release[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(release), 0);
-    std::fflush(nullptr);
-    const pid_t holder = ::fork();
-    if (holder == 0) {
-        ::close(ready[0]);
-        ::close(release[1]);
-        auto other = engine::Database::open(working(), engine::Database::Mode::ReadWrite);
-        const char ok = other && other->exec("BEGIN EXCLUSIVE") ? 'y' : 'n';
-        if (::write(ready[1], &ok, 1) != 1) ::_exit(3);
-        char c;
-        while (::read(release[0], &c, 1) > 0) {
-        }
-        ::_exit(0);
-    }
-    ::close(ready[1]);
-    ::close(release[0]);
-    char ok = 0;
-    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
-    ASSERT_EQ(ok, 'y');
+    testing::HoldingProcess holder([this] {
+        static std::unique_ptr<engine::Database> other;
+        other = engine::Database::open(working(), engine::Database::Mode::ReadWrite);
+        return other && other->exec("BEGIN EXCLUSIVE");
+    });
+    ASSERT_TRUE(holder.holds());
     const auto t0 = std::chrono::steady_clock::now();
     const std::string out = startInChild();
     const auto waited = std::chrono::steady_clock::now() - t0;
-    ::close(release[1]);
-    ::waitpid(holder, nullptr, 0);
-    ::close(ready[0]);
-    EXPECT_EQ(out.rfind("stopped busy: ", 0), 0u) << out;
+    holder.letGo();
+    EXPECT_EQ(out.rfind(stopped(StorageFault::busy), 0), 0u) << out;
     EXPECT_GE(waited, std::chrono::milliseconds(engine::kBusyWaitMs / 2)) << "it waits before giving up";
-    EXPECT_EQ(testing::readFileBytes(working()), bytes);
+    EXPECT_TRUE(testing::readFileBytes(working()) == bytes) << "the file changed";
     EXPECT_FALSE(std::filesystem::exists(working().string() + ".broken-1"));
     // Once the lock is gone the same copy opens as it was.
     EXPECT_EQ(startInChild(), "opened");
@@ -243,41 +238,23 @@ TEST_F(StorageFaults, AWorkingCopyThatIsNotAFileIsNotMoved) {
 // Two processes, one data directory: the second leaves without touching the database.
 TEST_F(StorageFaults, ASecondCopyOfTheGameLeavesTheDatabaseAlone) {
     placeWorkingCopy();
-    int ready[2], release[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(release), 0);
-    std::fflush(nullptr);
-    const pid_t first = ::fork();
-    if (first == 0) {
-        ::close(ready[0]);
-        ::close(release[1]);
-        char ok = 'y';
+    testing::HoldingProcess first([this] {
         try {
             db().setPaths(shipped(), working());
             db().openAllDB();
+            return true;
         } catch (...) {
-            ok = 'n';
+            return false;
         }
-        if (::write(ready[1], &ok, 1) != 1) ::_exit(3);
-        char c;
-        while (::read(release[0], &c, 1) > 0) {
-        }
-        ::_exit(0);
-    }
-    ::close(ready[1]);
-    ::close(release[0]);
-    char ok = 0;
-    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
-    ASSERT_EQ(ok, 'y');
+    });
+    ASSERT_TRUE(first.holds());
     const auto before = docs();
     const std::string bytes = testing::readFileBytes(working());
     const std::string out = startInChild();
     EXPECT_EQ(out.rfind("running: ", 0), 0u) << out;
     EXPECT_EQ(docs(), before) << "no file made, moved or removed";
-    EXPECT_EQ(testing::readFileBytes(working()), bytes);
-    ::close(release[1]);
-    ::waitpid(first, nullptr, 0);
-    ::close(ready[0]);
+    EXPECT_TRUE(testing::readFileBytes(working()) == bytes) << "the file changed";
+    first.letGo();
     EXPECT_EQ(startInChild(), "opened") << "the directory is free once the first copy has gone";
 }
 

@@ -111,7 +111,7 @@ TEST_F(WordPanelTest, HintButtonLooks) {
         {{}, false, false, {{true, true}}, 1, false},
         {true, false, false, {{true, true}}, 1, false},    // a video became ready
         {false, false, false, {{true, true}}, 0, true},    // used up stays invisible
-        {false, false, false, {{false, false}}, 1, true},  // coins cover the price
+        {false, false, false, {{false, false}}, 0, true},  // used up, even with coins to spare
     };
     for (const auto& c : cases) {
         wordPanel p({gv().W, 1.2 * gv().toolBarH, "dailyPuzzle"});

@@ -373,5 +373,84 @@ TEST_F(MenuTest, TheGamesOwnOverlaysReadWhatTheMenuPasses) {
     EXPECT_NE(engine::findShown(engine::stage(), t.get("AddCoins-1") + "50" + t.get("AddCoins-2"), true), nullptr);
 }
 
+// Coins for a video bought from the menu's coins button: the balance on the menu follows the
+// stored one and the coins message says how many came; a video closed early changes nothing.
+TEST_F(MenuTest, CoinsForAVideoShowOnTheMenu) {
+    zorvel::registerAllScenes();
+    setSetting("coins", 7);
+    fakeAds->videoLoaded = true;
+    launch();
+    ASSERT_EQ(menu().balanceText()->text(), "7");
+    const auto& t = zorvel::translations();
+
+    tapName("storeBtn");
+    ASSERT_EQ(overlayName(), "addCoinsRewarded");
+    tapName("videoBtn");
+    fakeAds->listener({.phase = "closed", .type = engine::sdk::AdType::Rewarded, .height = std::nullopt});
+    advance(500);
+    EXPECT_EQ(overlayName(), "");
+    EXPECT_EQ(setting("coins"), 7);
+    EXPECT_EQ(menu().balanceText()->text(), "7");
+
+    network.calls.clear();
+    tapName("storeBtn");
+    tapName("videoBtn");
+    fakeAds->listener({.phase = "playbackEnded", .type = engine::sdk::AdType::Rewarded, .height = std::nullopt});
+    advance(500);
+    EXPECT_EQ(setting("coins"), 57);
+    EXPECT_EQ(network.calls, std::vector<std::string>{"changeValue 50"});
+    ASSERT_EQ(overlayName(), "addCoins");
+    EXPECT_EQ(menu().balanceText()->text(), "57");
+    EXPECT_NE(engine::findShown(engine::stage(), t.get("AddCoins-1") + "50" + t.get("AddCoins-2"), true), nullptr);
+}
+
+// What a new player meets from the launch screen: the terms, the age, then the menu with the
+// services started; from there the play button reaches pack selection and back.
+TEST_F(MenuTest, ANewPlayerMeetsTheTermsThenTheAgeThenTheMenu) {
+    zorvel::registerAllScenes();
+    setSetting("policyAndTerms", 0);
+    setSetting("playerAge", 0);
+    launch();
+    EXPECT_EQ(overlayName(), "termsAndPrivacy");
+    EXPECT_TRUE(network.calls.empty()) << "nothing starts before consent and age";
+    tapName("acceptBtn");
+    advance(500);
+    EXPECT_EQ(overlayName(), "selectAge");
+    for (const char* key : {"key2", "key5", "okKey"}) tapName(key);
+    advance(1000);
+    EXPECT_EQ(currentName(), "mainScene");
+    EXPECT_EQ(overlayName(), "");
+    EXPECT_EQ(network.calls, std::vector<std::string>{"init"});
+    tapName("playBtn");
+    advance(1500);
+    EXPECT_EQ(currentName(), "selectPack");
+    run("back");
+    advance(1500);
+    EXPECT_EQ(currentName(), "mainScene");
+}
+
+// Once the menu has appeared the eyes drift left and down and back, and the play button pulses
+// between its size and a tenth more.
+TEST_F(MenuTest, EyesDriftAndThePlayButtonPulses) {
+    gotoMenu();
+    const auto eyes = menu().eyes();
+    const double x0 = eyes->x, y0 = eyes->y, w = eyes->width, h = eyes->height;
+    double minX = x0, maxY = y0, minScale = 2, maxScale = 0;
+    for (int step = 0; step < 120; ++step) {
+        advance(100);
+        minX = std::min(minX, eyes->x);
+        maxY = std::max(maxY, eyes->y);
+        EXPECT_GE(eyes->x, x0 - 0.15 * w - 1e-6);
+        EXPECT_LE(eyes->y, y0 + 0.35 * h + 1e-6);
+        const double scale = menu().playButton()->xScale;
+        minScale = std::min(minScale, scale);
+        maxScale = std::max(maxScale, scale);
+    }
+    EXPECT_NEAR(minX, x0 - 0.15 * w, 0.05 * w);
+    EXPECT_NEAR(maxY, y0 + 0.35 * h, 0.05 * h);
+    EXPECT_NEAR(minScale, 1, 0.01);
+    EXPECT_NEAR(maxScale, 1.1, 0.01);
+}
+
 }  // namespace
 }  // namespace menu_test

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "../support/screenBox.h"
 #include "menuFixture.h"
 #include "platform/app.h"
 #include "scripts/gv.h"
@@ -12,37 +13,16 @@
 namespace menu_test {
 namespace {
 
-struct Box {
-    double left, top, right, bottom;
-};
-Box boxOf(const engine::Node& node) {
-    const auto b = node.localBounds();
-    const auto a = node.localToContent({b.x, b.y});
-    const auto z = node.localToContent({b.x + b.width, b.y + b.height});
-    return {std::min(a.x, z.x), std::min(a.y, z.y), std::max(a.x, z.x), std::max(a.y, z.y)};
-}
-bool apart(const Box& a, const Box& b) {
-    constexpr double e = 1e-6;
-    return a.right <= b.left + e || b.right <= a.left + e || a.bottom <= b.top + e || b.bottom <= a.top + e;
-}
-bool inside(const Box& inner, const Box& outer) {
-    constexpr double e = 1e-6;
-    return inner.left >= outer.left - e && inner.right <= outer.right + e && inner.top >= outer.top - e &&
-           inner.bottom <= outer.bottom + e;
-}
+using testsupport::apart;
+using testsupport::Box;
+using testsupport::boxOf;
+using testsupport::inside;
 
 class MenuScreens : public MenuTest, public ::testing::WithParamInterface<std::pair<int, int>> {
 protected:
-    void SetUp() override {
-        boot(GetParam().first, GetParam().second);
-        dir_ = std::filesystem::path(MENU_SCREEN_DIR);
-        std::filesystem::create_directories(dir_);
-    }
+    void SetUp() override { boot(GetParam().first, GetParam().second); }
     void shoot(const std::string& what) {
-        const auto file = dir_ / (what + "_" + std::to_string(GetParam().first) + "x" +
-                                  std::to_string(GetParam().second) + ".png");
-        ASSERT_EQ(engine::app().screenshot(file.string()), "");
-        EXPECT_GT(std::filesystem::file_size(file), 1000u);
+        testsupport::writeScreenshot(MENU_SCREEN_DIR, what, GetParam().first, GetParam().second);
     }
     void checkLayout() {
         auto& m = menu();
@@ -83,7 +63,6 @@ protected:
         EXPECT_TRUE(apart(clock, store));
         EXPECT_TRUE(inside(boxOf(*m.balanceText()), store));
     }
-    std::filesystem::path dir_;
 };
 
 TEST_P(MenuScreens, Menu) {

@@ -1,5 +1,6 @@
 #include "selectFixture.h"
 
+#include "../support/standInScene.h"
 #include "platform/app.h"
 #include "scenes/selectLevel.h"
 #include "scenes/selectPack.h"
@@ -9,27 +10,6 @@
 namespace select_test {
 
 namespace {
-// A screen built elsewhere: it only notes how it was asked for, and like every scene of the game
-// removes the scene it replaces.
-class StandIn : public engine::Scene {
-public:
-    explicit StandIn(std::string name) : name_(std::move(name)) {}
-    void create(engine::Group&, const engine::Params& params) override {
-        play_test::PlayTest::asked().push_back({name_, params});
-    }
-    void show(engine::Phase phase, const engine::Params&) override {
-        auto& s = engine::scenes();
-        if (phase == engine::Phase::Will && parentScene() == nullptr && s.getSceneName("current") == name_) {
-            const auto previous = s.getSceneName("previous");
-            if (!previous.empty() && previous != name_) s.removeScene(previous);
-        }
-    }
-    bool backBtnFunc() override { return true; }
-
-private:
-    std::string name_;
-};
-
 const char* const kStandIns[] = {"mainScene", "gameScene", "otherGames", "levelClosed"};
 }  // namespace
 
@@ -39,7 +19,10 @@ void SelectTest::bootSelect(int pixelWidth, int pixelHeight) {
     s.registerScene("selectPack", zorvel::newSelectPack);
     s.registerScene("selectLevel", zorvel::newSelectLevel);
     for (const char* name : kStandIns)
-        s.registerScene(name, [n = std::string(name)] { return std::make_unique<StandIn>(n); });
+        s.registerScene(name, [n = std::string(name)] {
+            return std::make_unique<testsupport::StandInScene>(
+                n, [](const std::string& who, const engine::Params& params) { asked().push_back({who, params}); });
+        });
 }
 
 int SelectTest::levelsOf(int pack) {

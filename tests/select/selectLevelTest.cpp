@@ -195,14 +195,14 @@ TEST_F(SelectLevel, WheelAndKeysScrollTheGrid) {
     engine::deliverWheel(engine::stage(), mid, 50);
     advance(200);
     EXPECT_EQ(grid->getContentPosition().y, 0);
-    engine::app().deliverKey({"Down", engine::KeyPhase::Down});
+    engine::app().deliverKey({"Down", engine::KeyPhase::Down, "Down"});
     advance(200);
     EXPECT_NEAR(grid->getContentPosition().y, -1.2 * scene().cellSize(), 1e-9);
     // Under an overlay the keys scroll nothing.
     tapCell(30);
     ASSERT_EQ(overlayName(), "levelClosed");
     const double shown = grid->getContentPosition().y;
-    engine::app().deliverKey({"Up", engine::KeyPhase::Down});
+    engine::app().deliverKey({"Up", engine::KeyPhase::Down, "Up"});
     advance(200);
     EXPECT_EQ(grid->getContentPosition().y, shown);
 }

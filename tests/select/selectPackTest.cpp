@@ -275,13 +275,13 @@ TEST_F(SelectPack, BackLeadsToTheMainMenu) {
 
 TEST_F(SelectPack, ArrowKeysPageLikeTheArrows) {
     openOn(1);
-    engine::app().deliverKey({"Left", engine::KeyPhase::Down});
+    engine::app().deliverKey({"Left", engine::KeyPhase::Down, "Left"});
     advance(250);
     EXPECT_EQ(page(), 1);
-    engine::app().deliverKey({"Right", engine::KeyPhase::Down});
+    engine::app().deliverKey({"Right", engine::KeyPhase::Down, "Right"});
     advance(250);
     EXPECT_EQ(page(), 2);
-    engine::app().deliverKey({"Left", engine::KeyPhase::Down});
+    engine::app().deliverKey({"Left", engine::KeyPhase::Down, "Left"});
     advance(250);
     EXPECT_EQ(page(), 1);
     EXPECT_EQ(setting("lastPackPlayed"), 1);

@@ -6,8 +6,10 @@
 #include <filesystem>
 
 #include "platform/app.h"
+#include "scenes/overlay/levelClosed.h"
 #include "scenes/selectLevel.h"
 #include "scripts/gv.h"
+#include "scripts/levelCell.h"
 #include "selectFixture.h"
 
 namespace select_test {
@@ -87,6 +89,15 @@ TEST_P(SelectScreens, LevelSelection) {
     ASSERT_TRUE(s);
     s->grid()->scrollToPosition({0, s->grid()->minOffset().y / 2});
     shoot("select_level_mid");
+    // A closed level's message over the grid.
+    engine::scenes().registerScene("levelClosed", zorvel::newLevelClosed);
+    auto closedCell = s->cells().at(5)->getImgGroup();
+    s->grid()->scrollToPosition({0, std::max(s->grid()->minOffset().y, s->grid()->options().height / 2 - closedCell->y)});
+    const auto closed = closedCell->localToContent({0, 0});
+    run("tap " + std::to_string(closed.x) + " " + std::to_string(closed.y));
+    advance(600);
+    ASSERT_EQ(overlayName(), "levelClosed");
+    shoot("select_level_closed");
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, SelectScreens,

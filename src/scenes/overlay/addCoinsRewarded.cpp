@@ -1,6 +1,7 @@
 #include "scenes/overlay/addCoinsRewarded.h"
 
 #include "scenes/gameScene.h"
+#include "scenes/mainScene.h"
 #include "scripts/ads/ads.h"
 #include "scripts/atlases.h"
 #include "scripts/choiceBox.h"
@@ -21,7 +22,7 @@ void announceCreditedCoins(const std::string& sceneName, int n) {
     if (sceneName == "gameScene") {
         if (auto* game = dynamic_cast<gameScene*>(current)) game->updateCoins(n);
     } else if (sceneName == "mainScene") {
-        // The main menu's showAddCoinsDialog(n) goes here once that scene is part of the game.
+        if (auto* menu = dynamic_cast<mainScene*>(current)) menu->showAddCoinsDialog(n);
     }
 }
 
@@ -71,14 +72,15 @@ class addCoinsRewarded : public engine::Scene {
         // The advert badge on the video button's top right corner.
         auto videoGroup = box_->button(0).getImgGroup();
         const auto bounds = box_->button(0).hitRect()->localBounds();
-        const double badgeW = 0.3 * bounds.width;
+        const double badgeW = 0.26 * bounds.width;
         const double badgeH = values.gameSpriteInfo
                                   ? f().getSpriteH(*values.gameSpriteInfo, "ad_label_yellow", badgeW)
                                   : 0;
         auto badge = newSprite(videoGroup.get(), values.gameSpritesSprSheet, "ad_label_yellow", badgeW, badgeH,
                                values.gameSpriteInfo);
-        badge->x = bounds.width / 2 - 0.35 * badgeW;
-        badge->y = -bounds.height / 2 + 0.2 * badgeH;
+        // Centred near the corner itself, so that it stays clear of the label.
+        badge->x = bounds.width / 2 - 0.15 * badgeW;
+        badge->y = -bounds.height / 2;
         badge->name = "adLabel";
 
         box_->placeOnScreen(view);
@@ -99,7 +101,10 @@ class addCoinsRewarded : public engine::Scene {
         if (box_) box_->deleteSelf();
         box_.reset();
     }
+    // A video asked for that never came leaves no music paused behind the player's back.
     bool backBtnFunc() override {
+        if (engine::scenes().overlayScene() != this) return true;
+        if (showing_) showing_->resumeMusic();
         closeDialog(*this);
         return true;
     }

@@ -58,14 +58,19 @@ class otherGames : public engine::Scene {
         const double screenW = (kScreenRight - kScreenLeft) * w, screenH = (kScreenBottom - kScreenTop) * h;
         const double screenX = left + kScreenLeft * w, screenY = top + kScreenTop * h;
         const double icon = 0.17 * w;
+        // One title size for the four, the one at which the longest title fits its column.
+        const double columnW = 0.48 * screenW;
+        double titleSize = 0.22 * icon;
+        for (int k : order)
+            titleSize = fitFontSize(translations().get("PromoGame" + std::to_string(k)), values.neSkif, titleSize, columnW);
         for (size_t i = 0; i < order.size(); ++i) {
             const int col = static_cast<int>(i % 2), row = static_cast<int>(i / 2);
             auto cell = std::make_unique<promoCell>(promoCell::Options{.k = order[i],
                                                                         .size = icon,
-                                                                        .titleWidth = 0.42 * screenW,
+                                                                        .titleSize = titleSize,
                                                                         .name = "promoCell" + std::to_string(i + 1)});
             auto g = cell->getImgGroup();
-            g->x = screenX + screenW * (0.27 + 0.46 * col);
+            g->x = screenX + screenW * (0.25 + 0.5 * col);
             // Icon and title of both rows fill the screen's height.
             g->y = screenY + screenH * (0.2 + 0.49 * row);
             view.insert(g);

@@ -32,12 +32,33 @@ constexpr double kRelayoutScale = 500;
 constexpr double kRelayoutMove = 300;
 constexpr double kHelp3Delay = 700;
 constexpr double kHelp4Delay = 1000;
+constexpr double kBubbleRetry = 100;  // how often a waiting tutorial bubble looks again
+const std::string kHelp3Tag = "help3";
 constexpr double kZoomMargin = 0.17;     // of the picture's base width
 constexpr double kZoomTapSlack = 0.025;  // of the screen width
 constexpr int kPointsPerTile = 10;
 
 int drawIdleTarget() {
     return engine::sys().random().nextInt(5, 15);
+}
+
+// A tutorial bubble never takes the place of another overlay (the pause opened by the back key
+// above all): it waits until that one has closed. Leaving the level ends the wait, since the
+// timers belong to the level play object.
+void showTutorialBubble(const std::string& name, const engine::OverlayOptions& options,
+                        const engine::Lifetime* owner, const std::string& tag = {}) {
+    auto& s = engine::scenes();
+    if (s.getSceneName("overlay").empty()) {
+        s.showOverlay(name, options);
+        return;
+    }
+    engine::timeline().timer({.delay = kBubbleRetry,
+                              .count = 1,
+                              .onFire = [name, options, owner, tag](int) {
+                                  showTutorialBubble(name, options, owner, tag);
+                              },
+                              .owner = owner,
+                              .tag = tag});
 }
 }  // namespace
 
@@ -161,6 +182,8 @@ game::game(Options o) : opts_(std::move(o)), group_(engine::newGroup()) {
     panel_->setLevelImage(
         [this](int n) { return withPicture([n](auto& p) { return p.getCalcFlyCoordinate(n); }); });
     stopAllTimersAndListeners();
+    // Only the idle timer waits for listening; the hint look follows the coins from the start.
+    engine::timeline().resumeTimer(hintLookTimer_);
 }
 
 game::~game() {
@@ -287,13 +310,14 @@ void game::start() {
                                     } else if (!helpMode_) {
                                         startAllTimersAndListeners();
                                         if (firstPackLevel(1, 3))
-                                            engine::scenes().showOverlay(
+                                            showTutorialBubble(
                                                 "help5",
                                                 {.params = {{"cy", pictureGroup()->localToContent({0, 0}).y}},
-                                                 .isModal = true});
+                                                 .isModal = true},
+                                                &lifetime_);
                                     } else {
                                         setStateHelp1();
-                                        engine::scenes().showOverlay("help1", {.isModal = true});
+                                        showTutorialBubble("help1", {.isModal = true}, &lifetime_);
                                     }
                                 },
                                 &lifetime_);
@@ -482,14 +506,18 @@ void game::tutorialAfterFirstWord() {
     for (const auto& c : grid_->getCells())
         if (!c->getIsGuess()) c->getImgGroup()->alpha = 1;
     panel_->getHintBtn().setEnabled(true);
-    // Read when shown: the close-up moves the panel down in the meantime.
-    engine::timeline().after(
-        kHelp3Delay,
-        [this] {
-            const double y = panel_->getImgGroup()->y;
-            engine::scenes().showOverlay("help3", {.params = {{"y", y}}, .isModal = false});
-        },
-        &lifetime_);
+    // Read when shown: the close-up moves the panel down in the meantime. A hint taken before
+    // then cancels it (tag kHelp3Tag).
+    engine::timeline().timer({.delay = kHelp3Delay,
+                              .count = 1,
+                              .onFire =
+                                  [this](int) {
+                                      const double y = panel_->getImgGroup()->y;
+                                      showTutorialBubble("help3", {.params = {{"y", y}}, .isModal = false},
+                                                         &lifetime_, kHelp3Tag);
+                                  },
+                              .owner = &lifetime_,
+                              .tag = kHelp3Tag});
 }
 
 void game::addScores(int p) {
@@ -600,12 +628,13 @@ void game::useHint() {
         helpMode_ = false;
         saveGame();
         panel_->getHintBtn().setEnabled(false);
-        if (!engine::scenes().getSceneName("overlay").empty()) engine::scenes().hideOverlay();
+        engine::timeline().cancelTimers(kHelp3Tag);
+        if (engine::scenes().getSceneName("overlay") == "help3") engine::scenes().hideOverlay();
         engine::timeline().after(
             kHelp4Delay,
             [this] {
                 startAllTimersAndListeners();
-                engine::scenes().showOverlay("help4", {.isModal = true});
+                showTutorialBubble("help4", {.isModal = true}, &lifetime_);
             },
             &lifetime_);
     }

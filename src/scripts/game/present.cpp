@@ -11,6 +11,7 @@
 #include "scripts/f.h"
 #include "scripts/gameNetwork.h"
 #include "scripts/gv.h"
+#include "scripts/storedSetting.h"
 
 namespace zorvel {
 
@@ -31,10 +32,7 @@ constexpr double kRewardRise = 0.4;     // the coins' centre above the box's top
 }  // namespace
 
 bool addCoinsToSettings(int n) {
-    auto& d = db();
-    const std::int64_t expected = d.readOneValueFromSettingsTbl("coins") + n;
-    d.writeOneValueToSettingsTbl("coins", expected);
-    return d.readOneValueFromSettingsTbl("coins") == expected;
+    return storeSetting("coins", db().readOneValueFromSettingsTbl("coins") + n);
 }
 
 present::present(Options o) : group_(engine::newGroup()), reward_(engine::newGroup()) {

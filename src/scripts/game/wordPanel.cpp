@@ -158,10 +158,12 @@ void wordPanel::setHintActive(bool active, bool canPay, bool adReady) {
 
 void wordPanel::setAdLabelVisible(bool isShort, bool adReady) {
     auto btn = hintBtn_->getImgGroup();
-    if (!isShort)
-        btn->alpha = 1;
-    else if (hintState_ == false)
+    // While the used-hint picture shows, the button under it stays out of sight whatever the
+    // coins: a used hint must look used.
+    if (hintState_ == false)
         btn->alpha = 0;
+    else if (!isShort)
+        btn->alpha = 1;
     else
         btn->alpha = adReady ? 1 : 0.5;
 }

@@ -1,6 +1,8 @@
 // What the renderer draws, checked in headless screenshots: affine images, atlas frames, text,
 // rounded rectangles with outlines, clipping, composed alpha and tint.
 #include <SDL_image.h>
+
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
@@ -108,6 +110,30 @@ TEST_F(RenderTest, RotationAndScalesTogetherLandExactly) {
 
     EXPECT_EQ(s.at(90, 300), kBlue);
     EXPECT_EQ(s.at(110, 300), kRed);
+}
+
+// A turned picture far larger than the screen is cut to it before it is drawn; what stays on
+// the screen keeps its texture in place, on both sides of the cut. (The software renderer keeps
+// texture points in whole texels, so the picture has enough of them for a cut not to show.)
+TEST_F(RenderTest, ATurnedPictureReachingFarPastTheScreenKeepsItsTexture) {
+    fixtures::writePng(dir.file("wide.png"), 64, 4, [](int x, int) { return x < 32 ? kRed : kBlue; });
+    auto ray = engine::newImage(&stage(), "wide.png", 800, 60);
+    ray->x = 160, ray->y = 240, ray->rotation = 30;
+    // A light ray of the celebrations: standing on its foot, nearly level, twice the screen long.
+    auto level = engine::newImage(&stage(), "wide.png", 60, 640);
+    level->anchorY = 1, level->x = 160, level->y = 400, level->rotation = 89.99;
+    auto upright = engine::newImage(&stage(), "wide.png", 800, 20);
+    upright->x = 160, upright->y = 40;
+    Shot s = shoot();
+    const double c = std::cos(M_PI / 6), sn = std::sin(M_PI / 6);
+    // Each half's middle, clear of the filtering across the halves' seam.
+    EXPECT_EQ(s.at(160 - 150 * c, 240 - 150 * sn), kRed);
+    EXPECT_EQ(s.at(160 + 150 * c, 240 + 150 * sn), kBlue);
+    EXPECT_EQ(s.at(160 + 100 * sn, 240 - 100 * c), 0x000000FFu);
+    EXPECT_EQ(s.at(10, 40), kRed);
+    EXPECT_EQ(s.at(310, 40), kBlue);
+    EXPECT_EQ(s.at(300, 385), kRed);
+    EXPECT_EQ(s.at(300, 415), kBlue);
 }
 
 TEST_F(RenderTest, AnchorsPlaceTheImageAroundItsPosition) {

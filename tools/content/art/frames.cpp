@@ -481,12 +481,26 @@ std::vector<FrameSpec> gameFrames() {
     add("trunk_end_2", 50, 100, trunkEnd(0.6));
     add("trunk_end_3", 50, 100, trunkEnd(1.0));
     add("flower", 81, 102, sticker("1f337", 0.98));
-    add("indicator", 50, 48, [](const FrameCanvas& c) {
-        iconBadge(c.cr, c.w / 2, c.h / 2, c.h * 0.44, kGreen);
-        cairo_save(c.cr);
-        cairo_translate(c.cr, c.w * 0.22, c.h * 0.22);
-        tick(c.cr, c.w * 0.56, c.h * 0.56, c.h * 0.1);
-        cairo_restore(c.cr);
+    // The found-word mark on the photograph, a few millimetres across on a phone: a bold white tick
+    // with a dark edge reads on the green badge and on any picture behind it.
+    add("indicator", 64, 62, [](const FrameCanvas& c) {
+        iconBadge(c.cr, c.w / 2, c.h / 2, c.h * 0.46, kGreen);
+        auto path = [&] {
+            cairo_new_path(c.cr);
+            cairo_move_to(c.cr, c.w * 0.29, c.h * 0.52);
+            cairo_line_to(c.cr, c.w * 0.44, c.h * 0.67);
+            cairo_line_to(c.cr, c.w * 0.72, c.h * 0.34);
+        };
+        cairo_set_line_cap(c.cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(c.cr, CAIRO_LINE_JOIN_ROUND);
+        path();
+        setColor(c.cr, pal::ink, 0.55);
+        cairo_set_line_width(c.cr, c.h * 0.2);
+        cairo_stroke(c.cr);
+        path();
+        setColor(c.cr, pal::white);
+        cairo_set_line_width(c.cr, c.h * 0.13);
+        cairo_stroke(c.cr);
     });
     // Photo border: a gilded band whose profile is the same from both sides, so that the corners
     // (turned four ways) and the edges (turned for top and bottom) all meet.
@@ -506,7 +520,9 @@ std::vector<FrameSpec> gameFrames() {
         cairo_fill(cr);
         cairo_pattern_destroy(p);
     };
-    add("photo_border_2", 5, 26, [band](const FrameCanvas& c) { band(c.cr, 0, c.w, true, 0, c.h); });
+    // As wide as the corner's band, so the profile keeps its light and shade in the small buckets
+    // (the game stretches the side to its thickness anyway).
+    add("photo_border_2", 26, 26, [band](const FrameCanvas& c) { band(c.cr, 0, c.w, true, 0, c.h); });
     add("photo_border_1", 80, 80, [band](const FrameCanvas& c) {
         const double t = c.w * 0.3175;
         // Mitred L: the left band below the diagonal, the top band above it.

@@ -14,6 +14,7 @@
 #include "content/art/atlasBuilder.h"
 #include "content/art/contactSheet.h"
 #include "content/art/draw.h"
+#include "content/art/music.h"
 #include "content/art/pictures.h"
 #include "content/art/sounds.h"
 #include "content/common/contentCommon.h"
@@ -79,11 +80,15 @@ std::string inputKey(const Options& o) {
     std::vector<fs::path> inputs = {src / "tools/content/third_party/package-lock.json",
                                     src / "src/common/atlasDescription.h",
                                     src / "src/common/atlasDescription.cpp"};
-    for (const char* dir : {"tools/content/art", "tools/content/common"})
+    for (const char* dir : {"tools/content/art", "tools/content/common", "content/music"})
         for (const auto& e : fs::directory_iterator(src / dir))
             if (e.is_regular_file()) inputs.push_back(e.path());
     std::string material = std::string(kFormat) + content::digestFiles(inputs, src);
     for (const auto& f : art::fontSources()) material += f.file + content::digestBytes(readAll(f.system));
+    // The soundfont by name and size: reading all of its 140 MB on every run would cost more than
+    // the cached run itself.
+    std::error_code ec;
+    material += std::string(art::kSoundFont) + std::to_string(fs::file_size(art::kSoundFont, ec));
     return content::digestBytes(material).substr(0, 24);
 }
 
@@ -124,7 +129,8 @@ bool generate(const Options& o, const fs::path& dir, std::string* error) {
     for (const auto& spec : art::atlasSpecs())
         for (const auto& b : art::buckets())
             jobs.add([&spec, &b, dir](std::string* e) { return art::buildAtlas(spec, b, dir, e); });
-    for (const auto& s : art::soundSpecs())
+    const std::vector<art::SoundSpec> sounds = art::soundSpecs(o.paths.sourceDir);
+    for (const auto& s : sounds)
         jobs.add([&s, dir](std::string* e) { return art::writeSound(s, dir, e); });
     for (const auto& f : art::fontSources())
         jobs.add([&f, dir](std::string* e) {

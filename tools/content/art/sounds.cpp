@@ -5,8 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
+#include <memory>
 #include <random>
+#include <sstream>
+#include <stdexcept>
 
+#include "content/art/music.h"
 #include "content/common/contentCommon.h"
 
 namespace art {
@@ -125,80 +130,25 @@ Buffer alarm(double seconds) {
     return b;
 }
 
-constexpr double kMusicTail = 3.0;
-
-// A looping tune: chords, bass, a melody from the chord tones, light drums. Every track has its
-// own key, tempo, progression and lead sound, so the three tracks differ.
-struct Style {
-    int key;  // semitones from A4 of the tonic
-    double bpm;
-    int progression[4];
-    int lead;  // tone shape
-    unsigned seed;
-};
-const Style& styleOf(int track) {
-    static const Style styles[3] = {
-        {3, 112, {0, 7, 9, 5}, 2, 11}, {-2, 96, {0, 5, 7, 5}, 1, 22}, {5, 124, {9, 5, 0, 7}, 0, 33}};
-    return styles[(track - 1) % 3];
-}
-// Whole progressions of four bars, at least 64 s, so the loop point falls on a bar line.
-int barsOf(int track) {
-    const double beat = 60.0 / styleOf(track).bpm;
-    const int bars = static_cast<int>(std::ceil(64.0 / (beat * 4)));
-    return (bars + 3) / 4 * 4;
-}
-double musicSeconds(int track) {
-    return barsOf(track) * 4 * 60.0 / styleOf(track).bpm;
-}
-
-Buffer music(int track) {
-    const Style& st = styleOf(track);
-    const double beat = 60.0 / st.bpm;
-    const int roundedBars = barsOf(track);
-    const double seconds = musicSeconds(track);
-    // Room for the last bar's ringing; it is folded back onto the start so the loop has no seam.
-    Buffer b = silence(seconds + kMusicTail);
-    std::mt19937 rng(st.seed);
-    const int major[7] = {0, 2, 4, 5, 7, 9, 11};
-    for (int bar = 0; bar < roundedBars; ++bar) {
-        const int root = st.progression[bar % 4];
-        const bool minor = root == 9 || root == 2 || root == 4;
-        const int third = minor ? 3 : 4;
-        const double t0 = bar * 4 * beat;
-        // Pad chord.
-        for (int iv : {0, third, 7}) tone(b, t0, 4 * beat, note(st.key + root + iv - 12), 0.08, 0);
-        // Bass on beats 1 and 3.
-        for (int q : {0, 2})
-            tone(b, t0 + q * beat, beat * 0.9, note(st.key + root - 24 + (q == 2 ? 7 : 0)), 0.22, 1);
-        // Melody: eighth notes picked near the last one, landing on chord tones on the beat.
-        int last = 7;
-        for (int e = 0; e < 8; ++e) {
-            if (rng() % 5 == 0 && e % 2) continue;
-            int step = static_cast<int>(rng() % 5) - 2;
-            last = std::clamp(last + step, 2, 12);
-            int deg = last % 7, oct = last / 7;
-            int pitch = major[deg] + 12 * oct;
-            if (e % 2 == 0) {
-                int chordTones[3] = {root, root + third, root + 7};
-                int best = chordTones[0];
-                for (int c : chordTones)
-                    for (int o = -12; o <= 24; o += 12)
-                        if (std::abs(c + o - pitch) < std::abs(best - pitch)) best = c + o;
-                pitch = best;
-            }
-            tone(b, t0 + e * beat / 2, beat * 0.55, note(st.key + pitch), 0.12, st.lead);
-        }
-        // Drums: a soft kick, a tick on the off-beats.
-        for (int q = 0; q < 4; ++q) {
-            click(b, t0 + q * beat, 60, 0.18, q % 2 ? 0.12 : 0.2);
-            noiseSweep(b, t0 + q * beat + beat / 2, 0.04, 7000, 6000, 0.04,
-                       static_cast<unsigned>(bar * 4 + q), 0.05);
-        }
-    }
-    const size_t loop = static_cast<size_t>(seconds * kSampleRate);
-    for (size_t i = loop; i < b.size(); ++i) b[i - loop] += b[i];
-    b.resize(loop);
-    return b;
+// A track of the game: its score from content/music/ played through the soundfont. The score is read
+// when the list is made (its length is the sound's), and played when the sound is rendered.
+SoundSpec track(const std::filesystem::path& sourceDir, int number) {
+    const std::string name = "game_music" + std::to_string(number);
+    const std::filesystem::path file = sourceDir / "content/music" / (name + ".txt");
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto score = std::make_shared<Score>();
+    std::string why;
+    if (!in || !parseScore(text.str(), "content/music/" + name + ".txt", score.get(), &why))
+        why = why.empty() ? "cannot read " + file.string() : why;
+    return {"sounds/" + name + ".mp3", why.empty() ? score->seconds() : 0.0, true, [score, why] {
+                Buffer b;
+                std::string error = why;
+                if (error.empty()) renderScore(*score, kSoundFont, kSampleRate, &b, &error);
+                if (!error.empty()) throw std::runtime_error(error);
+                return b;
+            }};
 }
 
 SoundSpec effect(std::string name, double seconds, std::function<void(Buffer&)> make) {
@@ -211,102 +161,94 @@ SoundSpec effect(std::string name, double seconds, std::function<void(Buffer&)> 
 
 }  // namespace
 
-const std::vector<SoundSpec>& soundSpecs() {
-    static const std::vector<SoundSpec> specs = [] {
-        std::vector<SoundSpec> s = {
-            effect("tap", 0.12,
-                   [](Buffer& b) {
-                       click(b, 0, 900, 0.06, 0.8);
-                       click(b, 0.004, 1800, 0.03, 0.3);
-                   }),
-            effect("cell", 0.15,
-                   [](Buffer& b) {
-                       click(b, 0, 1500, 0.07, 0.7);
-                       click(b, 0, 2400, 0.05, 0.4);
-                       click(b, 0.002, 600, 0.08, 0.3);
-                   }),
-            effect("correct_word", 1.0,
-                   [](Buffer& b) {
-                       int n[4] = {3, 7, 10, 15};
-                       for (int i = 0; i < 4; ++i) bell(b, i * 0.08, note(n[i] + 12), 0.35, 0.3, 0.6);
-                   }),
-            effect("break_word", 0.45,
-                   [](Buffer& b) {
-                       for (int i = 0; i < 3; ++i) bell(b, i * 0.09, note(5 - 4 * i), 0.12, 0.35, 0.2);
-                       noiseSweep(b, 0.05, 0.35, 1800, 400, 0.3, 5);
-                   }),
-            effect("hint", 0.8,
-                   [](Buffer& b) {
-                       for (int i = 0; i < 6; ++i)
-                           bell(b, i * 0.06, note(12 + 2 * i + (i > 2)), 0.2, 0.2, 0.8);
-                       noiseSweep(b, 0, 0.6, 4000, 9000, 0.035, 6);
-                   }),
-            effect("long_fly", 1.1, [](Buffer& b) { noiseSweep(b, 0, 1.05, 300, 2500, 0.9, 7, 0.6); }),
-            effect("wheel_of_fortune_tick", 0.06,
-                   [](Buffer& b) {
-                       click(b, 0, 2600, 0.03, 0.8);
-                       click(b, 0, 1200, 0.04, 0.4);
-                   }),
-            effect("fly", 0.45, [](Buffer& b) { noiseSweep(b, 0, 0.42, 500, 3000, 0.9, 8, 0.5); }),
-            effect("fly_card", 0.3,
-                   [](Buffer& b) {
-                       noiseSweep(b, 0, 0.12, 1500, 3500, 0.8, 9, 0.2);
-                       noiseSweep(b, 0.12, 0.14, 3000, 1500, 0.6, 10, 0.2);
-                   }),
-            effect("point", 0.25,
-                   [](Buffer& b) {
-                       // A rising blip that dies away well inside the sound.
-                       for (size_t i = 0; i < b.size(); ++i) {
-                           double t = double(i) / kSampleRate;
-                           b[i] += static_cast<float>(0.6 * std::exp(-t * 22) * std::min(1.0, t / 0.002) *
-                                                      std::sin(kTau * (500 * t + 2500 * t * t)));
-                       }
-                   }),
-            effect("sniff", 0.6,
-                   [](Buffer& b) {
-                       noiseSweep(b, 0, 0.16, 2500, 3500, 0.8, 11, 0.4);
-                       noiseSweep(b, 0.24, 0.2, 2500, 3800, 0.9, 12, 0.4);
-                   }),
-            effect("steal", 0.45,
-                   [](Buffer& b) {
-                       noiseSweep(b, 0, 0.25, 800, 3000, 0.7, 13, 0.5);
-                       click(b, 0.25, 700, 0.12, 0.7);
-                       bell(b, 0.27, note(10), 0.1, 0.25);
-                   }),
-            effect("game_win", 2.0,
-                   [](Buffer& b) {
-                       int n[5] = {3, 7, 10, 15, 19};
-                       for (int i = 0; i < 4; ++i) tone(b, i * 0.14, 0.3, note(n[i]), 0.3, 1);
-                       for (int iv : {3, 7, 10, 15}) tone(b, 0.6, 1.3, note(iv), 0.18, 1);
-                       for (int i = 0; i < 5; ++i) bell(b, 0.6 + i * 0.05, note(n[i] + 12), 0.5, 0.12, 0.7);
-                   }),
-            effect("woosh", 0.7, [](Buffer& b) { noiseSweep(b, 0, 0.68, 250, 4000, 0.9, 14, 0.55); }),
-            effect("level_end_tick", 0.1,
-                   [](Buffer& b) {
-                       click(b, 0, 2000, 0.05, 0.7);
-                       bell(b, 0, 1760, 0.03, 0.2);
-                   }),
-            effect("level_end_tick1", 0.35,
-                   [](Buffer& b) {
-                       bell(b, 0, 1975, 0.12, 0.4, 0.8);
-                       bell(b, 0.07, 2637, 0.15, 0.35, 0.8);
-                   }),
-            {"sounds/applause.mp3", 3.0, false, [] { return applause(3.0); }},
-            effect("open_star", 0.9,
-                   [](Buffer& b) {
-                       for (int i = 0; i < 8; ++i)
-                           bell(b, i * 0.05, note(24 + (i * 5) % 12), 0.25, 0.15, 1.0);
-                       noiseSweep(b, 0, 0.8, 6000, 10000, 0.06, 15);
-                   }),
-            {"sounds/alarm_clock.mp3", 2.0, false, [] { return alarm(2.0); }},
-        };
-        for (int t = 1; t <= 3; ++t) {
-            s.push_back({"sounds/game_music" + std::to_string(t) + ".mp3", musicSeconds(t), true,
-                         [t] { return music(t); }});
-        }
-        return s;
-    }();
-    return specs;
+std::vector<SoundSpec> soundSpecs(const std::filesystem::path& sourceDir) {
+    std::vector<SoundSpec> s = {
+        effect("tap", 0.12,
+               [](Buffer& b) {
+                   click(b, 0, 900, 0.06, 0.8);
+                   click(b, 0.004, 1800, 0.03, 0.3);
+               }),
+        effect("cell", 0.15,
+               [](Buffer& b) {
+                   click(b, 0, 1500, 0.07, 0.7);
+                   click(b, 0, 2400, 0.05, 0.4);
+                   click(b, 0.002, 600, 0.08, 0.3);
+               }),
+        effect("correct_word", 1.0,
+               [](Buffer& b) {
+                   int n[4] = {3, 7, 10, 15};
+                   for (int i = 0; i < 4; ++i) bell(b, i * 0.08, note(n[i] + 12), 0.35, 0.3, 0.6);
+               }),
+        effect("break_word", 0.45,
+               [](Buffer& b) {
+                   for (int i = 0; i < 3; ++i) bell(b, i * 0.09, note(5 - 4 * i), 0.12, 0.35, 0.2);
+                   noiseSweep(b, 0.05, 0.35, 1800, 400, 0.3, 5);
+               }),
+        effect("hint", 0.8,
+               [](Buffer& b) {
+                   for (int i = 0; i < 6; ++i) bell(b, i * 0.06, note(12 + 2 * i + (i > 2)), 0.2, 0.2, 0.8);
+                   noiseSweep(b, 0, 0.6, 4000, 9000, 0.035, 6);
+               }),
+        effect("long_fly", 1.1, [](Buffer& b) { noiseSweep(b, 0, 1.05, 300, 2500, 0.9, 7, 0.6); }),
+        effect("wheel_of_fortune_tick", 0.06,
+               [](Buffer& b) {
+                   click(b, 0, 2600, 0.03, 0.8);
+                   click(b, 0, 1200, 0.04, 0.4);
+               }),
+        effect("fly", 0.45, [](Buffer& b) { noiseSweep(b, 0, 0.42, 500, 3000, 0.9, 8, 0.5); }),
+        effect("fly_card", 0.3,
+               [](Buffer& b) {
+                   noiseSweep(b, 0, 0.12, 1500, 3500, 0.8, 9, 0.2);
+                   noiseSweep(b, 0.12, 0.14, 3000, 1500, 0.6, 10, 0.2);
+               }),
+        effect("point", 0.25,
+               [](Buffer& b) {
+                   // A rising blip that dies away well inside the sound.
+                   for (size_t i = 0; i < b.size(); ++i) {
+                       double t = double(i) / kSampleRate;
+                       b[i] += static_cast<float>(0.6 * std::exp(-t * 22) * std::min(1.0, t / 0.002) *
+                                                  std::sin(kTau * (500 * t + 2500 * t * t)));
+                   }
+               }),
+        effect("sniff", 0.6,
+               [](Buffer& b) {
+                   noiseSweep(b, 0, 0.16, 2500, 3500, 0.8, 11, 0.4);
+                   noiseSweep(b, 0.24, 0.2, 2500, 3800, 0.9, 12, 0.4);
+               }),
+        effect("steal", 0.45,
+               [](Buffer& b) {
+                   noiseSweep(b, 0, 0.25, 800, 3000, 0.7, 13, 0.5);
+                   click(b, 0.25, 700, 0.12, 0.7);
+                   bell(b, 0.27, note(10), 0.1, 0.25);
+               }),
+        effect("game_win", 2.0,
+               [](Buffer& b) {
+                   int n[5] = {3, 7, 10, 15, 19};
+                   for (int i = 0; i < 4; ++i) tone(b, i * 0.14, 0.3, note(n[i]), 0.3, 1);
+                   for (int iv : {3, 7, 10, 15}) tone(b, 0.6, 1.3, note(iv), 0.18, 1);
+                   for (int i = 0; i < 5; ++i) bell(b, 0.6 + i * 0.05, note(n[i] + 12), 0.5, 0.12, 0.7);
+               }),
+        effect("woosh", 0.7, [](Buffer& b) { noiseSweep(b, 0, 0.68, 250, 4000, 0.9, 14, 0.55); }),
+        effect("level_end_tick", 0.1,
+               [](Buffer& b) {
+                   click(b, 0, 2000, 0.05, 0.7);
+                   bell(b, 0, 1760, 0.03, 0.2);
+               }),
+        effect("level_end_tick1", 0.35,
+               [](Buffer& b) {
+                   bell(b, 0, 1975, 0.12, 0.4, 0.8);
+                   bell(b, 0.07, 2637, 0.15, 0.35, 0.8);
+               }),
+        {"sounds/applause.mp3", 3.0, false, [] { return applause(3.0); }},
+        effect("open_star", 0.9,
+               [](Buffer& b) {
+                   for (int i = 0; i < 8; ++i) bell(b, i * 0.05, note(24 + (i * 5) % 12), 0.25, 0.15, 1.0);
+                   noiseSweep(b, 0, 0.8, 6000, 10000, 0.06, 15);
+               }),
+        {"sounds/alarm_clock.mp3", 2.0, false, [] { return alarm(2.0); }},
+    };
+    for (int t = 1; t <= 3; ++t) s.push_back(track(sourceDir, t));
+    return s;
 }
 
 namespace {
@@ -401,7 +343,13 @@ std::vector<float> renderSound(const SoundSpec& s) {
 }
 
 bool writeSound(const SoundSpec& s, const std::filesystem::path& out, std::string* error) {
-    Buffer b = renderSound(s);
+    Buffer b;
+    try {
+        b = renderSound(s);
+    } catch (const std::exception& e) {
+        if (error) *error = s.path + ": " + e.what();
+        return false;
+    }
     lame_t lame = lame_init();
     lame_set_in_samplerate(lame, kSampleRate);
     lame_set_out_samplerate(lame, kSampleRate);

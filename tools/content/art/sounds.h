@@ -1,5 +1,5 @@
 #pragma once
-// The game's sound effects and music, synthesised and encoded as MP3.
+// The game's sound effects, synthesised, and its music, played from scores; all encoded as MP3.
 
 #include <filesystem>
 #include <functional>
@@ -16,7 +16,8 @@ struct SoundSpec {
     bool music;
     std::function<std::vector<float>()> synth;
 };
-const std::vector<SoundSpec>& soundSpecs();
+// Every sound of the game; the music tracks read their scores from content/music/ under `sourceDir`.
+std::vector<SoundSpec> soundSpecs(const std::filesystem::path& sourceDir);
 
 // The samples as they are encoded: levelled by loudness (effects louder than music, peaks under
 // -1 dBFS); effects start and end in silence, music keeps its loop seam whole.

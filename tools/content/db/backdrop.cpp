@@ -132,7 +132,8 @@ void drawBackdrop(cairo_t* cr, const std::string& name, int w, int h, StableRand
                      rgb(90, 160, 62), random);
     } else if (name == "beach") {
         vertical(cr, 0, 0, w, h * 0.3, rgb(120, 196, 248), rgb(206, 236, 252));
-        vertical(cr, 0, h * 0.3, w, h * 0.12, rgb(40, 150, 200), rgb(90, 190, 214));
+        // The sea runs on below the lowest trough of the shore, so no unpainted stripe shows between them.
+        vertical(cr, 0, h * 0.3, w, h * 0.15, rgb(40, 150, 200), rgb(90, 190, 214));
         hills(cr, w, h, h * 0.4, h * 0.03, rgb(248, 226, 170), rgb(232, 200, 138), random);
     } else if (name == "forest") {
         skyAndGround(cr, w, h, rgb(150, 206, 222), rgb(210, 236, 226), 0.34, rgb(96, 160, 84),

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bump when the look of the pictures changes, so cached pictures are drawn again.
-constexpr const char* kPictureStyle = "level-pictures-8";
+constexpr const char* kPictureStyle = "level-pictures-9";
 
 std::string levelKey(const LevelSource& lv) {
     return std::to_string(lv.pack) + "-" + std::to_string(lv.level);
@@ -119,11 +119,16 @@ bool buildContent(const ContentSet& content, const BuildOptions& options, BuildR
         *error = renderer.error();
         return false;
     }
-    for (const auto& lv : content.levels)
-        if (!layouts[{lv.pack, lv.level}].complete) {
+    for (const auto& lv : content.levels) {
+        const LevelLayout& layout = layouts[{lv.pack, lv.level}];
+        if (!layout.complete) {
             problems->push_back(
                 {lv.at, "level " + levelKey(lv) + ": its things do not fit the picture apart"});
+            continue;
         }
+        for (const std::string& fault : sizesOutOfClass(content, layout))
+            problems->push_back({lv.at, "level " + levelKey(lv) + ": " + fault});
+    }
     if (hasErrors(*problems)) return true;
 
     // Private to this run: two builds of one tree at once must not share half-made files.

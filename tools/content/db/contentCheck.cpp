@@ -21,6 +21,17 @@ const std::vector<std::string>& knownBackdrops() {
     return names;
 }
 
+const std::vector<std::string>& sizeClasses() {
+    static const std::vector<std::string> names = {"tiny", "small", "medium", "large"};
+    return names;
+}
+
+int sizeRank(const std::string& sizeClass) {
+    const auto& names = sizeClasses();
+    auto it = std::find(names.begin(), names.end(), sizeClass);
+    return it == names.end() ? -1 : static_cast<int>(it - names.begin());
+}
+
 const std::vector<std::string>& requiredSettings() {
     static const std::vector<std::string> keys = {
         "versionDB", "starts",  "firstStartTime",  "lastPackPlayed", "lastLevelPlayed", "playSound",
@@ -225,6 +236,8 @@ void checkLexicon(const ContentSet& content, const std::function<bool(const std:
                 out->push_back({e.at, "syllables '" + written + "' differ from the school split '" + school +
                                           "' (mark a cut on the border of the word's parts with '|')"});
         }
+        if (sizeRank(e.size) < 0)
+            out->push_back({e.at, "size '" + e.size + "' of '" + e.word + "' is none of tiny, small, medium, large"});
         if (e.picture.empty() || !pictureExists(e.picture))
             out->push_back({e.at, "unknown picture '" + e.picture + "' for '" + e.word + "'"});
     }

@@ -37,6 +37,10 @@ std::vector<PackDifficulty> difficultyCurve(const ContentSet& content);
 // The curve as the check prints it, one pack a line.
 std::string difficultyReport(const ContentSet& content);
 
+// The size classes of the lexicon, smallest first, and the rank of one (-1 when unknown).
+const std::vector<std::string>& sizeClasses();
+int sizeRank(const std::string& sizeClass);
+
 // Backdrops the picture renderer knows.
 const std::vector<std::string>& knownBackdrops();
 // Settings keys of the database and text keys of the text table the game reads.

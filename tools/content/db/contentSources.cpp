@@ -115,11 +115,12 @@ ContentSet readContent(const fs::path& contentDir, const std::string& displayRoo
 
     if (load(contentDir, shown, "lexicon.tsv", &rows, problems))
         for (const auto& row : rows)
-            if (needColumns(row, 4, "a lexicon line", problems))
+            if (needColumns(row, 5, "a lexicon line", problems))
             {
                 std::string slogs = row.cols[1];
                 std::replace(slogs.begin(), slogs.end(), '|', '*');
-                set.lexicon.push_back({row.cols[0], slogs, row.cols[2], words(row.cols[3]), row.at, row.cols[1]});
+                set.lexicon.push_back(
+                    {row.cols[0], slogs, row.cols[2], words(row.cols[3]), row.at, row.cols[1], row.cols[4]});
             }
 
     rows.clear();

@@ -32,6 +32,7 @@ struct LexiconEntry {
     std::vector<std::string> topics;
     SourceLine at;
     std::string written;  // the syllables as the lexicon writes them: "|" marks a cut on a word part's border
+    std::string size;     // how big the thing is beside others: "tiny", "small", "medium" or "large"
 };
 
 struct PackSource {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/db/contentCheck.h"
+
 namespace content {
 
 uint64_t StableRandom::next() {
@@ -96,6 +98,26 @@ bool apart(const Box& a, const Box& b, double gap) {
 
 }  // namespace
 
+double sizeFactor(const LexiconEntry* entry) {
+    // The classes' ranges do not overlap, so a snail is never drawn bigger than a tree.
+    static const double factors[] = {0.56, 0.78, 1.0, 1.3};
+    int rank = entry ? sizeRank(entry->size) : -1;
+    return rank < 0 ? 1.0 : factors[rank];
+}
+
+std::vector<std::string> sizesOutOfClass(const ContentSet& content, const LevelLayout& layout) {
+    std::vector<std::string> faults;
+    for (const auto& a : layout.things)
+        for (const auto& b : layout.things) {
+            const LexiconEntry* ea = content.findWord(a.word);
+            const LexiconEntry* eb = content.findWord(b.word);
+            if (!ea || !eb || sizeRank(ea->size) >= sizeRank(eb->size) || a.size < b.size) continue;
+            faults.push_back("'" + a.word + "' (" + ea->size + ") is drawn as big as or bigger than '" + b.word +
+                             "' (" + eb->size + ")");
+        }
+    return faults;
+}
+
 LevelLayout layoutLevel(const ContentSet& content, const LevelSource& level,
                         const std::function<const ThingShape&(const std::string&)>& shapeOf, int width,
                         int height) {
@@ -113,7 +135,7 @@ LevelLayout layoutLevel(const ContentSet& content, const LevelSource& level,
     std::vector<double> factor;
     for (const auto& w : level.words) {
         entries.push_back(content.findWord(w));
-        factor.push_back(random.uniform(0.78, 1.22));
+        factor.push_back(sizeFactor(entries.back()) * random.uniform(0.93, 1.07));
     }
     // Bigger things first: they are the hardest to fit.
     std::vector<size_t> order(n);

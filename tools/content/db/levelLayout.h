@@ -44,6 +44,13 @@ struct LevelLayout {
 constexpr int kPictureWidth = 2550;
 constexpr int kPictureHeight = 1700;
 
+// How big a thing is drawn beside the others of its level, by its size class (1 for "medium").
+double sizeFactor(const LexiconEntry* entry);
+
+// Things of a placed level drawn out of proportion: one of a smaller size class as big as or bigger
+// than one of a larger class ("'улитка' (tiny) is drawn bigger than 'дерево' (large)").
+std::vector<std::string> sizesOutOfClass(const ContentSet& content, const LevelLayout& layout);
+
 // Places the level's words. `shapeOf` gives the shape of a picture code point.
 LevelLayout layoutLevel(const ContentSet& content, const LevelSource& level,
                         const std::function<const ThingShape&(const std::string&)>& shapeOf,

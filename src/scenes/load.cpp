@@ -1,0 +1,26 @@
+#include "scenes/load.h"
+
+#include "scripts/gv.h"
+
+namespace zorvel {
+
+std::unique_ptr<engine::Scene> newLoad() {
+    return std::make_unique<load>();
+}
+
+void load::create(engine::Group&, const engine::Params& params) {
+    auto& s = engine::scenes();
+    const auto previous = s.getSceneName("previous");
+    if (!previous.empty() && previous != sceneName()) s.removeScene(previous);
+    auto number = [&params](const char* key) {
+        return params.is_object() && params.contains(key) && params.at(key).is_number()
+                   ? params.at(key).get<int>()
+                   : 0;
+    };
+    s.gotoScene("gameScene", {.params = {{"gameType", gv().standartName},
+                                         {"pack", number("pack")},
+                                         {"level", number("level")},
+                                         {"completed", 0}}});
+}
+
+}  // namespace zorvel

@@ -1,0 +1,23 @@
+#include "scenes/overlay/help3.h"
+
+#include "scripts/gv.h"
+#include "scripts/helpBubble.h"
+
+namespace zorvel {
+
+std::unique_ptr<engine::Scene> newHelp3() {
+    // The level play object closes it when the hint is taken.
+    return std::make_unique<helpOverlay>(helpOverlay::Options{
+        .bubble = {.W = 0.7, .H = 0.28, .textKey = "HelpText3", .pointer = HelpPointer::right},
+        .layer = helpOverlay::Layer::transparent,
+        .back = helpOverlay::Back::tapOnly,
+        // The bubble and its pointer together stand a little left of the middle, level with the
+        // word panel (`y`).
+        .place = [](const engine::Params& params, const helpBubble& bubble) {
+            const auto bounds = bubble.getImgGroup()->contentBounds();
+            const double centreOffset = bounds.x + bounds.width / 2;
+            return engine::Point{0.45 * gv().W - centreOffset, numberParam(params, "y", gv().H / 2)};
+        }});
+}
+
+}  // namespace zorvel

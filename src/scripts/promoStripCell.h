@@ -1,0 +1,36 @@
+#pragma once
+// One entry of the pause overlays' strip that promotes the maker's other games: icon at the left,
+// title and a two-line blurb beside it; a touch on it opens the game's store page.
+
+#include <memory>
+
+#include "platform/display.h"
+
+namespace zorvel {
+
+class promoStripCell {
+public:
+    struct Options {
+        double W = 0;
+        double H = 0;
+        int index = 1;  // 1 to gv().promoCellsCount
+    };
+    explicit promoStripCell(Options options);
+    ~promoStripCell();
+    promoStripCell(const promoStripCell&) = delete;
+    promoStripCell& operator=(const promoStripCell&) = delete;
+
+    engine::GroupPtr getImgGroup() const { return group_; }
+    // Touches at their end open the store page of the running platform and report the click.
+    void setListening(bool listening);
+    void deleteSelf();
+
+    int index() const { return index_; }
+
+private:
+    engine::GroupPtr group_;
+    std::shared_ptr<engine::RectShape> area_;
+    int index_ = 1;
+};
+
+}  // namespace zorvel

@@ -1,0 +1,81 @@
+// The daily puzzle as a player meets it: from the main menu's live clock through the wheel, the
+// video, the puzzle and the end screen back to the menu, whose clock is then dimmed until a day
+// and a second after the spin's start.
+
+#include "dailyFixture.h"
+#include "platform/display.h"
+#include "scenes/mainScene.h"
+#include "scripts/db.h"
+
+namespace daily_test {
+namespace {
+
+class DailyFromMenu : public DailyTest {
+protected:
+    void SetUp() override {
+        bootDaily(1080, 1920);
+        engine::scenes().registerScene("mainScene", zorvel::newMainScene);
+        for (int level = 1; level <= 3; ++level) zorvel::db().completeLevel(1, level);
+    }
+    zorvel::mainScene& menu() {
+        auto* s = dynamic_cast<zorvel::mainScene*>(engine::scenes().findScene("mainScene"));
+        if (!s) throw std::runtime_error("no main menu");
+        return *s;
+    }
+    // The menu at `now`, past its first availability check.
+    void openMenuAt(std::int64_t now) {
+        run("clock " + std::to_string(now));
+        engine::scenes().gotoScene("mainScene", {.params = {{"allLevelsComplete", false}}});
+        advance(2100);
+    }
+};
+
+TEST_F(DailyFromMenu, FromTheLiveClockToTheEndScreenAndBackToADimmedClock) {
+    openMenuAt(kNow);
+    ASSERT_TRUE(menu().dailyPuzzleIsAvailable());
+    run("tapName dailyPuzzle");
+    advance(1100);
+    ASSERT_EQ(currentName(), "selectTheme");
+    EXPECT_FALSE(engine::scenes().findScene("mainScene"));
+
+    spinWithVideo();
+    EXPECT_EQ(setting("dailyPuzzleTime"), kNow);
+    advance(700);
+    stopAndStartPuzzle();
+    ASSERT_EQ(currentName(), "gameScene");
+    solveByReading();
+    advance(2100);
+    ASSERT_EQ(currentName(), "levelEndThemes");
+    advance(4600);
+    run("tapName okBtn");
+    advance(2100);
+    ASSERT_EQ(currentName(), "mainScene");
+    EXPECT_FALSE(menu().dailyPuzzleIsAvailable()) << "the day is used up";
+    EXPECT_DOUBLE_EQ(menu().clockGroup()->alpha, 0.3);
+
+    struct Case {
+        std::int64_t after;
+        bool live;
+    };
+    for (const Case c : {Case{3600, false}, Case{86400, false}, Case{86401, true}}) {
+        SCOPED_TRACE(c.after);
+        run("goto elsewhere");
+        openMenuAt(kNow + c.after);
+        EXPECT_EQ(menu().dailyPuzzleIsAvailable(), c.live);
+    }
+}
+
+TEST_F(DailyFromMenu, AClipClosedEarlyLeavesTheClockLive) {
+    openMenuAt(kNow);
+    run("tapName dailyPuzzle");
+    advance(1100);
+    run("tapName playBtn");
+    run("ads rewarded close");
+    advance(2100);
+    ASSERT_EQ(currentName(), "mainScene");
+    EXPECT_EQ(setting("dailyPuzzleTime"), 0);
+    EXPECT_TRUE(menu().dailyPuzzleIsAvailable());
+}
+
+}  // namespace
+}  // namespace daily_test
