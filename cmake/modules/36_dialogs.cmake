@@ -14,6 +14,7 @@ if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
             ${PROJECT_SOURCE_DIR}/tests/dialogs/rateTest.cpp
             ${PROJECT_SOURCE_DIR}/tests/dialogs/coinsForVideoTest.cpp
             ${PROJECT_SOURCE_DIR}/tests/dialogs/infoDialogsTest.cpp
+            ${PROJECT_SOURCE_DIR}/tests/dialogs/enterKeyTest.cpp
         LIBS zorvel_dialogs_fixture zorvel_game)
 endif()
 

@@ -10,6 +10,7 @@ choiceDialog::choiceDialog(Build build, Back back) : build_(std::move(build)), b
 void choiceDialog::create(engine::Group& view, const engine::Params&) {
     newDialogVeil(view);
     Content c = build_(*this);
+    defaultButton_ = c.defaultButton;
     box_ = std::make_unique<choiceBox>(choiceBox::Options{
         .W = 0.8 * gv().W, .picture = c.picture, .text = c.text, .buttons = std::move(c.buttons)});
     box_->placeOnScreen(view);
@@ -30,6 +31,12 @@ void choiceDialog::destroy() {
 
 bool choiceDialog::backBtnFunc() {
     if (isShown() && back_) back_(*this);
+    return true;
+}
+
+bool choiceDialog::defaultBtnFunc() {
+    if (!defaultButton_) return false;
+    if (box_ && isShown()) box_->button(*defaultButton_).press();
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ class choiceDialog : public engine::Scene {
         std::string picture{};
         std::string text{};
         std::vector<DialogButtonOptions> buttons{};
+        // The button Enter presses; none where the answers weigh the same.
+        std::optional<size_t> defaultButton{};
     };
     // Both get the dialog, so that the buttons' actions can close it.
     using Build = std::function<Content(choiceDialog&)>;
@@ -32,6 +35,7 @@ class choiceDialog : public engine::Scene {
     void destroy() override;
     // The back key and whichever button the content hands it to.
     bool backBtnFunc() override;
+    bool defaultBtnFunc() override;
 
     // Whether this dialog is the overlay on screen; a late tap of a dialog on its way out does
     // nothing.
@@ -41,6 +45,7 @@ class choiceDialog : public engine::Scene {
     Build build_;
     Back back_;
     std::unique_ptr<choiceBox> box_;
+    std::optional<size_t> defaultButton_;
 };
 
 }  // namespace zorvel

@@ -229,6 +229,13 @@ void helpOverlay::close() {
     engine::scenes().hideOverlay();
 }
 
+bool helpOverlay::defaultBtnFunc() {
+    oneFrameButton* button = bubble_ ? bubble_->continueButton() : nullptr;
+    if (!button) return false;
+    if (!closing_) button->press();
+    return true;
+}
+
 bool helpOverlay::backBtnFunc() {
     if (closing_) return true;
     switch (opts_.back) {

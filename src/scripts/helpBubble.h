@@ -82,6 +82,8 @@ public:
     void hide(engine::Phase phase) override;
     void destroy() override;
     bool backBtnFunc() override;
+    // Enter presses Continue on a bubble that has one.
+    bool defaultBtnFunc() override;
 
     helpBubble* bubble() const { return bubble_.get(); }
     const std::shared_ptr<engine::RectShape>& layer() const { return layer_; }

@@ -48,4 +48,9 @@ bool messageDialog::backBtnFunc() {
     return true;
 }
 
+bool messageDialog::defaultBtnFunc() {
+    if (message_) message_->okButton().press();
+    return true;
+}
+
 }  // namespace zorvel

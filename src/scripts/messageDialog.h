@@ -21,6 +21,8 @@ class messageDialog : public engine::Scene {
     void create(engine::Group& view, const engine::Params& params) override;
     void destroy() override;
     bool backBtnFunc() override;
+    // Enter presses OK.
+    bool defaultBtnFunc() override;
 
     simpleMessage* message() const { return message_.get(); }
 

@@ -190,6 +190,23 @@ void oneFrameButton::setLabel(const std::string& text) {
     if (state_->label) state_->label->setText(text);
 }
 
+bool oneFrameButton::press() {
+    // The callbacks may delete the button; the state outlives them.
+    std::shared_ptr<State> s = state_;
+    // A finger already on it owns the press; a button taken off the screen takes no taps.
+    if (s->deleted || !s->enabled || s->finger.held() || !s->group->parent()) return false;
+    if (s->touchBeganFunc) {
+        auto began = s->touchBeganFunc;
+        began();
+        if (s->deleted || !s->enabled) return true;
+    }
+    if (s->touchEndedFunc) {
+        auto ended = s->touchEndedFunc;
+        ended();
+    }
+    return true;
+}
+
 void oneFrameButton::setTouchEndFunc(std::function<void()> callback) {
     state_->touchEndedFunc = std::move(callback);
 }

@@ -100,6 +100,9 @@ class oneFrameButton {
     // Replaces the label's text; a button without a label stays as it is.
     void setLabel(const std::string& text);
     void setTouchEndFunc(std::function<void()> callback);
+    // What a tap on the button does, for a key that stands for it (Enter on a dialog's default
+    // button): nothing while the button is disabled or deleted. Says whether it was pressed.
+    bool press();
 
     // The rectangle that takes the touches.
     std::shared_ptr<engine::RectShape> hitRect() const;

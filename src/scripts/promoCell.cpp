@@ -1,44 +1,70 @@
-#include "scripts/promoCell.h"
+#include "scripts/promoStripCell.h"
+
+#include <string>
 
 #include "scripts/analyticsEvents.h"
 #include "scripts/colors.h"
-#include "scripts/daudio.h"
 #include "scripts/gv.h"
 #include "scripts/outsideLinks.h"
 #include "scripts/translations.h"
 
 namespace zorvel {
 
-promoCell::promoCell(const Options& o) : k_(o.k), group_(engine::newGroup()) {
-    const GameValues& values = gv();
-    const std::string k = std::to_string(o.k);
-    group_->name = o.name;
-    auto icon = engine::newImage(group_.get(), values.promoSpritesSprSheet, o.k, o.size, o.size);
-    icon->name = "promoIcon";
-    const std::string title = translations().get("PromoGame" + k);
-    const std::string font = values.neSkif;
-    title_ = engine::newText(
-        group_.get(), {.text = title,
-                       .font = font,
-                       .fontSize = o.titleSize,
-                       .align = engine::TextAlign::Center,
-                       .color = colConv(colors().textColor)});
-    title_->y = o.size / 2 + 0.05 * o.size + title_->height / 2;
-    title_->name = "promoTitle";
+promoStripCell::promoStripCell(Options o) : group_(engine::newGroup()), index_(o.index) {
+    const auto& values = gv();
+    const std::string key = "PromoGame" + std::to_string(index_);
+    group_->name = "promoStripCell" + std::to_string(index_);
+    area_ = engine::newRect(group_.get(), 0, 0, o.W, o.H);
+    area_->name = "promoCellArea";
+    area_->hasFill = false;
 
-    const int entry = o.k;
-    icon->onTouch = [entry](const engine::TouchEvent& e) {
-        if (e.phase != engine::TouchPhase::Began) return true;
-        daudio().play(daudio().tap);
-        const std::string n = std::to_string(entry);
-        openStoreAddress("PromoGameLinkAndroid" + n, "PromoGameLinkIOS" + n);
-        analyticsEvents().PROMO_CLK(entry);
-        return true;
-    };
-    title_->onTouch = icon->onTouch;
+    const double icon = 0.8 * o.H;
+    auto image = engine::newImage(group_.get(), values.promoSpritesSprSheet, index_, icon, icon);
+    image->name = "promoIcon";
+    image->x = -o.W / 2 + icon / 2;
+
+    const double textLeft = -o.W / 2 + icon + values.sideStep;
+    const double textW = o.W - icon - values.sideStep;
+    auto title = engine::newText(group_.get(), {.text = translations().get(key),
+                                                .font = values.calibrib,
+                                                .fontSize = 0.3 * icon,
+                                                .align = engine::TextAlign::Center,
+                                                .color = colConv(colors().textColor)});
+    title->name = "promoTitle";
+    title->anchorY = 0;
+    title->x = textLeft + textW / 2;
+    title->y = -o.H / 2 + 0.1 * o.H;
+    auto blurb = engine::newEmbossedText(group_.get(), {.text = translations().get(key + "Text"),
+                                                        .width = textW,
+                                                        .font = values.calibrib,
+                                                        .fontSize = 0.05 * (o.W + o.H),
+                                                        .align = engine::TextAlign::Center,
+                                                        .color = colConv(colors().textColor)});
+    blurb->name = "promoBlurb";
+    blurb->anchorY = 0;
+    blurb->x = title->x;
+    blurb->y = title->y + title->height;
 }
 
-void promoCell::deleteSelf() {
+promoStripCell::~promoStripCell() = default;
+
+void promoStripCell::setListening(bool listening) {
+    if (!listening) {
+        area_->onTouch = nullptr;
+        return;
+    }
+    area_->onTouch = [this](const engine::TouchEvent& e) {
+        if (e.phase == engine::TouchPhase::Ended && area_->containsContentPoint(e.pos)) {
+            const std::string n = std::to_string(index_);
+            openStoreAddress("PromoGameLinkAndroid" + n, "PromoGameLinkIOS" + n);
+            analyticsEvents().PROMO_CLK(index_);
+        }
+        return true;
+    };
+}
+
+void promoStripCell::deleteSelf() {
+    area_->onTouch = nullptr;
     group_->removeSelf();
 }
 

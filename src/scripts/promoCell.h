@@ -1,38 +1,36 @@
 #pragma once
-// One promoted game on the other-games machine: its icon with its title under it. A touch that
-// begins on it opens the game's store page and reports the click.
+// One entry of the pause overlays' strip that promotes the maker's other games: icon at the left,
+// title and a two-line blurb beside it; a touch on it opens the game's store page.
 
 #include <memory>
-#include <string>
 
 #include "platform/display.h"
 
 namespace zorvel {
 
-class promoCell {
-  public:
+class promoStripCell {
+public:
     struct Options {
-        int k = 1;           // the promotion entry, 1 to 4
-        double size = 0;     // side of the square icon
-        double titleSize = 0;   // font size of the title
-        std::string name{};  // given to the cell's group, which takes the touches
+        double W = 0;
+        double H = 0;
+        int index = 1;  // 1 to gv().promoCellsCount
     };
+    explicit promoStripCell(Options options);
+    ~promoStripCell();
+    promoStripCell(const promoStripCell&) = delete;
+    promoStripCell& operator=(const promoStripCell&) = delete;
 
-    // Answers touches from its creation.
-    explicit promoCell(const Options& options);
-    promoCell(const promoCell&) = delete;
-    promoCell& operator=(const promoCell&) = delete;
-
-    // Centred on the icon.
     engine::GroupPtr getImgGroup() const { return group_; }
-    int entry() const { return k_; }
-    std::shared_ptr<engine::Text> title() const { return title_; }
+    // Touches at their end open the store page of the running platform and report the click.
+    void setListening(bool listening);
     void deleteSelf();
 
-  private:
-    int k_;
+    int index() const { return index_; }
+
+private:
     engine::GroupPtr group_;
-    std::shared_ptr<engine::Text> title_;
+    std::shared_ptr<engine::RectShape> area_;
+    int index_ = 1;
 };
 
 }  // namespace zorvel

@@ -133,9 +133,11 @@ protected:
     std::string overlay() const { return engine::scenes().getSceneName("overlay"); }
     std::string current() const { return engine::scenes().getSceneName("current"); }
     std::int64_t setting(const char* key) { return zorvel::db().readOneValueFromSettingsTbl(key); }
+    // A key as the desktop delivers it: SDL's name, Backspace also the back key.
     bool key(const std::string& name) {
-        const bool down = engine::app().deliverKey({name, engine::KeyPhase::Down});
-        const bool up = engine::app().deliverKey({name, engine::KeyPhase::Up});
+        const std::string keyName = name == "Backspace" ? "back" : name;
+        const bool down = engine::app().deliverKey({keyName, engine::KeyPhase::Down, name});
+        const bool up = engine::app().deliverKey({keyName, engine::KeyPhase::Up, name});
         return down || up;
     }
 

@@ -25,26 +25,6 @@
 
 namespace menu_test {
 
-RecordingAudio::RecordingAudio() : inner_(engine::makeSilentAudio()) {}
-
-engine::SoundHandle RecordingAudio::loadSound(const std::string& file) {
-    auto h = inner_->loadSound(file);
-    if (h) files_[h.get()] = file;
-    return h;
-}
-
-engine::SoundHandle RecordingAudio::loadStream(const std::string& file) {
-    auto h = inner_->loadStream(file);
-    if (h) files_[h.get()] = file;
-    return h;
-}
-
-int RecordingAudio::play(const engine::SoundHandle& sound, const engine::PlayOptions& options) {
-    auto it = files_.find(sound.get());
-    played.push_back(it == files_.end() ? "?" : it->second);
-    return inner_->play(sound, options);
-}
-
 void SignInNetwork::login(bool userInitiated) {
     calls.push_back(std::string("login ") + (userInitiated ? "true" : "false"));
     if (!signInWorks) return;

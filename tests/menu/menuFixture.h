@@ -16,38 +16,14 @@
 #include <vector>
 
 #include "../play/playFixture.h"
+#include "../support/recordingAudio.h"
 #include "platform/audio.h"
 #include "scenes/mainScene.h"
 #include "scripts/gameNetwork.h"
 
 namespace menu_test {
 
-// The silent backend, remembering the file of every sound it was asked to play.
-class RecordingAudio : public engine::Audio {
-public:
-    RecordingAudio();
-    engine::SoundHandle loadSound(const std::string& file) override;
-    engine::SoundHandle loadStream(const std::string& file) override;
-    int play(const engine::SoundHandle& sound, const engine::PlayOptions& options) override;
-    void setVolume(double volume, int channel) override { inner_->setVolume(volume, channel); }
-    double getVolume(int channel) const override { return inner_->getVolume(channel); }
-    void pause(int channel) override { inner_->pause(channel); }
-    void resume(int channel) override { inner_->resume(channel); }
-    void stop(int channel) override { inner_->stop(channel); }
-    bool isChannelPlaying(int channel) const override { return inner_->isChannelPlaying(channel); }
-    bool isChannelPaused(int channel) const override { return inner_->isChannelPaused(channel); }
-    double duration(const engine::SoundHandle& sound) const override { return inner_->duration(sound); }
-    void setAmbientMix(bool ambient) override { inner_->setAmbientMix(ambient); }
-    void update() override { inner_->update(); }
-    bool silent() const override { return true; }
-
-    // "sounds/tap.mp3" and so on, in order.
-    std::vector<std::string> played;
-
-private:
-    std::unique_ptr<engine::Audio> inner_;
-    std::map<const void*, std::string> files_;
-};
+using testsupport::RecordingAudio;
 
 // A game-services wrapper whose sign-in succeeds or fails as the test says; a successful one
 // opens the screen the caller asked for, as both real wrappers do.

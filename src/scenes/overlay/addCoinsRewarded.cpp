@@ -109,6 +109,12 @@ class addCoinsRewarded : public engine::Scene {
         return true;
     }
 
+    // Enter takes the offer; it does nothing while no video can be shown (the button is off).
+    bool defaultBtnFunc() override {
+        if (box_) box_->button(0).press();
+        return true;
+    }
+
   private:
     static int reward() { return gv().hintPrice * 2; }
 

@@ -27,7 +27,9 @@ std::unique_ptr<engine::Scene> newAllLevelsComplete() {
                                  }},
                             {.name = "returnGameBtn",
                              .label = t.get("ReturnGame"),
-                             .onRelease = [&d] { d.backBtnFunc(); }}}};
+                             .onRelease = [&d] { d.backBtnFunc(); }}},
+                // Enter goes back to the game, not out to the store.
+                .defaultButton = 1};
         },
         // Back to the game, and the rate dialog follows whatever the player answered before.
         [](choiceDialog& d) {

@@ -59,6 +59,10 @@ class noInternet : public engine::Scene {
         closeDialog(*this);
         return true;
     }
+    bool defaultBtnFunc() override {
+        if (ok_) ok_->press();
+        return true;
+    }
 
   private:
     std::unique_ptr<dialogFrame> frame_;

@@ -101,6 +101,8 @@ void pauseDialog::create(engine::Group& view, const engine::Params& params) {
                         .onRelease = onContinue,
                         .fontSize = 0.135 * bw});
     }
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == "continueBtn") continueIndex_ = i;
     buttons_ = std::make_unique<buttonColumn>(
         buttonColumn::Options{.buttons = std::move(list), .width = bw, .height = bh, .gap = values.sideStep});
     buttons_->getImgGroup()->y = top + buttons_->height() / 2;
@@ -147,6 +149,11 @@ bool pauseDialog::backBtnFunc() {
     leaving_ = true;
     daudio().play(daudio().tap);
     engine::scenes().hideOverlay();
+    return true;
+}
+
+bool pauseDialog::defaultBtnFunc() {
+    if (buttons_ && !leaving_) buttons_->button(continueIndex_).press();
     return true;
 }
 

@@ -27,6 +27,8 @@ public:
     void destroy() override;
     // Sound `tap`, then the overlay hides and the game goes on.
     bool backBtnFunc() override;
+    // Enter presses Continue.
+    bool defaultBtnFunc() override;
 
     promoStrip* strip() const { return strip_.get(); }
     engine::GroupPtr dialog() const { return dialog_; }
@@ -39,6 +41,7 @@ private:
     bool leaving_ = false;
     engine::GroupPtr dialog_;
     std::unique_ptr<buttonColumn> buttons_;
+    size_t continueIndex_ = 0;
     std::unique_ptr<soundSwitches> switches_;
     std::unique_ptr<promoStrip> strip_;
 };

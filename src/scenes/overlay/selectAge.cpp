@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/app.h"
 #include "scenes/launch.h"
 #include "scripts/atlases.h"
 #include "scripts/colors.h"
@@ -80,14 +79,6 @@ class selectAge : public engine::Scene {
             keys_.push_back(std::move(key));
         }
         gate_->fitOnScreen();
-
-        // The desktop's keyboard works the keypad while its keys take touches.
-        keyboard_ = std::make_shared<selectAge*>(this);
-        std::weak_ptr<selectAge*> weak = keyboard_;
-        engine::app().onKey([weak](const engine::KeyEvent& e) {
-            auto self = weak.lock();
-            return self && *self ? (*self)->onKey(e) : false;
-        });
     }
     void show(engine::Phase phase, const engine::Params&) override {
         if (phase == engine::Phase::Did) setKeysEnabled(true);
@@ -96,13 +87,25 @@ class selectAge : public engine::Scene {
         if (phase == engine::Phase::Did) setKeysEnabled(false);
     }
     void destroy() override {
-        keyboard_.reset();
         setKeysEnabled(false);
         for (auto& k : keys_) k->deleteSelf();
         keys_.clear();
     }
     // The only way on is a valid age.
     bool backBtnFunc() override { return true; }
+    // The desktop's digits (on the number row or the keypad) and Backspace press the keypad's keys.
+    bool keyFunc(const std::string& keyName) override {
+        std::string name = keyName;
+        if (name.rfind("Keypad ", 0) == 0) name = name.substr(7);
+        if (name == "Backspace") return pressKey(kEraseKey);
+        if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
+            const int digit = name[0] - '0';
+            return pressKey(digit == 0 ? kZeroKey : digit - 1);
+        }
+        return false;
+    }
+    // Enter presses OK.
+    bool defaultBtnFunc() override { return pressKey(kOkKey); }
 
     void addDigits(int d) {
         if (digits_.size() < kMaxDigits) digits_.push_back(d);
@@ -140,6 +143,7 @@ class selectAge : public engine::Scene {
     }
 
     // Key i of the keypad, row by row: 0 to 8 are the digits 1 to 9, 9 erases, 10 is 0, 11 is OK.
+    static constexpr int kEraseKey = 9, kZeroKey = 10, kOkKey = 11;
     std::unique_ptr<oneFrameButton> newKey(int i, double w, double h) {
         const GameValues& values = gv();
         oneFrameButton::Options o{.width = w,
@@ -156,21 +160,21 @@ class selectAge : public engine::Scene {
                                             .fontSize = 0.5 * h,
                                             .fontColor = colors().wordCellSelection};
         };
-        if (i == 9) {
+        if (i == kEraseKey) {
             o.name = "eraseKey";
             o.touchEndedFunc = [this] { removeDigits(); };
-        } else if (i == 11) {
+        } else if (i == kOkKey) {
             o.name = "okKey";
             label(translations().get("OK"));
             o.touchEndedFunc = [this] { checkAgeAndDoAction(); };
         } else {
-            const int digit = i == 10 ? 0 : i + 1;
+            const int digit = i == kZeroKey ? 0 : i + 1;
             o.name = "key" + std::to_string(digit);
             label(std::to_string(digit));
             o.touchEndedFunc = [this, digit] { addDigits(digit); };
         }
         auto key = std::make_unique<oneFrameButton>(std::move(o));
-        if (i == 9) {
+        if (i == kEraseKey) {
             const double arrowW = 0.45 * w;
             auto arrow = newSprite(key->getImgGroup().get(), values.menuSpritesSprSheet, "age_arrow", arrowW,
                                    menuH("age_arrow", arrowW), values.menuSpriteInfo);
@@ -180,24 +184,13 @@ class selectAge : public engine::Scene {
     }
 
     void setKeysEnabled(bool enabled) {
-        keysEnabled_ = enabled;
         for (auto& k : keys_) k->setEnabled(enabled);
     }
 
-    // Digits (on the number row or the keypad), Backspace and Enter, as the keys' taps.
-    bool onKey(const engine::KeyEvent& e) {
-        if (engine::scenes().overlayScene() != this) return false;
-        std::string name = e.keyName;
-        if (name.rfind("Keypad ", 0) == 0) name = name.substr(7);
-        const bool digit = name.size() == 1 && name[0] >= '0' && name[0] <= '9';
-        if (!digit && name != "Backspace" && name != "Return" && name != "Enter") return false;
-        if (e.phase != engine::KeyPhase::Down || !keysEnabled_) return true;
-        if (digit)
-            addDigits(name[0] - '0');
-        else if (name == "Backspace")
-            removeDigits();
-        else
-            checkAgeAndDoAction();
+    // A key typed for a key of the keypad: taken while the gate is shown, pressed while the keys
+    // take taps.
+    bool pressKey(int i) {
+        if (i >= 0 && static_cast<size_t>(i) < keys_.size()) keys_[static_cast<size_t>(i)]->press();
         return true;
     }
 
@@ -205,8 +198,6 @@ class selectAge : public engine::Scene {
     std::shared_ptr<engine::Text> digitsText_;
     std::vector<std::unique_ptr<oneFrameButton>> keys_;
     std::vector<int> digits_;
-    bool keysEnabled_ = false;
-    std::shared_ptr<selectAge*> keyboard_;
 };
 
 }  // namespace

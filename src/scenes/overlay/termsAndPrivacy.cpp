@@ -97,6 +97,10 @@ class termsAndPrivacy : public engine::Scene {
     }
     // The only way on is to accept.
     bool backBtnFunc() override { return true; }
+    bool defaultBtnFunc() override {
+        if (accept_) accept_->press();
+        return true;
+    }
 
   private:
     void setEnabled(bool enabled) {
