@@ -1,4 +1,4 @@
-#include "scripts/promoCell.h"
+#include "scripts/otherGamesCell.h"
 
 #include "scripts/analyticsEvents.h"
 #include "scripts/colors.h"
@@ -9,7 +9,7 @@
 
 namespace zorvel {
 
-promoCell::promoCell(const Options& o) : k_(o.k), group_(engine::newGroup()) {
+otherGamesCell::otherGamesCell(const Options& o) : k_(o.k), group_(engine::newGroup()) {
     const GameValues& values = gv();
     const std::string k = std::to_string(o.k);
     group_->name = o.name;
@@ -38,7 +38,7 @@ promoCell::promoCell(const Options& o) : k_(o.k), group_(engine::newGroup()) {
     title_->onTouch = icon->onTouch;
 }
 
-void promoCell::deleteSelf() {
+void otherGamesCell::deleteSelf() {
     group_->removeSelf();
 }
 

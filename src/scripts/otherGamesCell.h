@@ -9,7 +9,7 @@
 
 namespace zorvel {
 
-class promoCell {
+class otherGamesCell {
   public:
     struct Options {
         int k = 1;           // the promotion entry, 1 to 4
@@ -19,9 +19,9 @@ class promoCell {
     };
 
     // Answers touches from its creation.
-    explicit promoCell(const Options& options);
-    promoCell(const promoCell&) = delete;
-    promoCell& operator=(const promoCell&) = delete;
+    explicit otherGamesCell(const Options& options);
+    otherGamesCell(const otherGamesCell&) = delete;
+    otherGamesCell& operator=(const otherGamesCell&) = delete;
 
     // Centred on the icon.
     engine::GroupPtr getImgGroup() const { return group_; }

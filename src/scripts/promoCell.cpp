@@ -1,4 +1,4 @@
-#include "scripts/promoStripCell.h"
+#include "scripts/promoCell.h"
 
 #include <string>
 
@@ -10,10 +10,10 @@
 
 namespace zorvel {
 
-promoStripCell::promoStripCell(Options o) : group_(engine::newGroup()), index_(o.index) {
+promoCell::promoCell(Options o) : group_(engine::newGroup()), index_(o.index) {
     const auto& values = gv();
     const std::string key = "PromoGame" + std::to_string(index_);
-    group_->name = "promoStripCell" + std::to_string(index_);
+    group_->name = "promoCell" + std::to_string(index_);
     area_ = engine::newRect(group_.get(), 0, 0, o.W, o.H);
     area_->name = "promoCellArea";
     area_->hasFill = false;
@@ -46,9 +46,9 @@ promoStripCell::promoStripCell(Options o) : group_(engine::newGroup()), index_(o
     blurb->y = title->y + title->height;
 }
 
-promoStripCell::~promoStripCell() = default;
+promoCell::~promoCell() = default;
 
-void promoStripCell::setListening(bool listening) {
+void promoCell::setListening(bool listening) {
     if (!listening) {
         area_->onTouch = nullptr;
         return;
@@ -63,7 +63,7 @@ void promoStripCell::setListening(bool listening) {
     };
 }
 
-void promoStripCell::deleteSelf() {
+void promoCell::deleteSelf() {
     area_->onTouch = nullptr;
     group_->removeSelf();
 }

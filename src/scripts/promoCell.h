@@ -8,17 +8,17 @@
 
 namespace zorvel {
 
-class promoStripCell {
+class promoCell {
 public:
     struct Options {
         double W = 0;
         double H = 0;
         int index = 1;  // 1 to gv().promoCellsCount
     };
-    explicit promoStripCell(Options options);
-    ~promoStripCell();
-    promoStripCell(const promoStripCell&) = delete;
-    promoStripCell& operator=(const promoStripCell&) = delete;
+    explicit promoCell(Options options);
+    ~promoCell();
+    promoCell(const promoCell&) = delete;
+    promoCell& operator=(const promoCell&) = delete;
 
     engine::GroupPtr getImgGroup() const { return group_; }
     // Touches at their end open the store page of the running platform and report the click.

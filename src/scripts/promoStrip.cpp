@@ -61,7 +61,7 @@ promoStrip::promoStrip(Options o) : group_(engine::newGroup()), hang_(o.hang) {
     const double cellW = W - 2 * arrowW - 4 * values.sideStep;
     for (int i = 1; i <= values.promoCellsCount; ++i) {
         cells_.push_back(
-            std::make_unique<promoStripCell>(promoStripCell::Options{.W = cellW, .H = 0.8 * height_, .index = i}));
+            std::make_unique<promoCell>(promoCell::Options{.W = cellW, .H = 0.8 * height_, .index = i}));
         group_->insert(cells_.back()->getImgGroup());
     }
     showEntry(shown_);

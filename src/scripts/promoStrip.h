@@ -10,7 +10,7 @@
 #include "platform/timeline.h"
 #include "scripts/colors.h"
 #include "scripts/oneFrameButton.h"
-#include "scripts/promoStripCell.h"
+#include "scripts/promoCell.h"
 
 namespace zorvel {
 
@@ -45,7 +45,7 @@ private:
 
     engine::GroupPtr group_;
     std::unique_ptr<oneFrameButton> left_, right_;
-    std::vector<std::unique_ptr<promoStripCell>> cells_;
+    std::vector<std::unique_ptr<promoCell>> cells_;
     int shown_ = 1;
     double hang_ = 0.375, height_ = 0;
     engine::Lifetime lifetime_;

@@ -130,14 +130,14 @@ TEST_F(DialogTest, OtherGamesComeInANewOrderAndEachCellOpensItsOwnGame) {
         std::vector<int> order;
         for (int cell = 1; cell <= 4; ++cell) {
             auto* group = dynamic_cast<engine::Group*>(
-                engine::findByName(*overlayView(), "promoCell" + std::to_string(cell)));
+                engine::findByName(*overlayView(), "otherGamesCell" + std::to_string(cell)));
             ASSERT_TRUE(group);
             auto* title = dynamic_cast<engine::Text*>(engine::findByName(*group, "promoTitle"));
             ASSERT_TRUE(title);
             const int k = entryOfTitle.at(title->text());
             order.push_back(k);
             fakeAnalytics->events.clear();
-            run("tapName promoCell" + std::to_string(cell));
+            run("tapName otherGamesCell" + std::to_string(cell));
             EXPECT_EQ(lastURL(), "https://play.example/game" + std::to_string(k));
             ASSERT_EQ(fakeAnalytics->events.size(), 1u);
             EXPECT_EQ(fakeAnalytics->events[0].rfind("PROMO_CLK app=" + title->text(), 0), 0u)

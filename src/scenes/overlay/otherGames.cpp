@@ -10,7 +10,7 @@
 #include "scripts/f.h"
 #include "scripts/gv.h"
 #include "scripts/messageDialog.h"
-#include "scripts/promoCell.h"
+#include "scripts/otherGamesCell.h"
 #include "scripts/translations.h"
 
 namespace zorvel {
@@ -65,10 +65,10 @@ class otherGames : public engine::Scene {
             titleSize = fitFontSize(translations().get("PromoGame" + std::to_string(k)), values.neSkif, titleSize, columnW);
         for (size_t i = 0; i < order.size(); ++i) {
             const int col = static_cast<int>(i % 2), row = static_cast<int>(i / 2);
-            auto cell = std::make_unique<promoCell>(promoCell::Options{.k = order[i],
+            auto cell = std::make_unique<otherGamesCell>(otherGamesCell::Options{.k = order[i],
                                                                         .size = icon,
                                                                         .titleSize = titleSize,
-                                                                        .name = "promoCell" + std::to_string(i + 1)});
+                                                                        .name = "otherGamesCell" + std::to_string(i + 1)});
             auto g = cell->getImgGroup();
             g->x = screenX + screenW * (0.25 + 0.5 * col);
             // Icon and title of both rows fill the screen's height.
@@ -114,7 +114,7 @@ class otherGames : public engine::Scene {
     }
 
   private:
-    std::vector<std::unique_ptr<promoCell>> cells_;
+    std::vector<std::unique_ptr<otherGamesCell>> cells_;
     std::unique_ptr<button> back_;
 };
 
