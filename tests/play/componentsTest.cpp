@@ -170,7 +170,7 @@ TEST_F(Components, MarksSitOnTheFittedPhotographCorners) {
     EXPECT_NEAR(image.photo()->width, fitW - 0.4 * 0.04 * (fitW + fitH), 1e-9);
 }
 
-TEST_F(Components, AFoundMarkSwellsTurnsAndSettles) {
+TEST_F(Components, AFoundMarkSwellsTurnsAndSettlesUpright) {
     zorvel::levelImage_standart image(
         {.W = 300, .H = 200, .pack = 1, .level = 1, .imgXArr = {0.5}, .imgYArr = {0.5}});
     image.setMarkForGuessedWordWithAnim(1);
@@ -182,9 +182,12 @@ TEST_F(Components, AFoundMarkSwellsTurnsAndSettles) {
     EXPECT_GE(angle, 180);
     EXPECT_LE(angle, 360);
     EXPECT_EQ(angle, std::round(angle));
+    // It settles upright, as a mark shown without the animation stands.
     step(500);
     EXPECT_DOUBLE_EQ(mark->xScale, 1);
-    EXPECT_EQ(mark->rotation, angle);
+    EXPECT_EQ(mark->rotation, 0);
+    image.setMarkForGuessedWord(1);
+    EXPECT_EQ(mark->rotation, 0);
 }
 
 TEST_F(Components, TheCardIgnoresTurnsDuringATurn) {

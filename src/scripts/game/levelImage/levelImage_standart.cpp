@@ -147,7 +147,19 @@ void levelImage_standart::setMarkForGuessedWordWithAnim(int wordNumber) {
               .rotation = angle,
               .onComplete = [] { daudio().play(daudio().point); },
               .owner = &lifetime_});
-    tl.to(m, {.time = kMarkStep, .delay = kMarkStep, .xScale = 1, .yScale = 1, .owner = &lifetime_});
+    // The mark is a tick: it turns on round to upright as it settles, so that it reads as one and
+    // looks as a mark shown on a resume does.
+    std::weak_ptr<engine::Image> weak = m;
+    tl.to(m, {.time = kMarkStep,
+              .delay = kMarkStep,
+              .xScale = 1,
+              .yScale = 1,
+              .rotation = 360,
+              .onComplete =
+                  [weak] {
+                      if (auto mark = weak.lock()) mark->rotation = 0;
+                  },
+              .owner = &lifetime_});
 }
 
 void levelImage_standart::deleteSelf() {
