@@ -9,6 +9,7 @@
 #include "scripts/db.h"
 #include "scripts/f.h"
 #include "scripts/gv.h"
+#include "scripts/previousScene.h"
 
 namespace zorvel {
 
@@ -117,8 +118,7 @@ void gameScene::show(engine::Phase phase, const engine::Params&) {
         const auto previous = s.getSceneName("previous");
         if (!previous.empty() && previous != sceneName() && s.hasScene(previous)) s.gotoScene(previous);
     } else if (phase == engine::Phase::Will) {
-        const auto previous = s.getSceneName("previous");
-        if (!previous.empty() && previous != sceneName()) s.removeScene(previous);
+        removePreviousScene(*this);
     } else if (adsHeight_ != 0) {
         ads().showBanner("bottom", placement_);
     }

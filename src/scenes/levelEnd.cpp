@@ -13,6 +13,7 @@
 #include "scripts/f.h"
 #include "scripts/gv.h"
 #include "scripts/translations.h"
+#include "scripts/previousScene.h"
 
 namespace zorvel {
 
@@ -183,9 +184,7 @@ void levelEnd::create(engine::Group& view, const engine::Params& params) {
 
 void levelEnd::show(engine::Phase phase, const engine::Params&) {
     if (phase == engine::Phase::Will) {
-        auto& s = engine::scenes();
-        const auto previous = s.getSceneName("previous");
-        if (!previous.empty() && previous != sceneName()) s.removeScene(previous);
+        removePreviousScene(*this);
         ads().hide();
         return;
     }

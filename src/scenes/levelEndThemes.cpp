@@ -14,6 +14,7 @@
 #include "scripts/gameNetwork.h"
 #include "scripts/gv.h"
 #include "scripts/translations.h"
+#include "scripts/previousScene.h"
 
 namespace zorvel {
 
@@ -121,8 +122,7 @@ void levelEndThemes::grow(const std::shared_ptr<engine::Node>& node, double time
 void levelEndThemes::show(engine::Phase phase, const engine::Params&) {
     auto& s = engine::scenes();
     if (phase == engine::Phase::Will) {
-        const auto previous = s.getSceneName("previous");
-        if (!previous.empty() && previous != sceneName()) s.removeScene(previous);
+        removePreviousScene(*this);
         if (s.findScene("gameScene")) s.removeScene("gameScene");
         ads().hide();
         return;

@@ -1,6 +1,7 @@
 #include "scenes/load.h"
 
 #include "scripts/gv.h"
+#include "scripts/previousScene.h"
 
 namespace zorvel {
 
@@ -9,18 +10,16 @@ std::unique_ptr<engine::Scene> newLoad() {
 }
 
 void load::create(engine::Group&, const engine::Params& params) {
-    auto& s = engine::scenes();
-    const auto previous = s.getSceneName("previous");
-    if (!previous.empty() && previous != sceneName()) s.removeScene(previous);
+    removePreviousScene(*this);
     auto number = [&params](const char* key) {
         return params.is_object() && params.contains(key) && params.at(key).is_number()
                    ? params.at(key).get<int>()
                    : 0;
     };
-    s.gotoScene("gameScene", {.params = {{"gameType", gv().standartName},
-                                         {"pack", number("pack")},
-                                         {"level", number("level")},
-                                         {"completed", 0}}});
+    engine::scenes().gotoScene("gameScene", {.params = {{"gameType", gv().standartName},
+                                                        {"pack", number("pack")},
+                                                        {"level", number("level")},
+                                                        {"completed", 0}}});
 }
 
 }  // namespace zorvel

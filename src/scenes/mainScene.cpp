@@ -17,6 +17,7 @@
 #include "scripts/gv.h"
 #include "scripts/oneFrameButton.h"
 #include "scripts/translations.h"
+#include "scripts/previousScene.h"
 
 namespace zorvel {
 
@@ -354,10 +355,8 @@ void mainScene::setBalance(std::int64_t coins) {
 }
 
 void mainScene::show(engine::Phase phase, const engine::Params&) {
-    auto& s = engine::scenes();
     if (phase == engine::Phase::Will) {
-        const auto previous = s.getSceneName("previous");
-        if (!previous.empty() && previous != sceneName()) s.removeScene(previous);
+        removePreviousScene(*this);
         ads().hide();
         return;
     }

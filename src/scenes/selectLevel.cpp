@@ -14,6 +14,7 @@
 #include "scripts/gv.h"
 #include "scripts/levelCell.h"
 #include "scripts/oneFrameButton.h"
+#include "scripts/previousScene.h"
 
 namespace zorvel {
 
@@ -136,9 +137,7 @@ void selectLevel::create(engine::Group& view, const engine::Params& params) {
 
 void selectLevel::show(engine::Phase phase, const engine::Params&) {
     if (phase == engine::Phase::Will) {
-        auto& s = engine::scenes();
-        const auto previous = s.getSceneName("previous");
-        if (!previous.empty() && previous != sceneName()) s.removeScene(previous);
+        removePreviousScene(*this);
         ads().hide();
         return;
     }

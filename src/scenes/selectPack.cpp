@@ -15,6 +15,7 @@
 #include "scripts/oneFrameButton.h"
 #include "scripts/packSlider/packSlider.h"
 #include "scripts/translations.h"
+#include "scripts/previousScene.h"
 
 namespace zorvel {
 
@@ -155,9 +156,7 @@ void selectPack::create(engine::Group& view, const engine::Params&) {
 
 void selectPack::show(engine::Phase phase, const engine::Params&) {
     if (phase == engine::Phase::Will) {
-        auto& s = engine::scenes();
-        const auto previous = s.getSceneName("previous");
-        if (!previous.empty() && previous != sceneName()) s.removeScene(previous);
+        removePreviousScene(*this);
         ads().hide();
     } else {
         setEnabled(true);

@@ -12,6 +12,7 @@
 #include "scripts/game/bg.h"
 #include "scripts/gv.h"
 #include "scripts/translations.h"
+#include "scripts/previousScene.h"
 
 namespace zorvel {
 
@@ -164,8 +165,7 @@ void selectTheme::create(engine::Group& view, const engine::Params&) {
 void selectTheme::show(engine::Phase phase, const engine::Params&) {
     auto& s = engine::scenes();
     if (phase == engine::Phase::Will) {
-        const auto previous = s.getSceneName("previous");
-        if (!previous.empty() && previous != sceneName()) s.removeScene(previous);
+        removePreviousScene(*this);
         if (s.findScene("gameScene")) s.removeScene("gameScene");
         return;
     }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "../support/screenBox.h"
 #include "dailyFixture.h"
 #include "platform/app.h"
 #include "platform/display.h"
@@ -12,21 +13,8 @@
 namespace daily_test {
 namespace {
 
-struct Box {
-    double left, top, right, bottom;
-};
-// The upright box around a node's four corners on the screen.
-Box boxOf(const engine::Node& node) {
-    const auto b = node.localBounds();
-    Box box{1e9, 1e9, -1e9, -1e9};
-    for (const engine::Point corner : {engine::Point{b.x, b.y}, engine::Point{b.x + b.width, b.y},
-                                       engine::Point{b.x, b.y + b.height},
-                                       engine::Point{b.x + b.width, b.y + b.height}}) {
-        const auto p = node.localToContent(corner);
-        box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x), std::max(box.bottom, p.y)};
-    }
-    return box;
-}
+using testsupport::Box;
+using testsupport::boxOf;
 
 class DailyScreens : public DailyTest, public ::testing::WithParamInterface<std::pair<int, int>> {
 protected:
@@ -35,12 +23,7 @@ protected:
         dir_ = std::filesystem::path(DAILY_SCREEN_DIR);
         std::filesystem::create_directories(dir_);
     }
-    void shoot(const std::string& what) {
-        const auto file = dir_ / (what + "_" + std::to_string(GetParam().first) + "x" +
-                                  std::to_string(GetParam().second) + ".png");
-        ASSERT_EQ(engine::app().screenshot(file.string()), "");
-        EXPECT_GT(std::filesystem::file_size(file), 1000u);
-    }
+    void shoot(const std::string& what) { testsupport::writeScreenshot(dir_, what, GetParam().first, GetParam().second); }
     Box box(const std::string& name) {
         auto* node = engine::findByName(engine::stage(), name);
         if (!node) ADD_FAILURE() << "no node " << name;

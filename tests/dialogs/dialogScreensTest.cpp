@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "../support/screenBox.h"
 #include "dialogFixture.h"
 #include "platform/app.h"
 #include "platform/system.h"
@@ -19,12 +20,7 @@ protected:
         dir_ = std::filesystem::path(DIALOG_SCREEN_DIR);
         std::filesystem::create_directories(dir_);
     }
-    void shoot(const std::string& what) {
-        const auto file = dir_ / (what + "_" + std::to_string(GetParam().first) + "x" +
-                                  std::to_string(GetParam().second) + ".png");
-        ASSERT_EQ(engine::app().screenshot(file.string()), "");
-        EXPECT_GT(std::filesystem::file_size(file), 1000u);
-    }
+    void shoot(const std::string& what) { testsupport::writeScreenshot(dir_, what, GetParam().first, GetParam().second); }
     // Every shown node of the overlay lies on the screen.
     void checkOnScreen() {
         auto* view = overlayView();

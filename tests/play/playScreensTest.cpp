@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/app.h"
+#include "../support/screenBox.h"
 #include "playFixture.h"
 #include "scripts/gv.h"
 
@@ -29,12 +30,7 @@ protected:
         dir_ = std::filesystem::path(PLAY_SCREEN_DIR);
         std::filesystem::create_directories(dir_);
     }
-    void shoot(const std::string& what) {
-        const auto file = dir_ / (what + "_" + std::to_string(GetParam().first) + "x" +
-                                  std::to_string(GetParam().second) + ".png");
-        ASSERT_EQ(engine::app().screenshot(file.string()), "");
-        EXPECT_GT(std::filesystem::file_size(file), 1000u);
-    }
+    void shoot(const std::string& what) { testsupport::writeScreenshot(dir_, what, GetParam().first, GetParam().second); }
     // The bands of the screen from top to bottom never overlap, and every tile's text fits it.
     void checkLayout() {
         auto& g = play();

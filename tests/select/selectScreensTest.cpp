@@ -10,20 +10,14 @@
 #include "scenes/selectLevel.h"
 #include "scripts/gv.h"
 #include "scripts/levelCell.h"
+#include "../support/screenBox.h"
 #include "selectFixture.h"
 
 namespace select_test {
 namespace {
 
-struct Box {
-    double left, top, right, bottom;
-};
-Box boxOf(const engine::Node& n) {
-    const auto b = n.localBounds();
-    const auto a = n.localToContent({b.x, b.y});
-    const auto z = n.localToContent({b.x + b.width, b.y + b.height});
-    return {std::min(a.x, z.x), std::min(a.y, z.y), std::max(a.x, z.x), std::max(a.y, z.y)};
-}
+using testsupport::Box;
+using testsupport::boxOf;
 
 class SelectScreens : public SelectTest, public ::testing::WithParamInterface<std::pair<int, int>> {
 protected:
@@ -32,12 +26,7 @@ protected:
         dir_ = std::filesystem::path(SELECT_SCREEN_DIR);
         std::filesystem::create_directories(dir_);
     }
-    void shoot(const std::string& what) {
-        const auto file = dir_ / (what + "_" + std::to_string(GetParam().first) + "x" +
-                                  std::to_string(GetParam().second) + ".png");
-        ASSERT_EQ(engine::app().screenshot(file.string()), "");
-        EXPECT_GT(std::filesystem::file_size(file), 1000u);
-    }
+    void shoot(const std::string& what) { testsupport::writeScreenshot(dir_, what, GetParam().first, GetParam().second); }
     // The node lies on the screen, inside the safe area.
     void onScreen(const std::string& name) {
         const auto& v = zorvel::gv();

@@ -18,12 +18,18 @@ struct Box {
     double left = 0, top = 0, right = 0, bottom = 0;
 };
 
-// The node's own rectangle through every transform above it (rotation aside).
+// The upright box around the node's own rectangle through every transform above it: all four
+// corners count, so that a turned node (the daily drum) is boxed whole.
 inline Box boxOf(const engine::Node& node) {
     const auto b = node.localBounds();
-    const auto a = node.localToContent({b.x, b.y});
-    const auto z = node.localToContent({b.x + b.width, b.y + b.height});
-    return {std::min(a.x, z.x), std::min(a.y, z.y), std::max(a.x, z.x), std::max(a.y, z.y)};
+    Box box{1e9, 1e9, -1e9, -1e9};
+    for (const engine::Point corner : {engine::Point{b.x, b.y}, engine::Point{b.x + b.width, b.y},
+                                       engine::Point{b.x, b.y + b.height},
+                                       engine::Point{b.x + b.width, b.y + b.height}}) {
+        const auto p = node.localToContent(corner);
+        box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x), std::max(box.bottom, p.y)};
+    }
+    return box;
 }
 
 // Touching edges count as apart.
