@@ -413,8 +413,12 @@ LevelWords Db::readWordsForLevel(int pack, int level, const std::string& gameTyp
 ThemeDraw Db::readRandomThemeId() {
     ThemeDraw draw;
     if (!conn_) return draw;
-    if (conn_->queryInt("SELECT COUNT(*) FROM themes WHERE used = 0").value_or(0) == 0)
-        conn_->run("UPDATE themes SET used = 0");
+    if (conn_->queryInt("SELECT COUNT(*) FROM themes WHERE used = 0").value_or(0) == 0 &&
+        !conn_->run("UPDATE themes SET used = 0")) {
+        std::fprintf(stderr, "zorvel: a new cycle of daily themes was not stored: %s\n",
+                     engine::describeFault(conn_->lastFault()));
+        return draw;
+    }
     std::vector<ThemeDraw> candidates;
     engine::DbStatement* s =
         conn_->prepare("SELECT id, name, description FROM themes WHERE used = 0 ORDER BY id");
@@ -427,7 +431,10 @@ ThemeDraw Db::readRandomThemeId() {
     if (candidates.empty()) return draw;
     draw = candidates[static_cast<size_t>(
         engine::sys().random().nextInt(0, static_cast<int>(candidates.size()) - 1))];
-    conn_->run("UPDATE themes SET used = 1 WHERE id = ?", draw.id);
+    draw.markedUsed = conn_->run("UPDATE themes SET used = 1 WHERE id = ?", draw.id);
+    if (!draw.markedUsed)
+        std::fprintf(stderr, "zorvel: daily theme %d was not marked used and may come again: %s\n", draw.id,
+                     engine::describeFault(conn_->lastFault()));
     return draw;
 }
 

@@ -58,6 +58,9 @@ struct ThemeDraw {
     int id = 0;
     std::string name;
     std::string description;
+    // Whether the theme is stored as used; when not (a failed write, reported on stderr) the next
+    // draw may bring it again.
+    bool markedUsed = false;
 };
 
 using Settings = std::map<std::string, std::int64_t>;
@@ -127,7 +130,8 @@ public:
     // Words: gameType "standart" reads the level's words; "dailyPuzzle" draws words of `themeId`.
     LevelWords readWordsForLevel(int pack, int level, const std::string& gameType, int themeId);
 
-    // Themes.
+    // Themes: a theme not drawn in this cycle, marked used; a new cycle starts once all are used.
+    // Id 0 when there is none or a new cycle could not be stored.
     ThemeDraw readRandomThemeId();
     std::map<int, std::string> readThemesWithId();
 

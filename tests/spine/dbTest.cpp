@@ -260,6 +260,27 @@ TEST_F(DbTest, TheLastThemeOfACycleCanOpenTheNextOne) {
     EXPECT_EQ(db().readRandomThemeId().id, 1);
 }
 
+TEST_F(DbTest, AThemeDrawThatCannotBeStoredSaysSo) {
+    ship();  // 8 themes
+    start();
+    EXPECT_TRUE(db().readRandomThemeId().markedUsed);
+    // Every write to the themes fails from here on.
+    ASSERT_TRUE(db().connection()->run(
+        "CREATE TEMP TRIGGER noThemeWrites BEFORE UPDATE ON themes BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    ThemeDraw t = db().readRandomThemeId();
+    EXPECT_NE(t.id, 0);
+    EXPECT_FALSE(t.markedUsed) << "a theme not marked used is not reported as drawn for good";
+    int used = 0;
+    for (const ThemeRow& row : db().readAllValueFromThemesTable()) used += row.used;
+    EXPECT_EQ(used, 1);
+    // A new cycle that cannot be stored draws nothing rather than a theme it cannot mark.
+    ASSERT_TRUE(db().connection()->run("DROP TRIGGER noThemeWrites"));
+    ASSERT_TRUE(db().connection()->run("UPDATE themes SET used = 1"));
+    ASSERT_TRUE(db().connection()->run(
+        "CREATE TEMP TRIGGER noThemeWrites BEFORE UPDATE ON themes BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    EXPECT_EQ(db().readRandomThemeId().id, 0);
+}
+
 TEST_F(DbTest, RandomPhrase) {
     GameDbPlan plan;
     plan.phrases = {"Раз", "Два", "Три"};
