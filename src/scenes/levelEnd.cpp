@@ -285,9 +285,13 @@ void levelEnd::doubleTouch() {
     double_->getImgGroup()->visible = false;
     engine::timeline().pauseTimer(pulseTimer_);
     daudio().play(daudio().tap);
+    // The simulator offers the doubling without a video; asking for one that cannot come would
+    // pause the music with no outcome ever to bring it back.
+    auto& a = ads();
+    if (!a.isLoadedRewarded() || !a.canShowRewarded(a.placements.RewardedBananaX2)) return;
     daudio().pauseGameMusic();
     std::weak_ptr<int> alive = alive_;
-    ads().showRewarded(
+    a.showRewarded(
         [this, alive](const std::string&, double) {
             if (alive.expired()) return;
             daudio().resumeGameMusic();
@@ -297,7 +301,7 @@ void levelEnd::doubleTouch() {
             if (alive.expired()) return;
             daudio().resumeGameMusic();
         },
-        ads().placements.RewardedBananaX2);
+        a.placements.RewardedBananaX2);
 }
 
 bool levelEnd::backBtnFunc() {

@@ -3,8 +3,10 @@
 // the relay and the main menu after the very last level.
 
 #include "levelEndFixture.h"
+#include "platform/audio.h"
 #include "platform/system.h"
 #include "scripts/ads/ads.h"
+#include "scripts/daudio.h"
 #include "scripts/db.h"
 #include "scripts/gv.h"
 
@@ -139,11 +141,20 @@ TEST_F(LevelEnd, OnTheSimulatorTheDoublingIsOfferedWithoutAVideo) {
     };
     startAds(false);
     s.configure(config("simulator"));
+    zorvel::gv().playMusic = 1;
     openLevelEnd(1, 2);
     EXPECT_TRUE(end().doublingOffered());
     openTheGift();
     advance(2020);
     EXPECT_TRUE(shown("doubleBtn"));
+    // With no video to show, Double leaves the game's music playing.
+    advance(1500);
+    ASSERT_TRUE(engine::audio().isChannelPlaying(zorvel::DAudio::kMusicChannel));
+    run("tapName doubleBtn");
+    advance(20);
+    EXPECT_FALSE(shown("doubleBtn"));
+    EXPECT_FALSE(engine::audio().isChannelPaused(zorvel::DAudio::kMusicChannel));
+    EXPECT_TRUE(fakeAds->shows.empty());
     leave();
     s.configure(config("device"));
 }
