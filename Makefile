@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # level, `make run ARGS="--level 1,2"` opens it straight away.
 ARGS ?=
 
-.PHONY: run test bench package bootstrap release debug clean
+.PHONY: run test bench package bootstrap release debug clang clean
 
 bootstrap:
 	@./scripts/bootstrap.sh
@@ -16,6 +16,13 @@ release: bootstrap
 debug: bootstrap
 	cmake --preset debug
 	cmake --build --preset debug -j $(JOBS)
+
+# The same tree with clang in build/clang, and its tests: the code builds without warnings under
+# both compilers.
+clang: bootstrap
+	cmake --preset clang
+	cmake --build --preset clang -j $(JOBS)
+	cd build/clang && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest -j $(JOBS) -E Package
 
 run: release
 	./build/release/zorvel $(ARGS)
