@@ -100,4 +100,8 @@ if(TARGET zorvel_game AND TARGET zorvel_engine AND TARGET zorvel_engine_core)
         SOURCES ${ZORVEL_FUZZ_DIR}/faultsTest.cpp ${ZORVEL_FUZZ_DIR}/fuzzGame.cpp
         LIBS zorvel_game)
     target_include_directories(fuzz_fault_tests PRIVATE ${ZORVEL_FUZZ_DIR})
+    if(TARGET zorvel)
+        target_compile_definitions(fuzz_fault_tests PRIVATE ZORVEL_GAME_BINARY="$<TARGET_FILE:zorvel>")
+        add_dependencies(fuzz_fault_tests zorvel)
+    endif()
 endif()
