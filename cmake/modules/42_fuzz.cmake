@@ -105,3 +105,10 @@ if(TARGET zorvel_game AND TARGET zorvel_engine AND TARGET zorvel_engine_core)
         add_dependencies(fuzz_fault_tests zorvel)
     endif()
 endif()
+if(TARGET zorvel_content_db)
+    zorvel_test(fuzz_content_fault_tests
+        SOURCES ${PROJECT_SOURCE_DIR}/tests/content/contentFixture.cpp ${ZORVEL_FUZZ_DIR}/contentFaultsTest.cpp
+        LIBS zorvel_content_db)
+    target_include_directories(fuzz_content_fault_tests PRIVATE ${PROJECT_SOURCE_DIR}/tools
+                               ${PROJECT_SOURCE_DIR}/tests/content)
+endif()
