@@ -1,12 +1,13 @@
 # The two everyday commands: `make run` builds and starts the game, `make test` runs every test.
 JOBS ?= $(shell nproc)
-# Until the consent screens, the menus and the tutorial exist, a plain `make run` opens pack 1, level 2.
-ARGS ?= --level 1,2
+# A plain `make run` starts the game from its launch screen, as a player meets it; for work on one
+# level, `make run ARGS="--level 1,2"` opens it straight away.
+ARGS ?=
 
 # `make fuzz` runs every fuzz harness for FUZZ_SECONDS each, JOBS at a time (clang builds them).
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test bench fuzz bootstrap release debug clean
+.PHONY: run test bench fuzz package bootstrap release debug clean
 
 bootstrap:
 	@./scripts/bootstrap.sh
@@ -24,6 +25,10 @@ run: release
 
 test: debug
 	ctest --preset debug -j $(JOBS)
+
+# The Debian package, build/release/zorvel_<version>_<arch>.deb (install with apt install ./build/release/zorvel_*.deb).
+package: release
+	cd build/release && cpack
 
 bench: release
 	cmake --build --preset release -j $(JOBS) --target bench

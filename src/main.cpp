@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "config.h"
 #include "platform/app.h"
 #include "platform/scenes.h"
 #include "scenes/launch.h"
@@ -17,6 +18,9 @@
 #include "scripts/gameNetwork.h"
 #include "scripts/gv.h"
 #include "scripts/notifications.h"
+
+// The build's version (the project's) and the game's configured one are one number.
+static_assert(zorvel::config::version == ZORVEL_APP_VERSION, "config.h and CMakeLists.txt disagree on the version");
 
 namespace {
 
@@ -109,6 +113,12 @@ void onSystemEvent(engine::SystemEvent e) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     engine::AppOptions options = engine::parseCommandLine(args);
+    options.title = std::string(zorvel::config::displayName);
+    options.appVersion = std::string(zorvel::config::version);
+    options.installName = "zorvel";
+    options.resourceMarker = "zorvel.db";
+    options.iconFile = "icons/zorvel-256.png";
+    options.fps = zorvel::config::fps;
     if (auto it = options.extra.find("level"); it != options.extra.end()) {
         levelToOpen = it->second;
         if (options.error.empty() && !levelOptionValid(*levelToOpen))

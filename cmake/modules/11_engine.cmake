@@ -4,6 +4,9 @@ pkg_check_modules(ZORVEL_AUDIO_DECODERS REQUIRED IMPORTED_TARGET libmpg123 vorbi
 
 set(zorvel_engine_sources
     src/platform/system.cpp
+    src/platform/resources.cpp
+    src/platform/files.cpp
+    src/platform/gameThread.cpp
     src/platform/runtime_commandLine.cpp
     src/platform/text.cpp
     src/platform/render.cpp
@@ -14,7 +17,8 @@ add_library(zorvel_engine STATIC ${zorvel_engine_sources})
 zorvel_defaults(zorvel_engine)
 target_link_libraries(zorvel_engine PUBLIC zorvel_common PkgConfig::SDL2 PkgConfig::ZORVEL_AUDIO_DECODERS
                                            nlohmann_json::nlohmann_json Threads::Threads)
-target_compile_definitions(zorvel_engine PRIVATE ZORVEL_DEFAULT_RESOURCES="${ZORVEL_ASSETS_DIR}")
+# The version the system services report; the game's configuration states the same number.
+target_compile_definitions(zorvel_engine PRIVATE ZORVEL_APP_VERSION="${PROJECT_VERSION}")
 if(TARGET zorvel_engine_core)
     target_link_libraries(zorvel_engine PUBLIC zorvel_engine_core)
 endif()
@@ -23,6 +27,7 @@ set_property(GLOBAL APPEND PROPERTY ZORVEL_GAME_LIBS zorvel_engine)
 # The game. Its other libraries are linked by the root CMakeLists from ZORVEL_GAME_LIBS.
 add_executable(zorvel src/main.cpp)
 zorvel_defaults(zorvel)
+target_compile_definitions(zorvel PRIVATE ZORVEL_APP_VERSION="${PROJECT_VERSION}")
 
 # Runtime tests: they make their own small pictures, sounds and fonts' texts.
 pkg_check_modules(ZORVEL_TEST_ENCODERS REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
@@ -35,6 +40,7 @@ zorvel_test(zorvel_runtime_tests
             tests/platform/runtime/text_test.cpp
             tests/platform/runtime/render_test.cpp
             tests/platform/runtime/driver_test.cpp
+            tests/platform/runtime/resources_test.cpp
     LIBS zorvel_engine zorvel_engine_core PkgConfig::ZORVEL_TEST_ENCODERS ${ZORVEL_LAME_LIBRARY})
 target_compile_definitions(zorvel_runtime_tests PRIVATE ZORVEL_GAME_BINARY="$<TARGET_FILE:zorvel>")
 add_dependencies(zorvel_runtime_tests zorvel)

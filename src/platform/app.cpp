@@ -12,23 +12,23 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
-#include "config.h"
 #include "platform/audio.h"
 #include "platform/driver.h"
+#include "platform/files_sdl.h"
+#include "platform/gameThread.h"
 #include "platform/input.h"
 #include "platform/render.h"
+#include "platform/resources.h"
 #include "platform/text.h"
 #include "platform/timeline.h"
 
-#ifndef ZORVEL_DEFAULT_RESOURCES
-#define ZORVEL_DEFAULT_RESOURCES "assets"
+#ifndef ZORVEL_APP_VERSION
+#define ZORVEL_APP_VERSION ""
 #endif
 
 namespace engine {
 
 namespace {
-constexpr double kFrameMs = 1000.0 / zorvel::config::fps;
-
 std::filesystem::path defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME");
         xdg && *xdg && std::filesystem::path(xdg).is_absolute())
@@ -49,6 +49,15 @@ std::filesystem::path freshTemporaryDir() {
     return std::filesystem::temp_directory_path() / "zorvel-headless";
 }
 
+// The window's icon from the asset tree; a missing or broken file leaves the system's default.
+void setWindowIcon(SDL_Window* window, const std::filesystem::path& resources, const std::string& icon) {
+    if (icon.empty()) return;
+    SDL_Surface* picture = IMG_Load_RW(openForReading(resources / icon), 1);
+    if (!picture) return;
+    SDL_SetWindowIcon(window, picture);
+    SDL_FreeSurface(picture);
+}
+
 std::string lowerCase(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
     return s;
@@ -57,6 +66,7 @@ std::string lowerCase(std::string s) {
 
 struct App::Impl {
     AppOptions options;
+    double frameMs() const { return 1000.0 / (options.fps > 0 ? options.fps : 60); }
     bool started = false;
     bool headless = true;
     bool sdlVideo = false;
@@ -84,11 +94,48 @@ struct App::Impl {
 
     std::string setup(App& app, const AppOptions& o, bool forceHeadless);
     void teardown();
+    // Window coordinates to content units, through the letterbox the window draws into.
     Point toContent(double windowX, double windowY) const {
-        double s = sys().screen().scale;
-        return {windowX * windowToPixels / s, windowY * windowToPixels / s};
+        return {(windowX * windowToPixels - viewport.x) / drawScale,
+                (windowY * windowToPixels - viewport.y) / drawScale};
     }
+    // Fits the content area into the window's pixels: the whole window when it has the game's
+    // shape, centred between black bars when fullscreen. The layout in content units stays as it
+    // was built; only the pixels per unit change, so pictures and text stay sharp.
+    void layoutWindow();
+    void toggleFullscreen();
+    SDL_Rect viewport{0, 0, 0, 0};  // where the content area lies in the window, in pixels
+    double drawScale = 1;           // pixels per content unit in the window
 };
+
+void App::Impl::layoutWindow() {
+    if (!window || !sdlRenderer || !renderer) return;
+    const ScreenMetrics& m = sys().screen();
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GetRendererOutputSize(sdlRenderer, &pw, &ph);
+    if (ww <= 0 || wh <= 0 || pw <= 0 || ph <= 0 || m.contentWidth <= 0 || m.contentHeight <= 0) return;
+    windowToPixels = static_cast<double>(pw) / ww;
+    drawScale = std::min(pw / m.contentWidth, ph / m.contentHeight);
+    const int w = std::min(pw, static_cast<int>(std::lround(m.contentWidth * drawScale)));
+    const int h = std::min(ph, static_cast<int>(std::lround(m.contentHeight * drawScale)));
+    viewport = {(pw - w) / 2, (ph - h) / 2, w, h};
+    SDL_RenderSetViewport(sdlRenderer, &viewport);
+    renderer->setScale(drawScale);
+}
+
+void App::Impl::toggleFullscreen() {
+    if (!window) return;
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    layoutWindow();
+}
+
+KeyEvent keyEventFor(int key, KeyPhase phase) {
+    const std::string sdlName = SDL_GetKeyName(key);
+    const bool back = key == SDLK_ESCAPE || key == SDLK_AC_BACK || key == SDLK_BACKSPACE;
+    return {back ? "back" : sdlName, phase, sdlName};
+}
 
 App::App() : impl_(std::make_unique<Impl>()) {}
 App::~App() {
@@ -108,6 +155,10 @@ const AppOptions& App::options() const {
 std::string App::Impl::setup(App& app, const AppOptions& o, bool forceHeadless) {
     options = o;
     headless = forceHeadless || o.headless;
+    // A broken install is named before any window opens.
+    const ResourceLookup resources =
+        findResourceDir(o.resourceDir, programDirectory(), o.installName, o.resourceMarker);
+    if (!resources.error.empty()) return resources.error;
     int width = o.screenWidth, height = o.screenHeight;
     if (!headless) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
@@ -130,7 +181,9 @@ std::string App::Impl::setup(App& app, const AppOptions& o, bool forceHeadless) 
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-        window = SDL_CreateWindow(std::string(zorvel::config::displayName).c_str(), SDL_WINDOWPOS_CENTERED,
+        // Android's back key comes to the game as a key instead of closing the activity.
+        SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+        window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window) return std::string("cannot open a window: ") + SDL_GetError();
         sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -159,7 +212,8 @@ std::string App::Impl::setup(App& app, const AppOptions& o, bool forceHeadless) 
         c.model = std::string("desktop ") + u.machine;
         c.platformVersion = u.release;
     }
-    c.appVersion = std::string(zorvel::config::version);
+    // The build stamps its version in; a program may report another (a store build's).
+    c.appVersion = o.appVersion.empty() ? std::string(ZORVEL_APP_VERSION) : o.appVersion;
     c.versionCode = o.versionCode;
     c.environment = o.environment;
     c.pixelWidth = width;
@@ -169,8 +223,7 @@ std::string App::Impl::setup(App& app, const AppOptions& o, bool forceHeadless) 
     c.dpi = (!headless && SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
                 ? ddpi
                 : 160.0 * std::min(width / 320.0, height / 480.0);
-    c.resourceDir = o.resourceDir.empty() ? std::filesystem::path(ZORVEL_DEFAULT_RESOURCES)
-                                          : std::filesystem::path(o.resourceDir);
+    c.resourceDir = resources.dir;
     temporaryDataDir.clear();
     if (o.dataDir.empty() && headless) temporaryDataDir = freshTemporaryDir();
     c.documentsDir = !o.dataDir.empty() ? std::filesystem::path(o.dataDir)
@@ -195,6 +248,12 @@ std::string App::Impl::setup(App& app, const AppOptions& o, bool forceHeadless) 
     setTextMeasurer(measurer);
     renderer = std::make_unique<Renderer>(sdlRenderer, text);
     renderer->setScale(m.scale);
+    drawScale = m.scale;
+    viewport = {0, 0, m.pixelWidth, m.pixelHeight};
+    if (window) {
+        layoutWindow();
+        setWindowIcon(window, resources.dir, o.iconFile);
+    }
     setAudio(headless ? makeSilentAudio() : makeMixerAudio());
 
     commands.clear();
@@ -266,15 +325,21 @@ bool App::deliverKey(const KeyEvent& e) {
 
 void App::routeBackKeyToScenes() {
     onKey([](const KeyEvent& e) {
-        if (e.keyName != "back" || e.phase != KeyPhase::Down) return false;
-        scenes().handleBackKey();
-        return true;
+        if (e.phase != KeyPhase::Down) return false;
+        if (!e.sdlName.empty() && scenes().handleTypedKey(e.sdlName)) return true;
+        if (e.keyName == "back") {
+            scenes().handleBackKey();
+            return true;
+        }
+        if (e.sdlName == "Return" || e.sdlName == "Keypad Enter") return scenes().handleDefaultKey();
+        return false;
     });
 }
 
 void App::advance(double ms) {
     while (ms > 1e-9) {
-        double step = std::min(ms, kFrameMs);
+        double step = std::min(ms, impl_->frameMs());
+        runPostedTasks();
         timeline().advance(step);
         audio().update();
         ms -= step;
@@ -331,6 +396,14 @@ std::string App::dumpTree() const {
                    {"overlay", scenes().getSceneName("overlay")}};
     j["tree"] = nlohmann::json::parse(treeJson(engine::stage()));
     return j.dump(1);
+}
+
+bool App::preloadImage(const std::string& file) {
+    return impl_->renderer && impl_->renderer->imageTexture(file) != nullptr;
+}
+
+Renderer* App::renderer() {
+    return impl_->renderer.get();
 }
 
 std::string App::screenshot(const std::string& file) {
@@ -390,7 +463,9 @@ bool App::handleSdlEvent(const SDL_Event& ev) {
             }
             break;
         case SDL_WINDOWEVENT:
-            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !impl_->suspended) {
+            if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                impl_->layoutWindow();
+            } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !impl_->suspended) {
                 impl_->suspended = true;
                 deliverSystemEvent(SystemEvent::ApplicationSuspend);
             } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && impl_->suspended) {
@@ -402,8 +477,12 @@ bool App::handleSdlEvent(const SDL_Event& ev) {
         case SDL_KEYUP: {
             if (ev.key.repeat) break;
             SDL_Keycode k = ev.key.keysym.sym;
-            std::string name = (k == SDLK_ESCAPE || k == SDLK_AC_BACK) ? "back" : SDL_GetKeyName(k);
-            deliverKey({name, ev.type == SDL_KEYDOWN ? KeyPhase::Down : KeyPhase::Up});
+            const KeyPhase phase = ev.type == SDL_KEYDOWN ? KeyPhase::Down : KeyPhase::Up;
+            if (k == SDLK_F11) {
+                if (phase == KeyPhase::Down) impl_->toggleFullscreen();
+                break;
+            }
+            deliverKey(keyEventFor(k, phase));
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -422,6 +501,14 @@ bool App::handleSdlEvent(const SDL_Event& ev) {
             impl_->mouseDown = false;
             touches().dispatch(TouchPhase::Ended, 0, impl_->toContent(ev.button.x, ev.button.y), now);
             break;
+        case SDL_MOUSEWHEEL: {
+            if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            const double notches = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+            deliverWheel(engine::stage(), impl_->toContent(mx, my), notches);
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
@@ -478,9 +565,21 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
         std::fprintf(stderr, "zorvel: %s\n", e.c_str());
         return finish(1);
     }
+    // The game cannot go on without its storage: the log says why, and a window shows the
+    // player's text before the game exits.
+    auto stopFatally = [this, &options](const FatalError& e) {
+        std::fprintf(stderr, "zorvel: %s\n", e.what());
+        if (!options.headless && impl_->window)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zorvel",
+                                     e.playerText().empty() ? e.what() : e.playerText().c_str(), impl_->window);
+    };
     try {
         if (onStart) onStart();
         deliverSystemEvent(SystemEvent::ApplicationStart);
+    } catch (const FatalError& e) {
+        stopFatally(e);
+        shutdown();
+        return 1;
     } catch (const std::exception& e) {
         // A broken install (a missing asset) stops the game before the player sees anything.
         std::fprintf(stderr, "zorvel: %s\n", e.what());
@@ -500,6 +599,8 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
         auto keepGoing = [](const auto& step) {
             try {
                 step();
+            } catch (const FatalError&) {
+                throw;
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "zorvel: %s\n", e.what());
             }
@@ -525,14 +626,19 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
                 // A long stall (a debugger, a suspended laptop) must not fast-forward the game.
                 double elapsed = std::min(100.0, (nowCounter - last) * 1000.0 / freq);
                 last = nowCounter;
+                keepGoing([&] { runPostedTasks(); });
                 keepGoing([&] { timeline().advance(elapsed); });
                 audio().update();
                 impl_->renderer->drawFrame(engine::stage());
                 SDL_RenderPresent(impl_->sdlRenderer);
                 // Sleep out the rest of the frame instead of spinning (vsync may already have).
                 double spent = (SDL_GetPerformanceCounter() - frameStart) * 1000.0 / freq;
-                if (spent < kFrameMs - 1) SDL_Delay(static_cast<Uint32>(kFrameMs - spent));
+                const double frameMs = impl_->frameMs();
+                if (spent < frameMs - 1) SDL_Delay(static_cast<Uint32>(frameMs - spent));
             }
+        } catch (const FatalError& e) {
+            stopFatally(e);
+            status = 1;
         } catch (const std::exception& e) {
             // Thrown from game code mid-run: say what it was and end, rather than abort.
             std::fprintf(stderr, "zorvel: %s\n", e.what());

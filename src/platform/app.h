@@ -19,13 +19,22 @@ union SDL_Event;
 
 namespace engine {
 
+class Renderer;
+
 enum class SystemEvent { ApplicationStart, ApplicationSuspend, ApplicationResume, ApplicationExit };
 
 enum class KeyPhase { Down, Up };
 struct KeyEvent {
-    std::string keyName;  // "back" for Escape and the Android back key; others as SDL names them
+    // "back" for Escape, Backspace and the Android back key; others as SDL names them.
+    std::string keyName;
     KeyPhase phase = KeyPhase::Down;
+    // The key as SDL names it ("Escape", "Backspace", "Return", "5"), also for the back keys, so
+    // a screen that takes typed keys can tell Backspace from Escape.
+    std::string sdlName{};
 };
+
+// The event for an SDL key code: Escape, Backspace and the Android back key are the back key.
+KeyEvent keyEventFor(int sdlKeyCode, KeyPhase phase);
 
 // Parsed command line.
 struct AppOptions {
@@ -44,6 +53,14 @@ struct AppOptions {
     bool help = false;                         // --help
     std::map<std::string, std::string> extra;  // other --key value (or --key=value) pairs, for game modules
     std::string error;                         // set when the command line is unusable
+
+    // Set by the program rather than the command line: who the app is.
+    std::string title = "app";       // window title
+    std::string appVersion{};        // what the system services report as the app's version
+    std::string installName = "app";  // the folder under share/ an installed copy keeps its files in
+    std::string resourceMarker{};    // a file every complete asset tree holds
+    std::string iconFile{};          // the window's icon, relative to the asset tree
+    int fps = 60;
 };
 // Parses the arguments after the program name.
 AppOptions parseCommandLine(const std::vector<std::string>& args);
@@ -74,8 +91,9 @@ public:
     void onKey(std::function<bool(const KeyEvent&)> handler);
     void deliverSystemEvent(SystemEvent e);
     bool deliverKey(const KeyEvent& e);
-    // Installs the key handler that sends the back key's "down" phase to the scene manager and
-    // consumes it (its "up" phase and other keys pass).
+    // Installs the key handler that gives a key's "down" phase to the scenes: first to the shown
+    // screen as a typed key, then the back key to its back action (always consumed) and Enter to
+    // its default button. Its "up" phase and keys nobody wants pass.
     void routeBackKeyToScenes();
     // One SDL event as the window's loop handles it: system events, keys, mouse and fingers.
     // Returns false for the events that end the app.
@@ -97,6 +115,11 @@ public:
     std::string screenshot(const std::string& file);
     // The display tree and the scene names as JSON.
     std::string dumpTree() const;
+    // Decodes an image file into the frame renderer's cache now, so that the frame that first
+    // shows it does not pay for it; false when it cannot be loaded or nothing renders yet.
+    bool preloadImage(const std::string& file);
+    // The renderer that draws the app's frames (null before the start); benchmarks draw with it.
+    Renderer* renderer();
 
     App();
     ~App();

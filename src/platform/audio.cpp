@@ -12,6 +12,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/files_sdl.h"
 #include "platform/system.h"
 #include "platform/timeline.h"
 
@@ -41,7 +42,7 @@ std::optional<double> wavDuration(const std::string& path) {
     SDL_AudioSpec spec;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) return std::nullopt;
+    if (!SDL_LoadWAV_RW(openForReading(path), 1, &spec, &buf, &len)) return std::nullopt;
     SDL_FreeWAV(buf);
     double bytesPerSecond = spec.freq * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8.0);
     if (bytesPerSecond <= 0) return std::nullopt;
@@ -58,7 +59,22 @@ std::optional<double> mp3Duration(const std::string& path) {
     long rate = 0;
     int channels = 0, encoding = 0;
     // Scanning reads every frame header, so the length is exact even without a Xing/Info tag.
-    if (mpg123_open(h, path.c_str()) == MPG123_OK && mpg123_scan(h) == MPG123_OK &&
+    SDL_RWops* rw = openForReading(path);
+    if (!rw) {
+        mpg123_delete(h);
+        return std::nullopt;
+    }
+    // libmpg123 reads through SDL like every other reader; the clean-up closes the file.
+    mpg123_replace_reader_handle(
+        h,
+        [](void* f, void* buf, size_t n) -> ssize_t {
+            return static_cast<ssize_t>(SDL_RWread(static_cast<SDL_RWops*>(f), buf, 1, n));
+        },
+        [](void* f, off_t offset, int whence) -> off_t {
+            return static_cast<off_t>(SDL_RWseek(static_cast<SDL_RWops*>(f), offset, whence));
+        },
+        [](void* f) { SDL_RWclose(static_cast<SDL_RWops*>(f)); });
+    if (mpg123_open_handle(h, rw) == MPG123_OK && mpg123_scan(h) == MPG123_OK &&
         mpg123_getformat(h, &rate, &channels, &encoding) == MPG123_OK && rate > 0) {
         off_t samples = mpg123_length(h);
         if (samples > 0) result = samples * 1000.0 / rate;
@@ -69,8 +85,24 @@ std::optional<double> mp3Duration(const std::string& path) {
 }
 
 std::optional<double> oggDuration(const std::string& path) {
+    SDL_RWops* rw = openForReading(path);
+    if (!rw) return std::nullopt;
+    const ov_callbacks callbacks = {
+        [](void* buf, size_t size, size_t count, void* f) {
+            return SDL_RWread(static_cast<SDL_RWops*>(f), buf, size, count);
+        },
+        [](void* f, ogg_int64_t offset, int whence) {
+            return SDL_RWseek(static_cast<SDL_RWops*>(f), offset, whence) < 0 ? -1 : 0;
+        },
+        [](void* f) { return SDL_RWclose(static_cast<SDL_RWops*>(f)); },
+        [](void* f) { return static_cast<long>(SDL_RWtell(static_cast<SDL_RWops*>(f))); },
+    };
     OggVorbis_File vf;
-    if (ov_fopen(path.c_str(), &vf) != 0) return std::nullopt;
+    // On success the decoder owns the file and closes it in ov_clear.
+    if (ov_open_callbacks(rw, &vf, nullptr, 0, callbacks) != 0) {
+        SDL_RWclose(rw);
+        return std::nullopt;
+    }
     double seconds = ov_time_total(&vf, -1);
     ov_clear(&vf);
     if (seconds < 0) return std::nullopt;
@@ -249,7 +281,7 @@ public:
 
     SoundHandle loadSound(const std::string& file) override {
         std::string path = resolveSound(file);
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(openForReading(path), 1);
         if (!chunk) return nullptr;
         auto s = std::make_shared<LoadedSound>();
         s->file = file;
@@ -264,7 +296,7 @@ public:
 
     SoundHandle loadStream(const std::string& file) override {
         std::string path = resolveSound(file);
-        Mix_Music* music = Mix_LoadMUS(path.c_str());
+        Mix_Music* music = Mix_LoadMUS_RW(openForReading(path), 1);
         if (!music) return nullptr;
         auto s = std::make_shared<LoadedSound>();
         s->file = file;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
+#include <vector>
 
 #include "common/utf8.h"
 
@@ -14,13 +15,51 @@ namespace engine {
 
 namespace {
 
-std::function<void(const char*)>& probeSlot() {
-    static std::function<void(const char*)> probe;
-    return probe;
+void probe(const char* what) {
+    storageProbe(what);
 }
 
-void probe(const char* what) {
-    if (auto& p = probeSlot()) p(what);
+StorageFault& fileFault() {
+    static StorageFault fault = StorageFault::none;
+    return fault;
+}
+
+bool noteFileFault(bool ok, int err) {
+    if (!ok) fileFault() = faultFromErrno(err == 0 ? EIO : err);
+    return ok;
+}
+
+// A result code of SQLite, refined by the system's errno where SQLite folds several causes
+// into one (a write that hit a file-size limit comes back as a plain I/O error).
+StorageFault faultFromSqlite(int code, int systemErrno) {
+    switch (code & 0xff) {
+        case SQLITE_OK:
+        case SQLITE_ROW:
+        case SQLITE_DONE:
+            return StorageFault::none;
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+            return StorageFault::corrupt;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return StorageFault::busy;
+        case SQLITE_FULL:
+            return StorageFault::full;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return StorageFault::readOnly;
+        case SQLITE_CANTOPEN: {
+            StorageFault f = faultFromErrno(systemErrno);
+            return f == StorageFault::none ? StorageFault::cannotOpen : f;
+        }
+        case SQLITE_IOERR: {
+            StorageFault f = faultFromErrno(systemErrno);
+            return f == StorageFault::full || f == StorageFault::readOnly ? f : StorageFault::io;
+        }
+        default:
+            return StorageFault::io;
+    }
 }
 
 // SQLite's URI form of a path: everything outside the unreserved set is percent-encoded, so a
@@ -129,7 +168,7 @@ std::string DbStatement::columnText(int column) const {
 
 // ---- Database ----------------------------------------------------------------------------------
 
-std::unique_ptr<Database> Database::open(const std::filesystem::path& file, Mode mode) {
+std::unique_ptr<Database> Database::open(const std::filesystem::path& file, Mode mode, StorageFault* fault) {
     sqlite3* handle = nullptr;
     int rc;
     if (mode == Mode::ReadOnly) {
@@ -142,9 +181,13 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& file, Mode
         rc = sqlite3_open_v2(file.c_str(), &handle, flags, nullptr);
     }
     if (rc != SQLITE_OK) {
+        if (fault) *fault = faultFromSqlite(handle ? sqlite3_extended_errcode(handle) : rc,
+                                            handle ? sqlite3_system_errno(handle) : 0);
         sqlite3_close(handle);
         return nullptr;
     }
+    if (mode != Mode::ReadOnly) sqlite3_busy_timeout(handle, kBusyWaitMs);
+    if (fault) *fault = StorageFault::none;
     return std::unique_ptr<Database>(new Database(handle));
 }
 
@@ -157,8 +200,15 @@ Database::~Database() {
 bool Database::exec(std::string_view sql) {
     std::string text(sql);
     bool ok = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) noteFailedWrite();
     probe("exec");
     return ok;
+}
+
+void Database::noteFailedWrite() {
+    if (!inTransaction() || failedInTransaction_) return;
+    failedInTransaction_ = true;
+    transactionFault_ = lastFault();
 }
 
 DbStatement* Database::prepare(std::string_view sql) {
@@ -181,13 +231,26 @@ DbStatement* Database::prepare(std::string_view sql) {
 }
 
 bool Database::beginTransaction() {
+    failedInTransaction_ = false;
+    transactionFault_ = StorageFault::none;
     return exec("BEGIN IMMEDIATE");
 }
 bool Database::commit() {
-    return exec("COMMIT");
+    if (failedInTransaction_) {
+        if (inTransaction()) exec("ROLLBACK");
+        failedInTransaction_ = false;
+        return false;
+    }
+    if (exec("COMMIT")) return true;
+    transactionFault_ = lastFault();
+    if (inTransaction()) exec("ROLLBACK");
+    failedInTransaction_ = false;
+    return false;
 }
 bool Database::rollback() {
-    return exec("ROLLBACK");
+    const bool ok = exec("ROLLBACK");
+    failedInTransaction_ = false;
+    return ok;
 }
 bool Database::inTransaction() const {
     return sqlite3_get_autocommit(db_) == 0;
@@ -209,18 +272,31 @@ bool Database::useRollbackJournalFull() {
     return ok && exec("PRAGMA synchronous=FULL");
 }
 
-bool Database::checkIntegrity(bool full) {
+StorageFault Database::checkHealth(bool full) {
     DbStatement* s = prepare(full ? "PRAGMA integrity_check" : "PRAGMA quick_check");
-    if (!s) return false;
+    if (!s) {
+        StorageFault f = lastFault();
+        return f == StorageFault::none ? StorageFault::corrupt : f;
+    }
     int rows = 0;
     bool ok = true;
     while (s->step()) {
         ++rows;
         if (s->columnText(0) != "ok") ok = false;
     }
-    ok = ok && rows == 1 && !s->failed();
+    StorageFault f = StorageFault::none;
+    if (s->failed()) {
+        f = lastFault();
+        if (f == StorageFault::none) f = StorageFault::io;
+    } else if (!ok || rows != 1) {
+        f = StorageFault::corrupt;
+    }
     s->reset();
-    return ok;
+    return f;
+}
+
+StorageFault Database::lastFault() const {
+    return faultFromSqlite(sqlite3_extended_errcode(db_), sqlite3_system_errno(db_));
 }
 
 bool Database::tableExists(std::string_view table) {
@@ -259,46 +335,103 @@ bool ensureDirectory(const std::filesystem::path& dir) {
 
 bool copyFileDurably(const std::filesystem::path& from, const std::filesystem::path& to) {
     int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return false;
+    if (in < 0) return noteFileFault(false, errno);
     int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (out < 0) {
+        const int err = errno;
         ::close(in);
-        return false;
+        return noteFileFault(false, err);
     }
     bool ok = true;
+    int err = 0;
     char buffer[1 << 16];
     for (;;) {
         ssize_t n = ::read(in, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             ok = false;
+            err = errno;
             break;
         }
         if (n == 0) break;
         for (ssize_t done = 0; done < n;) {
             ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
             if (w < 0 && errno == EINTR) continue;
-            if (w < 0) {
+            if (w <= 0) {
                 ok = false;
+                err = w < 0 ? errno : ENOSPC;
                 break;
             }
             done += w;
         }
         if (!ok) break;
     }
-    ok = ok && ::fsync(out) == 0;
-    ok = (::close(out) == 0) && ok;
+    if (ok && ::fsync(out) != 0) ok = false, err = errno;
+    if (::close(out) != 0 && ok) ok = false, err = errno;
     ::close(in);
-    ok = ok && syncDirectoryOf(to);
+    if (ok && !syncDirectoryOf(to)) ok = false, err = errno;
     probe("copy");
-    return ok;
+    return noteFileFault(ok, err);
 }
 
 bool replaceFileAtomically(const std::filesystem::path& from, const std::filesystem::path& to) {
     bool ok = std::rename(from.c_str(), to.c_str()) == 0;
-    ok = ok && syncDirectoryOf(to);
+    int err = ok ? 0 : errno;
+    if (ok && !syncDirectoryOf(to)) ok = false, err = errno;
     probe("rename");
-    return ok;
+    return noteFileFault(ok, err);
+}
+
+std::optional<std::filesystem::path> stageCopy(const std::filesystem::path& from,
+                                               const std::filesystem::path& target) {
+    std::string pattern = target.string() + ".new-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        noteFileFault(false, errno);
+        return std::nullopt;
+    }
+    ::close(fd);
+    const std::filesystem::path staged(name.data());
+    if (!copyFileDurably(from, staged)) {
+        const StorageFault f = lastFileFault();
+        removeDatabaseFile(staged);
+        fileFault() = f;
+        return std::nullopt;
+    }
+    return staged;
+}
+
+void removeStagedCopies(const std::filesystem::path& target) {
+    const std::string prefix = target.filename().string() + ".new";
+    std::error_code ec;
+    std::filesystem::path dir = target.parent_path();
+    if (dir.empty()) dir = ".";
+    std::vector<std::filesystem::path> leftovers;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) leftovers.push_back(entry.path());
+    for (const auto& p : leftovers) std::filesystem::remove(p, ec);
+    if (!leftovers.empty()) probe("remove");
+}
+
+bool installDatabaseFile(const std::filesystem::path& staged, const std::filesystem::path& target) {
+    bool logs = false;
+    for (const char* suffix : {"-wal", "-journal"}) logs = logs || pathExists(sideFile(target, suffix));
+    if (logs) {
+        if (pathExists(target)) {
+            fileFault() = StorageFault::busy;
+            return false;
+        }
+        if (!moveDatabaseAside(target)) return false;
+    }
+    std::error_code ec;
+    std::filesystem::remove(sideFile(target, "-shm"), ec);
+    return replaceFileAtomically(staged, target);
+}
+
+StorageFault lastFileFault() {
+    return fileFault();
 }
 
 bool removeDatabaseFile(const std::filesystem::path& file) {
@@ -325,19 +458,20 @@ std::optional<std::filesystem::path> moveDatabaseAside(const std::filesystem::pa
         for (const char* suffix : kSideSuffixes) taken = taken || pathExists(sideFile(target, suffix));
         if (!taken) break;
     }
-    if (pathExists(file) && std::rename(file.c_str(), target.c_str()) != 0) return std::nullopt;
+    if (pathExists(file) && std::rename(file.c_str(), target.c_str()) != 0) {
+        noteFileFault(false, errno);
+        return std::nullopt;
+    }
     for (const char* suffix : kSideSuffixes) {
         if (pathExists(sideFile(file, suffix)) &&
-            std::rename(sideFile(file, suffix).c_str(), sideFile(target, suffix).c_str()) != 0)
+            std::rename(sideFile(file, suffix).c_str(), sideFile(target, suffix).c_str()) != 0) {
+            noteFileFault(false, errno);
             return std::nullopt;
+        }
     }
     syncDirectoryOf(file);
     probe("moveAside");
     return target;
-}
-
-void setDatabaseProbe(std::function<void(const char* what)> p) {
-    probeSlot() = std::move(p);
 }
 
 }  // namespace engine

@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/storage.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -68,8 +70,10 @@ class Database {
         ReadWrite,  // the file must exist
         Create,     // read and write, creating an empty database when the file is missing
     };
-    // Nothing when the file cannot be opened in that mode.
-    static std::unique_ptr<Database> open(const std::filesystem::path& file, Mode mode);
+    // Nothing when the file cannot be opened in that mode; `fault` then says why. A connection
+    // that writes waits a bounded time for another process's lock before it gives up as busy.
+    static std::unique_ptr<Database> open(const std::filesystem::path& file, Mode mode,
+                                          StorageFault* fault = nullptr);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -90,6 +94,7 @@ class Database {
         }
         bool ok = !s->failed();
         s->reset();
+        if (!ok) noteFailedWrite();
         return ok;
     }
     // The first column of the first row as a number, or nothing without a row.
@@ -105,6 +110,8 @@ class Database {
     }
 
     bool beginTransaction();
+    // False, with the transaction rolled back, when it fails or when a write inside the
+    // transaction failed: a transaction lands whole or not at all.
     bool commit();
     bool rollback();
     bool inTransaction() const;
@@ -115,20 +122,33 @@ class Database {
     // Rollback journal with full flushes: for files that are about to be renamed into place.
     bool useRollbackJournalFull();
 
-    // PRAGMA quick_check (or the full integrity_check) answers "ok".
-    bool checkIntegrity(bool full = false);
+    // PRAGMA quick_check (or the full integrity_check): none when it answers "ok", corrupt when
+    // SQLite finds damage or no database, and the device's or the lock's fault when the check
+    // could not run to its end.
+    StorageFault checkHealth(bool full = false);
+    bool checkIntegrity(bool full = false) { return checkHealth(full) == StorageFault::none; }
+    // What the last failed call on this connection ran into.
+    StorageFault lastFault() const;
+    // What made the last commit fail (its first failed write, or the commit itself).
+    StorageFault commitFault() const { return transactionFault_; }
     bool tableExists(std::string_view table);
     std::vector<std::string> tableNames();
     std::string errorMessage() const;
 
   private:
     explicit Database(sqlite3* db) : db_(db) {}
+    void noteFailedWrite();
     sqlite3* db_;
+    bool failedInTransaction_ = false;
+    StorageFault transactionFault_ = StorageFault::none;
     std::unordered_map<std::string, std::unique_ptr<DbStatement>> cache_;
 };
 
+// How long a connection waits for another process's lock.
+constexpr int kBusyWaitMs = 3000;
+
 // File operations for database files. A database file's side files (-wal, -shm, -journal)
-// always travel with it.
+// always travel with it. Each failed operation leaves its fault for lastFileFault().
 bool databaseFileExists(const std::filesystem::path& file);
 // Creates a directory (and its parents) when missing.
 bool ensureDirectory(const std::filesystem::path& dir);
@@ -136,6 +156,19 @@ bool ensureDirectory(const std::filesystem::path& dir);
 bool copyFileDurably(const std::filesystem::path& from, const std::filesystem::path& to);
 // Renames `from` over `to` in one step and flushes the directory: a crash leaves one or the other.
 bool replaceFileAtomically(const std::filesystem::path& from, const std::filesystem::path& to);
+// A copy of `from` under a fresh name beside `target` that no other process can share, complete
+// and on disk; nothing when it could not be made.
+std::optional<std::filesystem::path> stageCopy(const std::filesystem::path& from,
+                                               const std::filesystem::path& target);
+// Deletes every staged copy for `target` that an interrupted run left behind.
+void removeStagedCopies(const std::filesystem::path& target);
+// Puts a complete, closed database file in place of `target` in one step. A write-ahead log or
+// journal left without its own database is moved aside first, so it is never replayed into the
+// new file; while `target` itself still has one (its connection did not close cleanly) nothing
+// is changed and the result is false.
+bool installDatabaseFile(const std::filesystem::path& staged, const std::filesystem::path& target);
+// The fault of the last failed file operation of this list.
+StorageFault lastFileFault();
 // Deletes a database file together with its side files; true when none of them is left.
 bool removeDatabaseFile(const std::filesystem::path& file);
 // Renames a database file and its side files to a free name beside it ("<name>.broken-N");
@@ -146,6 +179,8 @@ std::filesystem::path sideFile(const std::filesystem::path& file, const char* su
 
 // Crash testing: called after every statement, transaction step and file operation with a
 // short label of what has just happened. Empty to switch off.
-void setDatabaseProbe(std::function<void(const char* what)> probe);
+inline void setDatabaseProbe(std::function<void(const char* what)> probe) {
+    setStorageProbe(std::move(probe));
+}
 
 }  // namespace engine

@@ -344,6 +344,30 @@ void ScrollView::settle(double endTime) {
     scrollToPosition(target, glideTime);
 }
 
+void ScrollView::scrollByWheel(double notches) {
+    if (state_->dragging || notches == 0) return;
+    // A notch moves a fifth of the view, from where a glide still under way is heading.
+    constexpr double kShare = 0.2;
+    const Point lo = minOffset();
+    Point here = getContentPosition();
+    if (options_.vertical)
+        here.y = std::clamp(here.y + notches * kShare * options_.height, lo.y, 0.0);
+    else if (options_.horizontal)
+        here.x = std::clamp(here.x + notches * kShare * options_.width, lo.x, 0.0);
+    scrollToPosition(here, 120);
+}
+
+bool deliverWheel(Group& root, Point pos, double notches) {
+    const auto hits = hitTest(root, pos);
+    if (hits.empty()) return false;
+    for (Node* n = hits.front(); n; n = n->parent())
+        if (n->kind() == NodeKind::ScrollView) {
+            static_cast<ScrollView*>(n)->scrollByWheel(notches);
+            return true;
+        }
+    return false;
+}
+
 std::shared_ptr<ScrollView> newScrollView(Group* parent, const ScrollViewOptions& o) {
     auto sv = std::make_shared<ScrollView>(o);
     if (parent) parent->insert(sv);

@@ -73,6 +73,10 @@ class ScrollView : public Group {
     // The content offset range along each axis (min is 0 or negative, max is 0).
     Point minOffset() const;
     bool dragging() const;
+    // A mouse wheel turned by `notches` (positive away from the player): the content moves along
+    // the scrolling axis by a share of the view per notch, never past an end; ignored while a
+    // finger drags it.
+    void scrollByWheel(double notches);
 
   private:
     bool handleTouch(const TouchEvent& e);
@@ -86,5 +90,9 @@ class ScrollView : public Group {
 };
 
 std::shared_ptr<ScrollView> newScrollView(Group* parent, const ScrollViewOptions& o);
+
+// Hands a wheel turn at a content point to the scroll view that holds the topmost touchable node
+// there (a modal overlay's blocker holds none, so nothing scrolls under it). True when one took it.
+bool deliverWheel(Group& root, Point pos, double notches);
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "platform/render.h"
 
+#include "platform/files_sdl.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -85,7 +87,7 @@ SDL_Texture* Renderer::imageTexture(const std::string& file) {
     if (auto it = images_.find(file); it != images_.end()) return it->second;
     std::filesystem::path p(file);
     std::string path = p.is_absolute() ? file : sys().resourcePath(file).string();
-    SDL_Texture* tex = IMG_LoadTexture(sdl_, path.c_str());
+    SDL_Texture* tex = IMG_LoadTexture_RW(sdl_, openForReading(path), 1);
     if (!tex) {
         missingImages_.insert(path);
         std::fprintf(stderr, "zorvel: cannot load image file %s: %s\n", path.c_str(), IMG_GetError());
@@ -143,7 +145,41 @@ void Renderer::pushQuad(const Affine& t, const Rect& r, float u0, float v0, floa
             std::swap(tr, br);
         }
     }
-    vertices_.insert(vertices_.end(), {tl, tr, br, tl, br, bl});
+    if (t.b == 0 && t.c == 0) {
+        vertices_.insert(vertices_.end(), {tl, tr, br, tl, br, bl});
+        return;
+    }
+    // A turned picture is cut to the output before SDL sees it: SDL 2.26's software renderer
+    // reads outside the texture for turned triangles that reach far past the surface's edge.
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(sdl_, &outW, &outH);
+    std::vector<SDL_Vertex> poly{tl, tr, br, bl}, next;
+    auto lerp = [](const SDL_Vertex& a, const SDL_Vertex& b, float k) {
+        SDL_Vertex v = a;
+        v.position.x = a.position.x + (b.position.x - a.position.x) * k;
+        v.position.y = a.position.y + (b.position.y - a.position.y) * k;
+        v.tex_coord.x = a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * k;
+        v.tex_coord.y = a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * k;
+        return v;
+    };
+    // Each edge of the output keeps the side where value(v) >= 0.
+    auto cut = [&](auto value) {
+        next.clear();
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const SDL_Vertex& a = poly[i];
+            const SDL_Vertex& b = poly[(i + 1) % poly.size()];
+            const float va = value(a), vb = value(b);
+            if (va >= 0) next.push_back(a);
+            if ((va >= 0) != (vb >= 0)) next.push_back(lerp(a, b, va / (va - vb)));
+        }
+        poly.swap(next);
+    };
+    const auto w = static_cast<float>(outW), h = static_cast<float>(outH);
+    cut([](const SDL_Vertex& v) { return v.position.x; });
+    cut([w](const SDL_Vertex& v) { return w - v.position.x; });
+    cut([](const SDL_Vertex& v) { return v.position.y; });
+    cut([h](const SDL_Vertex& v) { return h - v.position.y; });
+    for (size_t i = 2; i < poly.size(); ++i) vertices_.insert(vertices_.end(), {poly[0], poly[i - 1], poly[i]});
 }
 
 void Renderer::visit(const Node& node, const Affine& parent, double alpha, const Color& tint) {

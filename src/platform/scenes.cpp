@@ -421,6 +421,26 @@ void SceneManager::handleBackKey() {
     }
 }
 
+bool SceneManager::handleTypedKey(const std::string& key) {
+    DispatchGuard guard;
+    if (Scene* o = overlayScene()) {
+        if (impl_->overlay.hideWillSent || impl_->overlay.destroying) return true;
+        return o->keyFunc(key);
+    }
+    Scene* s = currentScene();
+    return s && s->keyFunc(key);
+}
+
+bool SceneManager::handleDefaultKey() {
+    DispatchGuard guard;
+    if (Scene* o = overlayScene()) {
+        if (impl_->overlay.hideWillSent || impl_->overlay.destroying) return true;
+        return o->defaultBtnFunc();
+    }
+    Scene* s = currentScene();
+    return s && s->defaultBtnFunc();
+}
+
 void SceneManager::attach(Group& stage) {
     impl_->attachTo(stage);
 }

@@ -29,6 +29,11 @@ class Scene {
     virtual void destroy() {}
     // The back key's action; return false when the scene has none (the key then does nothing).
     virtual bool backBtnFunc() { return false; }
+    // A key typed on a keyboard (SDL's name: "5", "Backspace", "Return"), offered before the key's
+    // usual meaning; return true to take it (a keypad that takes digits and Backspace does).
+    virtual bool keyFunc(const std::string& key) { (void)key; return false; }
+    // Enter's action: press the screen's one default button (Continue, OK, Accept) if it has one.
+    virtual bool defaultBtnFunc() { return false; }
 
     Group& view() { return *view_; }
     const std::string& sceneName() const { return name_; }
@@ -100,6 +105,11 @@ class SceneManager {
     // The hardware back key: the overlay's back action if one is shown, else the current
     // scene's; nobody's while the overlay is already being hidden. Always consumed.
     void handleBackKey();
+    // A typed key for the overlay (or, with none shown, the current scene): true when taken.
+    // Nobody takes keys while the overlay is being hidden; those keys count as taken.
+    bool handleTypedKey(const std::string& key);
+    // Enter: the default button of the overlay, else of the current scene; true when pressed.
+    bool handleDefaultKey();
 
     // The layers on the stage: scenes below, the overlay above them. The app's singleton attaches
     // itself to engine::stage() when first used; a free-standing manager on its first scene.

@@ -1,5 +1,7 @@
 #include "platform/system.h"
 
+#include "platform/files.h"
+
 #include <SDL.h>
 #include <fcntl.h>
 #include <netdb.h>
@@ -42,9 +44,7 @@ ScreenMetrics computeScreenMetrics(int pixelWidth, int pixelHeight) {
 
 std::filesystem::path requireAsset(const std::string& relativePath) {
     std::filesystem::path full = sys().resourcePath(relativePath);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(full, ec))
-        throw MissingAssetError("missing asset file: " + full.string());
+    if (!fileReadable(full)) throw MissingAssetError("missing asset file: " + full.string());
     return full;
 }
 

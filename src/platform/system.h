@@ -41,6 +41,18 @@ class MissingAssetError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+// Thrown when the game cannot go on without losing the player's progress (its data cannot be
+// stored): what() is the line for the log, `playerText` what a window shows before the game
+// exits with a failure status.
+class FatalError : public std::runtime_error {
+public:
+    FatalError(const std::string& log, std::string playerText)
+        : std::runtime_error(log), playerText_(std::move(playerText)) {}
+    const std::string& playerText() const { return playerText_; }
+
+private:
+    std::string playerText_;
+};
 // The full path of a resource file that the game cannot run without; throws MissingAssetError
 // naming the file when it is not there.
 std::filesystem::path requireAsset(const std::string& relativePath);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/files_sdl.h"
 #include "platform/system.h"
 
 namespace engine {
@@ -76,7 +77,7 @@ TTF_Font* TextEngine::font(const std::string& file, int pixelSize) {
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     TTF_Font* f = nullptr;
     if (!missing_.count(path)) {
-        f = TTF_OpenFont(path.c_str(), pixelSize);
+        f = TTF_OpenFontRW(openForReading(path), 1, pixelSize);
         if (!f) {
             missing_.insert(path);
             std::fprintf(stderr, "zorvel: cannot open font file %s: %s\n", path.c_str(), TTF_GetError());

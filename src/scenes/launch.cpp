@@ -32,7 +32,7 @@ void countStartAndReadFlags() {
     const std::int64_t starts = setting("starts") + 1;
     // The count and the first-start preparation land together: a first start killed after the
     // count alone would be taken for a later one and leave the player without an open level.
-    db().beginTransaction();
+    const bool began = db().beginTransaction();
     db().writeOneValueToSettingsTbl("starts", starts);
     if (starts == 1) {
         db().writeOneValueToSettingsTbl("firstStartTime", engine::sys().nowSeconds());
@@ -41,7 +41,9 @@ void countStartAndReadFlags() {
         db().openPack(1);
         db().openLevel(1, 1);
     }
-    db().commit();
+    // A start that cannot store even its count would lose everything after it.
+    if (!(began && db().commit()))
+        throw StorageError(db().commitFault(), db().workingPath().parent_path(), "cannot store the start");
     GameValues& values = gv();
     values.playSound = static_cast<int>(setting("playSound"));
     values.playMusic = static_cast<int>(setting("playMusic"));

@@ -1,7 +1,6 @@
 #include "scripts/atlases.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/files.h"
 
 namespace zorvel {
 
@@ -35,11 +34,9 @@ const AtlasSlot kSlots[] = {
 std::shared_ptr<const engine::ImageSheet> loadAtlas(const std::string& bucket, const std::string& atlasName) {
     std::string descriptionFile = atlas::descriptionPath(bucket, atlasName);
     std::filesystem::path full = requireAtlasFile(descriptionFile);
-    std::ifstream in(full, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto description = in ? atlas::fromJson(text.str(), &error) : std::nullopt;
+    const auto text = engine::readWholeFile(full);
+    std::string error = text ? "" : "cannot be read";
+    auto description = text ? atlas::fromJson(*text, &error) : std::nullopt;
     if (!description) throw AtlasLoadError("broken atlas description " + full.string() + ": " + error);
 
     std::string imageFile = atlas::imagePath(bucket, atlasName);

@@ -1,16 +1,22 @@
 #include "scripts/db.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/database.h"
 #include "platform/system.h"
 #include "scripts/gv.h"
+#include "scripts/translations.h"
 
 namespace zorvel {
 
 namespace {
 
 constexpr const char* kDbFile = "zorvel.db";
+// Held by the running game for its whole life; a second copy finds it taken.
+constexpr const char* kLockFile = "zorvel.lock";
 
 // Tables every version of the game's database has; without them a file is not ours.
 constexpr const char* kEssentialTables[] = {"settings", "pack", "level", "word", "achievements"};
@@ -49,10 +55,6 @@ std::vector<std::string> fitDailyWords(const std::vector<std::string>& drawn) {
     return kept;
 }
 
-std::filesystem::path Db::stagingPath(const std::filesystem::path& working) {
-    return std::filesystem::path(working.string() + ".new");
-}
-
 Db::Db() = default;
 Db::~Db() = default;
 Db::Db(Db&&) noexcept = default;
@@ -73,28 +75,108 @@ void Db::setPaths(std::filesystem::path shipped, std::filesystem::path working) 
 
 // ---- Start and end -----------------------------------------------------------------------------
 
+namespace {
+
+// The player's text for a stop, from the text table; the log line when the table itself is not
+// there (a broken install, or tests without assets).
+std::string playerTextFor(const char* key, const std::filesystem::path& dir, const std::string& fallback) {
+    try {
+        std::string text = translations().get(key);
+        if (text.empty()) return fallback;
+        const std::string mark = "{dir}";
+        if (auto at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), dir.string());
+        return text;
+    } catch (const std::exception&) {
+        return fallback;
+    }
+}
+
+const char* textKeyFor(engine::StorageFault fault) {
+    switch (fault) {
+        case engine::StorageFault::full:
+            return "StorageFull";
+        case engine::StorageFault::readOnly:
+            return "StorageReadOnly";
+        case engine::StorageFault::busy:
+            return "StorageBusy";
+        case engine::StorageFault::corrupt:
+        case engine::StorageFault::io:
+            return "StorageFailed";
+        case engine::StorageFault::none:
+        case engine::StorageFault::cannotOpen:
+            break;
+    }
+    return "StorageCannotOpen";
+}
+
+std::string logLine(const std::filesystem::path& dir, const std::string& what, engine::StorageFault fault) {
+    return what + " in " + dir.string() + ": " + engine::describeFault(fault);
+}
+
+}  // namespace
+
+StorageError::StorageError(engine::StorageFault f, std::filesystem::path d, const std::string& what)
+    : engine::FatalError(logLine(d, what, f), playerTextFor(textKeyFor(f), d, logLine(d, what, f))),
+      fault(f),
+      dir(std::move(d)) {}
+
+StorageError::StorageError(const std::string& log, const std::string& playerText, std::filesystem::path d)
+    : engine::FatalError(log, playerText), fault(engine::StorageFault::none), dir(std::move(d)) {}
+
+StorageError StorageError::alreadyRunning(std::filesystem::path dir) {
+    const std::string log = "the game is already running with the data directory " + dir.string();
+    StorageError e(log, playerTextFor("AlreadyRunning", dir, log), dir);
+    e.otherCopyRunning = true;
+    return e;
+}
+
+void Db::stop(engine::StorageFault fault, const std::string& what) {
+    conn_.reset();
+    if (fault == engine::StorageFault::none) fault = engine::StorageFault::io;
+    throw StorageError(fault, workingPath().parent_path(), what);
+}
+
 void Db::openAllDB() {
     closeAllDB();
     const std::filesystem::path shippedFile = shippedPath();
     const std::filesystem::path working = workingPath();
+    const std::filesystem::path dir = working.parent_path();
     auto shipped = engine::databaseFileExists(shippedFile)
                        ? engine::Database::open(shippedFile, engine::Database::Mode::ReadOnly)
                        : nullptr;
     if (!shipped) throw engine::MissingAssetError("missing asset: " + shippedFile.string());
 
-    engine::ensureDirectory(working.parent_path());
-    // Whatever an interrupted upgrade or first copy left behind is incomplete by construction.
-    engine::removeDatabaseFile(stagingPath(working));
-
-    copyDB();
-    // Checked before anything is written, so a file that is moved aside stays as it was found.
-    conn_ = engine::Database::open(working, engine::Database::Mode::ReadWrite);
-    if (!conn_ || !isGameDatabase(*conn_, *shipped) || !conn_->useWriteAheadLog()) {
-        // Unreadable progress is kept for whoever wants to rescue it, and the game starts afresh.
-        conn_.reset();
-        if (!engine::moveDatabaseAside(working)) return;
-        if (!installFreshCopy() || !openWorking()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir))
+        stop(engine::faultFromErrno(ec.value()), "cannot create the data directory");
+    // One game per data directory: a second copy leaves before it touches anything.
+    int lockErr = 0;
+    switch (engine::lockDirectory(dir / kLockFile, &lockErr)) {
+        case engine::LockResult::held:
+            break;
+        case engine::LockResult::heldByOther:
+            throw StorageError::alreadyRunning(dir);
+        case engine::LockResult::failed:
+            stop(engine::faultFromErrno(lockErr), "cannot lock the data directory");
     }
+    // Whatever an interrupted upgrade or first copy left behind is incomplete by construction.
+    engine::removeStagedCopies(working);
+
+    if (!engine::databaseFileExists(working) && !installFreshCopy())
+        stop(engine::lastFileFault(), "cannot copy the game's database");
+    engine::StorageFault fault = openWorking(*shipped);
+    if (fault == engine::StorageFault::corrupt) {
+        // Unreadable progress is kept for whoever wants to rescue it, and the game starts afresh.
+        // Only a file that SQLite itself calls damaged goes: a full disk, a lock or a failing
+        // device says nothing about the data, which then stays where it is.
+        conn_.reset();
+        if (!engine::moveDatabaseAside(working)) stop(engine::lastFileFault(), "cannot set a damaged database aside");
+        if (!installFreshCopy()) stop(engine::lastFileFault(), "cannot copy the game's database");
+        fault = openWorking(*shipped);
+    }
+    if (fault != engine::StorageFault::none)
+        stop(fault == engine::StorageFault::corrupt ? engine::StorageFault::io : fault, "cannot use the database");
     upgradeIfNeeded(*shipped);
 }
 
@@ -111,40 +193,48 @@ void Db::copyDB() {
 // half-written file there.
 bool Db::installFreshCopy() {
     const std::filesystem::path working = workingPath();
-    const std::filesystem::path staging = stagingPath(working);
-    engine::removeDatabaseFile(staging);
-    if (!engine::copyFileDurably(shippedPath(), staging)) {
-        engine::removeDatabaseFile(staging);
-        return false;
-    }
-    // A log or journal without its database would be replayed into the fresh copy.
-    bool orphans = false;
-    for (const char* suffix : {"-wal", "-journal"})
-        orphans = orphans || engine::databaseFileExists(engine::sideFile(working, suffix));
-    if (orphans && !engine::moveDatabaseAside(working)) return false;
-    std::error_code ec;
-    std::filesystem::remove(engine::sideFile(working, "-shm"), ec);
-    return engine::replaceFileAtomically(staging, working);
-}
-
-bool Db::openWorking() {
-    conn_ = engine::Database::open(workingPath(), engine::Database::Mode::ReadWrite);
-    if (conn_ && conn_->useWriteAheadLog()) return true;
-    conn_.reset();
+    auto staged = engine::stageCopy(shippedPath(), working);
+    if (!staged) return false;
+    if (engine::installDatabaseFile(*staged, working)) return true;
+    const engine::StorageFault fault = engine::lastFileFault();
+    engine::removeDatabaseFile(*staged);
+    (void)fault;
     return false;
 }
 
-bool Db::isGameDatabase(engine::Database& candidate, engine::Database& shipped) {
-    if (!candidate.checkIntegrity()) return false;
+engine::StorageFault Db::openWorking(engine::Database& shipped) {
+    engine::StorageFault fault = engine::StorageFault::none;
+    conn_ = engine::Database::open(workingPath(), engine::Database::Mode::ReadWrite, &fault);
+    if (!conn_) return fault == engine::StorageFault::none ? engine::StorageFault::cannotOpen : fault;
+    fault = checkWorkingCopy(shipped);
+    if (fault != engine::StorageFault::none) conn_.reset();
+    return fault;
+}
+
+// Checked before anything is written, so a file that is moved aside stays as it was found.
+engine::StorageFault Db::checkWorkingCopy(engine::Database& shipped) {
+    (void)shipped;
+    engine::Database& candidate = *conn_;
+    if (auto fault = candidate.checkHealth(); fault != engine::StorageFault::none) return fault;
+    // Without these tables a file is not ours, whatever else it holds.
     for (const char* table : kEssentialTables)
-        if (!candidate.tableExists(table)) return false;
-    // A file of the current content version must have everything the shipped one has; an
-    // older one may lack tables that the upgrade brings.
-    if (readDBVersion(candidate) >= readDBVersion(shipped)) {
-        for (const std::string& table : shipped.tableNames())
-            if (!candidate.tableExists(table)) return false;
+        if (!candidate.tableExists(table)) return engine::StorageFault::corrupt;
+    if (!candidate.useWriteAheadLog()) {
+        engine::StorageFault fault = candidate.lastFault();
+        if (fault != engine::StorageFault::none) return fault;
+        // SQLite keeps the old journal mode, without an error, where it cannot create the log.
+        return ::access(workingPath().parent_path().c_str(), W_OK) != 0 ? engine::StorageFault::readOnly
+                                                                        : engine::StorageFault::io;
     }
-    return true;
+    return engine::StorageFault::none;
+}
+
+// A file of the current content version should have everything the shipped one has; where a
+// table is missing its progress is carried into a fresh copy, as an upgrade carries it.
+bool Db::lacksShippedTable(engine::Database& shipped) {
+    for (const std::string& table : shipped.tableNames())
+        if (!conn_->tableExists(table)) return true;
+    return false;
 }
 
 // ---- Settings ----------------------------------------------------------------------------------
@@ -154,8 +244,8 @@ std::int64_t Db::readOneValueFromSettingsTbl(const std::string& name) {
     return conn_->queryInt("SELECT value FROM settings WHERE name = ?", name).value_or(0);
 }
 
-void Db::writeOneValueToSettingsTbl(const std::string& name, std::int64_t value) {
-    if (conn_) conn_->run("UPDATE settings SET value = ? WHERE name = ?", value, name);
+bool Db::writeOneValueToSettingsTbl(const std::string& name, std::int64_t value) {
+    return conn_ && conn_->run("UPDATE settings SET value = ? WHERE name = ?", value, name);
 }
 
 Settings Db::readAllValueFromSettingsTable() {
@@ -269,8 +359,12 @@ std::optional<std::string> Db::getLoadData(int pack, int level) {
     return data;
 }
 
-void Db::setLoadData(int pack, int level, const std::string& data) {
-    if (conn_) conn_->run("UPDATE level SET loadData = ? WHERE pack = ? AND level = ?", data, pack, level);
+bool Db::setLoadData(int pack, int level, const std::string& data) {
+    if (!conn_) return false;
+    if (conn_->run("UPDATE level SET loadData = ? WHERE pack = ? AND level = ?", data, pack, level)) return true;
+    std::fprintf(stderr, "zorvel: the saved state of pack %d level %d was not stored: %s\n", pack, level,
+                 engine::describeFault(conn_->lastFault()));
+    return false;
 }
 
 // ---- Words -------------------------------------------------------------------------------------
@@ -393,12 +487,27 @@ std::string Db::readRandomPhrase() {
 
 // ---- Transactions and the upgrade's helpers ----------------------------------------------------
 
-void Db::beginTransaction() {
-    if (conn_) conn_->beginTransaction();
+bool Db::beginTransaction() {
+    if (!conn_) return false;
+    if (conn_->beginTransaction()) return true;
+    std::fprintf(stderr, "zorvel: a transaction could not begin: %s\n", engine::describeFault(conn_->lastFault()));
+    return false;
 }
 
-void Db::commit() {
-    if (conn_) conn_->commit();
+bool Db::commit() {
+    if (!conn_) return false;
+    if (conn_->commit()) return true;
+    std::fprintf(stderr, "zorvel: a commit failed and was rolled back: %s\n",
+                 engine::describeFault(conn_->commitFault()));
+    return false;
+}
+
+engine::StorageFault Db::commitFault() const {
+    return conn_ ? conn_->commitFault() : engine::StorageFault::cannotOpen;
+}
+
+void Db::rollback() {
+    if (conn_ && conn_->inTransaction()) conn_->rollback();
 }
 
 std::int64_t Db::readDBVersion(engine::Database& connection) {

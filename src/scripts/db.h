@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/storage.h"
+#include "platform/system.h"
+
 namespace engine {
 class Database;
 }
@@ -66,6 +69,22 @@ int dailyWordTiles(const std::string& word);
 // G_MAX_SLOGS_AT_FIELD, and drops that word and every later one.
 std::vector<std::string> fitDailyWords(const std::vector<std::string>& drawn);
 
+// The start stops with this when the game's data directory cannot hold the player's progress,
+// or when another copy of the game already uses it. Nothing has been changed on disk.
+class StorageError : public engine::FatalError {
+public:
+    StorageError(engine::StorageFault fault, std::filesystem::path dir, const std::string& what);
+    // Another copy of the game holds the data directory.
+    static StorageError alreadyRunning(std::filesystem::path dir);
+
+    engine::StorageFault fault;  // none for alreadyRunning
+    std::filesystem::path dir;
+    bool otherCopyRunning = false;
+
+private:
+    StorageError(const std::string& log, const std::string& playerText, std::filesystem::path dir);
+};
+
 class Db {
 public:
     Db();
@@ -73,14 +92,16 @@ public:
     Db(Db&&) noexcept;
     Db& operator=(Db&&) noexcept;
 
-    // Start and end.
+    // Start and end. openAllDB never leaves the game without a working database: it stops with
+    // StorageError instead (and engine::MissingAssetError without a shipped file).
     void openAllDB();
     void closeAllDB();
     bool isOpen() const { return conn_ != nullptr; }
 
     // Settings.
     std::int64_t readOneValueFromSettingsTbl(const std::string& name);
-    void writeOneValueToSettingsTbl(const std::string& name, std::int64_t value);
+    // False when the value could not be written.
+    bool writeOneValueToSettingsTbl(const std::string& name, std::int64_t value);
     Settings readAllValueFromSettingsTable();
 
     // Packs.
@@ -98,7 +119,7 @@ public:
     std::vector<int> readLevelsAtPack();
     std::vector<LevelRow> readLevelAllStringWherePack(int pack);
     std::optional<std::string> getLoadData(int pack, int level);
-    void setLoadData(int pack, int level, const std::string& data);
+    bool setLoadData(int pack, int level, const std::string& data);
 
     // Words: gameType "standart" reads the level's words; "dailyPuzzle" draws words of `themeId`.
     LevelWords readWordsForLevel(int pack, int level, const std::string& gameType, int themeId);
@@ -114,9 +135,13 @@ public:
     // Phrases.
     std::string readRandomPhrase();
 
-    // Transactions.
-    void beginTransaction();
-    void commit();
+    // Transactions. A commit that fails is rolled back and reported as false (the log gets one
+    // line naming the fault); its writes never count as done.
+    bool beginTransaction();
+    bool commit();
+    void rollback();
+    // What made the last commit fail.
+    engine::StorageFault commitFault() const;
 
     // Used by the upgrade.
     static std::int64_t readDBVersion(engine::Database& connection);
@@ -139,14 +164,16 @@ public:
     engine::Database* connection() { return conn_.get(); }
 
 private:
-    // Where an upgrade or a first copy is assembled before it is renamed into place.
-    static std::filesystem::path stagingPath(const std::filesystem::path& working);
     void copyDB();
     bool installFreshCopy();
-    bool openWorking();
-    bool isGameDatabase(engine::Database& candidate, engine::Database& shipped);
+    engine::StorageFault openWorking(engine::Database& shipped);
+    engine::StorageFault checkWorkingCopy(engine::Database& shipped);
+    bool lacksShippedTable(engine::Database& shipped);
+    [[noreturn]] void stop(engine::StorageFault fault, const std::string& what);
     void upgradeIfNeeded(engine::Database& shipped);
-    bool upgrade(std::int64_t oldVersion, std::int64_t newVersion);
+    // Carries the progress into a fresh copy of the shipped file; `always` carries it even where
+    // a very old shipped version would start the player again.
+    engine::StorageFault upgrade(std::int64_t oldVersion, std::int64_t newVersion, bool always = false);
     void carryAndRepair(std::int64_t oldVersion, const Settings& settings, const std::vector<int>& achievements,
                         const std::vector<PackRow>& packs, const std::vector<LevelRow>& levels,
                         const std::optional<std::vector<ThemeRow>>& themes);

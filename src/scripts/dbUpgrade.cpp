@@ -46,13 +46,22 @@ void Db::upgradeIfNeeded(engine::Database& shipped) {
     if (!conn_) return;
     const std::int64_t oldVersion = readDBVersion(*conn_);
     const std::int64_t newVersion = readDBVersion(shipped);
-    if (oldVersion >= newVersion) return;
-    upgrade(oldVersion, newVersion);
+    engine::StorageFault fault = engine::StorageFault::none;
+    if (oldVersion < newVersion)
+        fault = upgrade(oldVersion, newVersion);
+    else if (lacksShippedTable(shipped))
+        fault = upgrade(oldVersion, std::max(oldVersion, newVersion), true);
+    else
+        return;
+    // The old copy is still whole, but it does not fit this release's content: stop rather than
+    // play on with it.
+    if (fault != engine::StorageFault::none) stop(fault, "cannot upgrade the database");
+    if (fault = openWorking(shipped); fault != engine::StorageFault::none)
+        stop(fault, "cannot open the upgraded database");
 }
 
-bool Db::upgrade(std::int64_t oldVersion, std::int64_t newVersion) {
+engine::StorageFault Db::upgrade(std::int64_t oldVersion, std::int64_t newVersion, bool always) {
     const std::filesystem::path working = workingPath();
-    const std::filesystem::path staging = stagingPath(working);
 
     const Settings settings = readAllValueFromSettingsTable();
     const std::vector<int> achievements = readAllValueFromAchTable();
@@ -61,47 +70,46 @@ bool Db::upgrade(std::int64_t oldVersion, std::int64_t newVersion) {
     std::optional<std::vector<ThemeRow>> themes;
     if (checkTableExists("themes")) themes = readAllValueFromThemesTable();
 
-    engine::removeDatabaseFile(staging);
-    if (!engine::copyFileDurably(shippedPath(), staging)) {
-        engine::removeDatabaseFile(staging);
-        return false;
-    }
+    // Assembled under a name of its own, so two starts can never write into each other's copy.
+    const auto staged = engine::stageCopy(shippedPath(), working);
+    if (!staged) return engine::lastFileFault();
     // Very old content versions start the player again from the shipped state.
-    if (newVersion > 5) {
-        auto fresh = engine::Database::open(staging, engine::Database::Mode::ReadWrite);
+    if (newVersion > 5 || always) {
+        engine::StorageFault fault = engine::StorageFault::none;
+        auto fresh = engine::Database::open(*staged, engine::Database::Mode::ReadWrite, &fault);
         // A rollback journal with full flushes: once the commit returns, the staged file is
         // complete on disk and has no side file that would have to travel with it.
-        if (!fresh || !fresh->useRollbackJournalFull()) {
+        if (fresh && !fresh->useRollbackJournalFull()) fault = fresh->lastFault();
+        if (!fresh || fault != engine::StorageFault::none) {
             fresh.reset();
-            engine::removeDatabaseFile(staging);
-            return false;
+            engine::removeDatabaseFile(*staged);
+            return fault == engine::StorageFault::none ? engine::StorageFault::io : fault;
         }
         std::swap(conn_, fresh);  // the operations below write into the staged file
         bool ok = conn_->beginTransaction();
         if (ok) carryAndRepair(oldVersion, settings, achievements, packs, levels, themes);
         ok = ok && conn_->commit();
-        if (!ok) conn_->rollback();
+        if (!ok) {
+            fault = conn_->commitFault();
+            if (fault == engine::StorageFault::none) fault = conn_->lastFault();
+            if (conn_->inTransaction()) conn_->rollback();
+        }
         std::swap(conn_, fresh);
         fresh.reset();
         if (!ok) {
-            engine::removeDatabaseFile(staging);
-            return false;
+            engine::removeDatabaseFile(*staged);
+            return fault == engine::StorageFault::none ? engine::StorageFault::io : fault;
         }
     }
     // Closing the last connection folds the write-ahead log into the old file and deletes it;
-    // a log left behind would be replayed into the new file, so then the old copy stays.
+    // the wrapper refuses to install over a file whose log is still there.
     conn_.reset();
-    if (engine::databaseFileExists(engine::sideFile(working, "-wal")) ||
-        engine::databaseFileExists(engine::sideFile(working, "-journal"))) {
-        engine::removeDatabaseFile(staging);
-        openWorking();
-        return false;
+    if (!engine::installDatabaseFile(*staged, working)) {
+        const engine::StorageFault fault = engine::lastFileFault();
+        engine::removeDatabaseFile(*staged);
+        return fault == engine::StorageFault::none ? engine::StorageFault::io : fault;
     }
-    std::error_code ec;
-    std::filesystem::remove(engine::sideFile(working, "-shm"), ec);
-    bool replaced = engine::replaceFileAtomically(staging, working);
-    openWorking();
-    return replaced && conn_ != nullptr;
+    return engine::StorageFault::none;
 }
 
 void Db::carryAndRepair(std::int64_t oldVersion, const Settings& settings,

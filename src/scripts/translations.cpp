@@ -1,10 +1,9 @@
 #include "scripts/translations.h"
 
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/files.h"
 #include "platform/system.h"
 #include "scripts/gv.h"
 
@@ -65,11 +64,9 @@ Translations& translations() {
     auto& t = table();
     if (!t) {
         std::filesystem::path file = engine::requireAsset(kTextsFile);
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream buffer;
-        buffer << in.rdbuf();
+        const auto text = engine::readWholeFile(file);
         auto loaded = std::make_unique<Translations>();
-        if (!in || !loaded->loadJson(buffer.str()))
+        if (!text || !loaded->loadJson(*text))
             throw engine::MissingAssetError("undecodable text table: " + file.string());
         t = std::move(loaded);
     }

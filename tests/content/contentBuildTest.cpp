@@ -75,7 +75,8 @@ TEST(ContentBuild, CachedRebuildAndChangedContent) {
     EXPECT_FALSE(first.upToDate);
     EXPECT_EQ(first.rendered, 3);
     for (const char* item : {"zorvel.db", "texts.json", "docs/privacy_ru.html", "images/pack1/img_1-2.jpg",
-                             "images/pack2_cut/img_2-1.jpg"})
+                             "images/pack2_cut/img_2-1.jpg", "docs/licenses/font-comfortaa.copyright",
+                             "docs/licenses/Apache-2.0.txt"})
         EXPECT_TRUE(fs::exists(paths.outputDir / item)) << item;
     for (const auto& entry : fs::directory_iterator(paths.outputDir))
         EXPECT_EQ(entry.path().filename().string().rfind(".content-staging", 0), std::string::npos)

@@ -71,6 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"SyllableWithTwoVowels", "lexicon.tsv", "ко*ро*ва", "ко*рова", "has 2 vowels", "корова"},
         BrokenCase{"NotTheSchoolSplit", "lexicon.tsv", "мор*ковь", "мо*рковь", "school split 'мор*ковь'",
                    "морковь"},
+        BrokenCase{"PartCutWhereTheSchoolCutsAnyway", "lexicon.tsv", "фут|бол*ка", "фут|бол|ка", "needs no '|'",
+                   "футболка"},
+        BrokenCase{"PartCutNotMarked", "lexicon.tsv", "фут|бол*ка", "фут*бол*ка",
+                   "differ from the school split 'фу*тбол*ка'", "футболка"},
         BrokenCase{"UnknownPicture", "lexicon.tsv", "1f404", "1f4ff0", "unknown picture", "корова"},
         BrokenCase{"UpperCaseWord", "lexicon.tsv", "кот\tкот", "Кот\tКот", "lower-case", "Кот"},
         BrokenCase{"DuplicateLexiconWord", "lexicon.tsv", "", "кот\tкот\t1f408\tanimal pet\n",
@@ -91,6 +95,21 @@ INSTANTIATE_TEST_SUITE_P(
                    "can be taken for one another", "Ферма"},
         BrokenCase{"TutorialFirstWordOfThreeSyllables", "levels/pack1.tsv", "груша банан яблоко",
                    "яблоко банан груша", "two syllables", "Первый"},
+        BrokenCase{"ConflictWordNotInLexicon", "conflicts.tsv", "кот собака", "кот собака слон",
+                   "'слон', which is not in the lexicon", "кот собака"},
+        BrokenCase{"LevelWithTheSameWordsAsAnother", "levels/pack2.tsv", "", "2\tСнова\tmeadow\tсобака корова самолёт\n",
+                   "has the same words as level 2-1", "Снова"},
+        BrokenCase{"LevelOneWordOffAnother", "levels/pack2.tsv", "", "2\tСнова\tmeadow\tкорова собака морковь\n",
+                   "differs from level 2-1 by one word", "Снова"},
+        BrokenCase{"CaptionTwice", "levels/pack2.tsv", "", "2\tПервый\tmeadow\tкорова морковь лимон\n",
+                   "caption 'Первый' is already the caption of level 1-1", "Первый", nullptr},
+        BrokenCase{"PackEasierThanTheOneBefore", "levels/pack2.tsv", "корова собака самолёт", "кот груша банан",
+                   "pack 2 is no harder than the pack before it: 5.0 tiles a level, pack 1 has 8.0", "Животные",
+                   "packs.tsv"},
+        BrokenCase{"PackGrowingEasier", "levels/pack2.tsv", "", "2\tЗамыкающий\tmeadow\tкот груша лимон\n",
+                   "pack 2 grows easier", "Животные", "packs.tsv"},
+        BrokenCase{"WinterThingOnAMeadow", "lexicon.tsv", "transport air", "transport air winter",
+                   "'самолёт' is a thing of winter on the meadow backdrop", "Ферма", "levels/pack2.tsv"},
         BrokenCase{"PackNumberGap", "packs.tsv", "2\tЖивотные", "3\tЖивотные", "out of order", "Животные"},
         BrokenCase{"ThemeWithNineWords", "themes/3.txt", "сова\n", "", "theme 3 has 9 words", "Тема 3",
                    "themes.tsv"},
@@ -98,9 +117,17 @@ INSTANTIATE_TEST_SUITE_P(
                    "белый"},
         BrokenCase{"ThemeWordOfThreeWords", "themes/2.txt", "белый медведь", "большой белый медведь",
                    "two joined by one space", "белый"},
+        BrokenCase{"ThemeWordWithACapitalInside", "themes/2.txt", "белый медведь", "белый медвеДь", "a capital",
+                   "белый"},
+        BrokenCase{"ThemeWordRepeatingAnother", "themes/2.txt", "белый медведь", "белая сова",
+                   "'белая сова' repeats 'сова' of the same theme", "белая"},
         BrokenCase{"MissingTextKey", "texts.tsv", "HelpText3\t", "HelpTextThree\t",
                    "missing text key HelpText3", ""},
         BrokenCase{"MissingRussianText", "texts.tsv", "\tТекст Rate\n", "\t\n", "needs both an en and a ru",
+                   "Rate\tText Rate\t"},
+        BrokenCase{"TextSpeakingAsVy", "texts.tsv", "\tТекст Rate\n", "\tОцените игру\n", "'оцените' speaks to the player as «вы»",
+                   "Rate\tText Rate\t"},
+        BrokenCase{"TextWithAGenderedVerb", "texts.tsv", "\tТекст Rate\n", "\tТы прошёл уровень\n", "'ты прошёл' fits only",
                    "Rate\tText Rate\t"},
         BrokenCase{"DuplicateTextKey", "texts.tsv", "", "OK\tOK\tОК\n", "already defined", "OK\tOK\tОК"},
         BrokenCase{"MissingSetting", "settings.tsv", "rateDialogCnt\t0\n", "",
@@ -114,6 +141,25 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"NoPhrases", "phrases.txt", "Отлично!\nМолодец!\n", "# none\n", "no finishing phrases",
                    ""}),
     [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+
+// Names keep the capital Russian writes them with; the daily cutter shows it on the first tile.
+TEST(ContentCheck, ThemeNamesMayBeginWithACapital) {
+    fixture::ContentFixture f;
+    f.append("themes/3.txt", "Новая Зеландия\nОскар\nЁлкино\n");
+    EXPECT_EQ(all(check(f)), "");
+}
+
+// A licence text next to the content is shipped, so the licences page must link it.
+TEST(ContentCheck, LicenceTextMissingFromTheLicencesPage) {
+    fixture::ContentFixture f;
+    f.write("pages/licenses_en.html", "<a href=\"licenses/font-a.txt\">Font A</a>\n");
+    fs::create_directories(f.root() / "licenses");
+    std::ofstream(f.root() / "licenses/font-a.txt") << "licence a\n";
+    EXPECT_EQ(all(check(f)), "");
+    std::ofstream(f.root() / "licenses/font-b.txt") << "licence b\n";
+    EXPECT_EQ(all(check(f)),
+              "content/pages/licenses_en.html: the page does not link the licence text licenses/font-b.txt\n");
+}
 
 // Theme 9 has no card picture: themes.tsv names it, and a missing word file is reported there too.
 TEST(ContentCheck, ThemeBeyondThePicturesAndWithoutWordsIsReported) {

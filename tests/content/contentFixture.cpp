@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 const std::set<std::string>& pictures() {
     static const std::set<std::string> cps = {"1f34e",     "1f350", "1f34c", "1f34b", "1f404",
-                                              "2708-fe0f", "1f408", "1f415", "1f955"};
+                                              "2708-fe0f", "1f408", "1f415", "1f955", "1f455"};
     return cps;
 }
 
@@ -49,7 +49,8 @@ ContentFixture::ContentFixture() {
           "самолёт\tса*мо*лёт\t2708-fe0f\ttransport air\n"
           "кот\tкот\t1f408\tanimal\n"
           "собака\tсо*ба*ка\t1f415\tanimal\n"
-          "морковь\tмор*ковь\t1f955\tfruit\n");
+          "морковь\tмор*ковь\t1f955\tfruit\n"
+          "футболка\tфут|бол*ка\t1f455\tclothes\n");
     write("packs.tsv", "1\tФрукты\tfruit\n2\tЖивотные\tanimals\n");
     write("levels/pack1.tsv",
           "# level\tcaption\tbackdrop\twords\n"

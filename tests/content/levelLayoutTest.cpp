@@ -36,15 +36,15 @@ ThingShape ringShape() {
 
 content::ContentSet lexicon() {
     content::ContentSet set;
-    set.lexicon = {{"кольцо", "коль*цо", "ring", {"clothes"}, {}},
-                   {"груша", "гру*ша", "square", {"fruit"}, {}},
-                   {"банан", "ба*нан", "square", {"fruit"}, {}},
-                   {"лимон", "ли*мон", "square", {"fruit"}, {}},
-                   {"солнце", "со*лнце", "square", {"nature", "sky"}, {}},
-                   {"облако", "о*бла*ко", "square", {"nature", "sky"}, {}},
-                   {"гора", "го*ра", "square", {"nature"}, {}},
-                   {"камень", "ка*мень", "square", {"nature"}, {}},
-                   {"огонь", "о*гонь", "square", {"nature"}, {}}};
+    set.lexicon = {{"кольцо", "коль*цо", "ring", {"clothes"}, {}, {}},
+                   {"груша", "гру*ша", "square", {"fruit"}, {}, {}},
+                   {"банан", "ба*нан", "square", {"fruit"}, {}, {}},
+                   {"лимон", "ли*мон", "square", {"fruit"}, {}, {}},
+                   {"солнце", "солн*це", "square", {"nature", "sky"}, {}, {}},
+                   {"облако", "о*бла*ко", "square", {"nature", "sky"}, {}, {}},
+                   {"гора", "го*ра", "square", {"nature"}, {}, {}},
+                   {"камень", "ка*мень", "square", {"nature"}, {}, {}},
+                   {"огонь", "о*гонь", "square", {"nature"}, {}, {}}};
     return set;
 }
 

@@ -22,8 +22,11 @@ TEST(Syllables, SchoolSplit) {
         {"облако", "о*бла*ко"},                      // a sonorant after a noisy one goes forward
         {"чайник", "чай*ник"},                       // й stays behind
         {"коньки", "конь*ки"},                       // ь stays behind
-        {"подъезд", "подъ*езд"},                     // ъ stays behind
-        {"семья", "семь*я"},     {"ёлка", "ёл*ка"},  // ё is a vowel
+        {"подъезд", "по*дъезд"},                     // ... but goes forward with its consonant before a vowel
+        {"семья", "се*мья"},     {"свинья", "сви*нья"}, {"платье", "пла*тье"}, {"бильярд", "би*льярд"},
+        {"компьютер", "ком*пью*тер"}, {"обезьяна", "о*бе*зья*на"},
+        {"солнце", "солн*це"},                       // sonorants side by side stay behind before a noisy one
+        {"ёлка", "ёл*ка"},                           // ё is a vowel
         {"радио", "ра*ди*о"},                        // vowels side by side
         {"кот", "кот"},                              // one syllable: one tile
         {"бобр", "бобр"},        {"майка", "май*ка"},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -68,6 +69,7 @@ std::vector<LevelWords> contentLevels() {
         std::string word, slogs;
         std::getline(fields, word, '\t');
         std::getline(fields, slogs, '\t');
+        std::replace(slogs.begin(), slogs.end(), '|', '*');  // a cut on a word part's border is a cut too
         slogsOf[word] = slogs;
     }
     std::vector<LevelWords> levels;

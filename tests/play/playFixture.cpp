@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "../support/standInScene.h"
 #include "platform/app.h"
 #include "platform/database.h"
 #include "platform/input.h"
@@ -19,27 +20,6 @@
 namespace play_test {
 
 namespace {
-// A scene or overlay that only notes how it was asked for.
-class StandIn : public engine::Scene {
-public:
-    explicit StandIn(std::string name) : name_(std::move(name)) {}
-    void create(engine::Group&, const engine::Params& params) override {
-        PlayTest::asked().push_back({name_, params});
-    }
-    // Scenes remove the one they replace, as every scene of the game does.
-    void show(engine::Phase phase, const engine::Params&) override {
-        auto& s = engine::scenes();
-        if (phase == engine::Phase::Will && parentScene() == nullptr && s.getSceneName("current") == name_) {
-            const auto previous = s.getSceneName("previous");
-            if (!previous.empty() && previous != name_) s.removeScene(previous);
-        }
-    }
-    bool backBtnFunc() override { return true; }
-
-private:
-    std::string name_;
-};
-
 const char* const kStandIns[] = {
     "levelEnd", "selectLevel",      "levelEndThemes", "pause", "pauseThemes", "wrongWord", "allCellsSelected",
     "addCoins", "addCoinsRewarded", "help1",          "help2", "help3",       "help4",     "help5",
@@ -52,8 +32,12 @@ std::vector<Asked>& PlayTest::asked() {
 }
 
 void PlayTest::boot(int pixelWidth, int pixelHeight) {
-    data = std::filesystem::temp_directory_path() / ("zorvel-play-" + std::to_string(getpid()));
-    std::filesystem::remove_all(data);
+    if (!keptData.empty()) {
+        data = keptData;
+    } else {
+        data = std::filesystem::temp_directory_path() / ("zorvel-play-" + std::to_string(getpid()));
+        std::filesystem::remove_all(data);
+    }
     std::filesystem::create_directories(data);
     engine::AppOptions o;
     o.headless = true;
@@ -86,7 +70,10 @@ void PlayTest::boot(int pixelWidth, int pixelHeight) {
     auto& s = engine::scenes();
     s.registerScene("gameScene", zorvel::newGameScene);
     for (const char* name : kStandIns)
-        s.registerScene(name, [n = std::string(name)] { return std::make_unique<StandIn>(n); });
+        s.registerScene(name, [n = std::string(name)] {
+            return std::make_unique<testsupport::StandInScene>(
+                n, [](const std::string& who, const engine::Params& p) { asked().push_back({who, p}); });
+        });
 }
 
 void PlayTest::TearDown() {
@@ -101,7 +88,7 @@ void PlayTest::TearDown() {
     engine::sdk::setAnalyticsSdk(nullptr);
     engine::app().shutdown();
     std::error_code ec;
-    std::filesystem::remove_all(data, ec);
+    if (keptData.empty()) std::filesystem::remove_all(data, ec);
 }
 
 void PlayTest::leave() {

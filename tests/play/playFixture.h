@@ -126,6 +126,9 @@ protected:
     std::shared_ptr<FakeAnalytics> fakeAnalytics = std::make_shared<FakeAnalytics>();
     RecordingNetwork network;
     std::filesystem::path data;
+    // When set, boot uses this data directory as it stands and the teardown leaves it in place
+    // (tests that carry a data directory across processes).
+    std::filesystem::path keptData;
     static constexpr std::int64_t kNow = 1'700'000'000;
 };
 

@@ -659,7 +659,8 @@ TEST_F(PlayTiming, LeavingDuringAFindCancelsEverythingPending) {
     leave();
     advance(5000);
     EXPECT_FALSE(lastAsked("levelEnd"));
-    EXPECT_EQ(levelColumn(1, 2, "completed"), 0);
+    // The completion landed with the last find itself; only the way to the level end is cancelled.
+    EXPECT_EQ(levelColumn(1, 2, "completed"), 1);
     (void)g;
 }
 

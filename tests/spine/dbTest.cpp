@@ -319,13 +319,6 @@ TEST_F(DbTest, BrokenWorkingCopyIsMovedAsideAndReplaced) {
              testing::buildGameDb(dir / "broken.db", plan);
              return testing::readFileBytes(dir / "broken.db");
          }},
-        {"current version without themes",
-         [this](const auto&) {
-             GameDbPlan plan;
-             plan.withThemes = false;
-             testing::buildGameDb(dir / "broken.db", plan);
-             return testing::readFileBytes(dir / "broken.db");
-         }},
     };
     ship();
     for (const Case& c : cases) {
@@ -342,6 +335,24 @@ TEST_F(DbTest, BrokenWorkingCopyIsMovedAsideAndReplaced) {
         ASSERT_TRUE(std::filesystem::exists(aside)) << c.what;
         EXPECT_TRUE(testing::readFileBytes(aside) == bytes) << c.what << ": never deleted or changed";
     }
+}
+
+// A copy of the current content version that lacks a table the shipped file has is not broken:
+// its progress moves into a fresh copy, as an upgrade would carry it.
+TEST_F(DbTest, CurrentVersionMissingATableKeepsItsProgress) {
+    ship();
+    GameDbPlan plan;
+    plan.withThemes = false;
+    plan.afterSql = {"UPDATE settings SET value = 4321 WHERE name = 'coins'",
+                     "UPDATE level SET completed = 1, loadData = '{\"kept\":1}' WHERE pack = 1 AND level = 1"};
+    std::filesystem::create_directories(dir / "docs");
+    testing::buildGameDb(working(), plan);
+    start();
+    EXPECT_TRUE(db().checkTableExists("themes"));
+    EXPECT_EQ(db().readOneValueFromSettingsTbl("coins"), 4321);
+    EXPECT_EQ(db().readLevelAllStringWherePack(1)[0].completed, 1);
+    EXPECT_EQ(db().getLoadData(1, 1), "{\"kept\":1}");
+    EXPECT_FALSE(std::filesystem::exists(working().string() + ".broken-1"));
 }
 
 TEST_F(DbTest, SecondBrokenCopyGetsAnotherName) {

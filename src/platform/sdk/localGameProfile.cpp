@@ -1,11 +1,13 @@
 #include "platform/sdk/localGameProfile.h"
 
+#include <cstdio>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "common/jsonNumber.h"
+#include "platform/storage.h"
 #include "platform/system.h"
 
 namespace engine::sdk {
@@ -51,13 +53,10 @@ void LocalGameProfile::save() const {
     const std::filesystem::path path = file();
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    const std::filesystem::path temp = path.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-        if (!out) return;
-    }
-    std::filesystem::rename(temp, path, ec);
+    // A failed write keeps the profile that was there before.
+    std::string error;
+    if (!writeFileAtomically(path, doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace), &error))
+        std::fprintf(stderr, "zorvel: game profile not saved: %s\n", error.c_str());
 }
 
 bool LocalGameProfile::signedIn() {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "common/jsonNumber.h"
+#include "platform/storage.h"
 #include "platform/system.h"
 
 namespace engine::sdk {
@@ -60,15 +62,14 @@ void LocalReminderService::save(const State& state) const {
     const std::filesystem::path path = file();
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    // Written beside and renamed, so a crash mid-write never leaves half a schedule.
-    const std::filesystem::path temp = path.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << nlohmann::json{{"scheduled", toJson(state.scheduled)}, {"delivered", toJson(state.delivered)}}
-                   .dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-        if (!out) return;
-    }
-    std::filesystem::rename(temp, path, ec);
+    // A failed write keeps the schedule that was there before.
+    std::string error;
+    if (!writeFileAtomically(
+            path,
+            nlohmann::json{{"scheduled", toJson(state.scheduled)}, {"delivered", toJson(state.delivered)}}.dump(
+                2, ' ', false, nlohmann::json::error_handler_t::replace),
+            &error))
+        std::fprintf(stderr, "zorvel: reminders not saved: %s\n", error.c_str());
 }
 
 void LocalReminderService::deliverDue(State& state, std::int64_t now) {

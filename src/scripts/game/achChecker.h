@@ -14,6 +14,8 @@ public:
     void checkAch1to5(const std::string& gameType, int completed);
     // The unlock flags as the checker holds them (element i is achievement i + 1).
     const std::vector<int>& flags();
+    // Reads the flags from the table again at the next use (after a rolled-back unlock).
+    void reload() { open_.reset(); }
 
 private:
     std::optional<std::vector<int>> open_;  // read from the table once, then kept in step with it

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/scenes.h"
 #include "platform/system.h"
@@ -232,6 +233,17 @@ void game::start() {
         for (size_t w = 0; w < remaining_.size(); ++w)
             if (!remaining_[w])
                 withPicture([w](auto& p) { p.setMarkForGuessedWord(static_cast<int>(w) + 1); });
+        finishedOnLoad_ = standart_ && !remaining_.empty() &&
+                          std::none_of(remaining_.begin(), remaining_.end(), [](const auto& r) { return r.has_value(); });
+        if (finishedOnLoad_) {
+            auto& d = db();
+            const bool began = d.beginTransaction();
+            writeCompletion(completionPlan());
+            if (!(began && d.commit())) {
+                d.rollback();
+                loadCompletionFailed_ = true;
+            }
+        }
     }
 
     for (auto* node : {toolBar_->getImgGroup().get(), panel_->getImgGroup().get(), grid_->getImgGroup().get(),
@@ -260,7 +272,19 @@ void game::start() {
                                 kRevealStep * static_cast<double>(reveal.size()) + kRevealStep,
                                 [this] {
                                     progressBar_->setState(foundTiles());
-                                    if (!helpMode_) {
+                                    if (finishedOnLoad_ && loadCompletionFailed_) {
+                                        // Not taken as done: back to the level list, and the
+                                        // next visit tries again.
+                                        engine::timeline().after(
+                                            kNextScene,
+                                            [pack = opts_.pack] {
+                                                engine::scenes().gotoScene("selectLevel",
+                                                                           {.params = {{"pack", pack}}});
+                                            },
+                                            &lifetime_);
+                                    } else if (finishedOnLoad_) {
+                                        levelCompleteStandart();
+                                    } else if (!helpMode_) {
                                         startAllTimersAndListeners();
                                         if (firstPackLevel(1, 3))
                                             engine::scenes().showOverlay(
@@ -364,21 +388,66 @@ void game::touchAtCell(int t) {
 }
 
 void game::findSequence(int w, std::vector<int> panelTiles) {
+    if (w >= 1 && w <= static_cast<int>(remaining_.size())) remaining_[w - 1].reset();
+    const bool lastWord =
+        std::none_of(remaining_.begin(), remaining_.end(), [](const auto& r) { return r.has_value(); });
+    if (!landFind(w, panelTiles, lastWord)) {
+        refuseFind(w, panelTiles);
+        return;
+    }
     if (helpMode_ && !engine::scenes().getSceneName("overlay").empty()) engine::scenes().hideOverlay();
     idleCounter_ = 0;
     daudio().play(daudio().correctWord);
-    if (w >= 1 && w <= static_cast<int>(remaining_.size())) remaining_[w - 1].reset();
     stopAllTimersAndListeners();
-    achChecker().checkAch1to5(opts_.gameType, opts_.completed);
     if (hintWord_ == w) {
         hintWord_.reset();
         hintRevealed_ = 0;
     }
-    addScores(kPointsPerTile * static_cast<int>(panelTiles.size()));
-    addCoins(1);
     panel_->doWordGuessAnim(w);
     engine::timeline().after(
         kFindPause, [this, w, panelTiles] { afterFind(w, panelTiles); }, &lifetime_);
+}
+
+bool game::landFind(int w, const std::vector<int>& panelTiles, bool lastWord) {
+    auto& d = db();
+    const bool began = d.beginTransaction();
+    achChecker().checkAch1to5(opts_.gameType, opts_.completed);
+    addScores(kPointsPerTile * static_cast<int>(panelTiles.size()));
+    addCoins(1);
+    // The state the pause after the find shows: the word's tiles found, the panel empty.
+    LevelState state{.wordPanel = {}, .controlPanel = grid_->getState(), .wordsIndicArr = remaining_};
+    for (int t : panelTiles) {
+        if (t < 1 || t > static_cast<int>(state.controlPanel.cells.size())) continue;
+        state.controlPanel.cells[t - 1].isGuess = true;
+        state.controlPanel.cells[t - 1].isSelection = false;
+    }
+    storeState(state);
+    if (lastWord && standart_) writeCompletion(completionPlan());
+    if (began && d.commit()) return true;
+    d.rollback();
+    std::fprintf(stderr, "zorvel: the find of word %d was not stored and stays to find\n", w);
+    return false;
+}
+
+void game::refuseFind(int w, const std::vector<int>& panelTiles) {
+    if (w >= 1 && w <= static_cast<int>(remaining_.size()) && w <= static_cast<int>(opts_.words.size()))
+        remaining_[w - 1] = opts_.words[w - 1];
+    auto& d = db();
+    coins_ = d.readOneValueFromSettingsTbl("coins");
+    scores_ = d.readOneValueFromSettingsTbl("scores");
+    gv().guessedWords = static_cast<int>(d.readOneValueFromSettingsTbl("guessedWords"));
+    achChecker().reload();
+    auto& tl = engine::timeline();
+    tl.cancelTimer(pointsTimer_);
+    tl.cancelTimer(coinsTimer_);
+    toolBar_->setScores(scores_);
+    toolBar_->setCoins(coins_);
+    const auto& cells = grid_->getCells();
+    for (int t : panelTiles)
+        if (t >= 1 && t <= static_cast<int>(cells.size())) cells[t - 1]->setIsSelection(false);
+    panel_->breakWord();
+    saveGame();
+    checkAndShowAdLabel();
 }
 
 void game::afterFind(int w, const std::vector<int>& panelTiles) {
@@ -391,7 +460,7 @@ void game::afterFind(int w, const std::vector<int>& panelTiles) {
     progressBar_->setState(foundTiles());
     replaceElements(panelTiles, false);
     panel_->breakWord();
-    saveGame();
+    // The state with this word found was stored at the find, together with its credit.
     const bool anyLeft =
         std::any_of(remaining_.begin(), remaining_.end(), [](const auto& r) { return r.has_value(); });
     if (!anyLeft) {
@@ -686,47 +755,62 @@ void game::backBtnTouchFunc() {
 }
 
 void game::saveGame() {
-    if (!standart_ || helpMode_ || opts_.completed != 0) return;
-    LevelState state{
-        .wordPanel = panel_->getState(), .controlPanel = grid_->getState(), .wordsIndicArr = remaining_};
-    db().setLoadData(opts_.pack, opts_.level, encodeLevelState(state));
+    storeState({.wordPanel = panel_->getState(), .controlPanel = grid_->getState(), .wordsIndicArr = remaining_});
 }
 
-void game::levelCompleteStandart() {
+bool game::storeState(const LevelState& state) {
+    if (!standart_ || helpMode_ || opts_.completed != 0) return true;
+    return db().setLoadData(opts_.pack, opts_.level, encodeLevelState(state));
+}
+
+game::Completion game::completionPlan() const {
     const int pack = opts_.pack, level = opts_.level;
     const auto& counts = opts_.levelsAtPack;
     const int levelsHere = pack >= 1 && pack <= static_cast<int>(counts.size()) ? counts[pack - 1] : 0;
-    int nextPack = pack, nextLevel = level + 1;
-    const bool packDone = nextLevel > levelsHere;
-    if (packDone) {
+    Completion c{.nextPack = pack, .nextLevel = level + 1};
+    c.packDone = c.nextLevel > levelsHere;
+    if (c.packDone) {
         // The next pack that has levels: a pack number without rows is passed over.
-        nextPack = pack + 1;
-        while (nextPack <= static_cast<int>(counts.size()) && counts[nextPack - 1] == 0) ++nextPack;
-        nextLevel = 1;
+        c.nextPack = pack + 1;
+        while (c.nextPack <= static_cast<int>(counts.size()) && counts[c.nextPack - 1] == 0) ++c.nextPack;
+        c.nextLevel = 1;
     }
-    const bool allDone = packDone && nextPack > static_cast<int>(counts.size());
+    c.allDone = c.packDone && c.nextPack > static_cast<int>(counts.size());
+    return c;
+}
 
+void game::writeCompletion(const Completion& c) {
+    const int pack = opts_.pack, level = opts_.level;
     auto& d = db();
-    d.beginTransaction();
     d.completeLevel(pack, level);
+    if (opts_.completed != 0) return;
+    if (c.packDone) {
+        d.completedPack(pack);
+        if (!c.allDone) {
+            d.openPack(c.nextPack);
+            d.openLevel(c.nextPack, 1);
+            d.writeOneValueToSettingsTbl("lastPackPlayed", c.nextPack);
+            d.writeOneValueToSettingsTbl("lastLevelPlayed", 1);
+        }
+    } else {
+        d.openLevel(pack, c.nextLevel);
+        d.writeOneValueToSettingsTbl("lastLevelPlayed", c.nextLevel);
+    }
+}
+
+// The completion's writes landed with the last find (or as the finished level was loaded).
+void game::levelCompleteStandart() {
+    const int pack = opts_.pack, level = opts_.level;
+    const Completion c = completionPlan();
+    const int nextPack = c.nextPack, nextLevel = c.nextLevel;
+    const bool allDone = c.allDone;
     if (opts_.completed == 0) {
         analyticsEvents().LVL_PASS(opts_.gameType, opts_.absLevel);
-        if (packDone) {
-            d.completedPack(pack);
-            if (!allDone) {
-                d.openPack(nextPack);
-                d.openLevel(nextPack, 1);
-                d.writeOneValueToSettingsTbl("lastPackPlayed", nextPack);
-                d.writeOneValueToSettingsTbl("lastLevelPlayed", 1);
-            }
+        if (c.packDone) {
             analyticsEvents().PACK_PASS(opts_.gameType, pack);
             analyticsEvents().PACK_TIME_END(opts_.gameType, pack, opts_.firstStartTime);
-        } else {
-            d.openLevel(pack, nextLevel);
-            d.writeOneValueToSettingsTbl("lastLevelPlayed", nextLevel);
         }
     }
-    d.commit();
 
     engine::Params params;
     std::string next;

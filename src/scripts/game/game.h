@@ -115,6 +115,22 @@ private:
     void zoom(double touchX);
     void endZoom();
     void relayout(bool instant);
+    // Where a first completion leads, and what it opens.
+    struct Completion {
+        int nextPack = 0;
+        int nextLevel = 0;
+        bool packDone = false;
+        bool allDone = false;
+    };
+    Completion completionPlan() const;
+    // The completion's database writes, inside the caller's transaction.
+    void writeCompletion(const Completion& c);
+    // Lands a find in the database: the credit, the state with the word found and, after the
+    // last word, the completion, in one transaction. False when it did not commit.
+    bool landFind(int w, const std::vector<int>& panelTiles, bool lastWord);
+    // After a find that did not commit: the word stays to find and the counters show what is stored.
+    void refuseFind(int w, const std::vector<int>& panelTiles);
+    bool storeState(const LevelState& state);
     // The height left to the picture above the word panel for the grid as it now stands, at
     // least 1 (the first layout and every later one alike).
     double freePictureHeight() const;
@@ -136,6 +152,10 @@ private:
     bool zoomed_ = false;
     double gap_ = 0, toolTop_ = 0, progressTop_ = 0, panelH_ = 0, gridH_ = 0, areaH_ = 0;
     RemainingWords remaining_;
+    // A saved state with every word found (a kill between the last word and the completion in
+    // an earlier build): the level is completed as soon as it is shown.
+    bool finishedOnLoad_ = false;
+    bool loadCompletionFailed_ = false;
     std::int64_t coins_ = 0, scores_ = 0;
     std::optional<int> hintWord_;
     int hintRevealed_ = 0;

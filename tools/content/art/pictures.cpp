@@ -331,6 +331,20 @@ void themeCard(cairo_t* cr, double w, double h, int theme) {
     emoji(cr, themeEmoji(theme), w / 2, h * 0.48, std::min(w, h) * 0.72);
 }
 
+// The desktop icon: the mascot's head on a rounded teal tile, with a banana, readable from 16 px up.
+void appIcon(cairo_t* cr, double w, double h) {
+    const double m = w * 0.04, r = w * 0.22;
+    roundedRect(cr, m, m, w - 2 * m, h - 2 * m, r);
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    fillVertical(cr, m, h - m, lighter(pal::teal, 0.25), darker(pal::teal, 0.25));
+    cairo_restore(cr);
+    roundedRect(cr, m, m, w - 2 * m, h - 2 * m, r);
+    strokeWith(cr, pal::tealDeep, std::max(1.0, w * 0.025));
+    elephantHead(cr, w * 0.5, h * 0.5, w * 0.27);
+    if (w >= 48) emoji(cr, "1f34c", w * 0.78, h * 0.78, w * 0.3, -0.5);
+}
+
 const char* kThemeFiles[14] = {"animal",  "plants",    "countries", "architecture", "sports",
                                "human",   "guns",      "space",     "fish",         "food",
                                "clothes", "transport", "cinema",    "music"};
@@ -362,6 +376,8 @@ const std::vector<PictureSpec>& pictureSpecs() {
             {"Launch@2x.png", 640, 960, launch},
             {"Launch@3x.png", 960, 1440, launch},
         };
+        for (int size : {16, 24, 32, 48, 64, 128, 256, 512})
+            s.push_back({"icons/zorvel-" + std::to_string(size) + ".png", size, size, appIcon});
         for (int t = 1; t <= 14; ++t)
             s.push_back({std::string("images/dailyPuzzle/") + kThemeFiles[t - 1] + ".jpg", 582, 638,
                          [t](cairo_t* cr, double w, double h) { themeCard(cr, w, h, t); }});

@@ -33,6 +33,19 @@ std::string readAll(const fs::path& file) {
     return s.str();
 }
 
+}  // namespace
+
+std::vector<fs::path> licenceTexts(const fs::path& sourceDir) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(sourceDir / "licenses", ec))
+        if (entry.is_regular_file() && entry.path().filename() != "README.md") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+namespace {
+
 bool copyInto(const fs::path& from, const fs::path& to, std::string* error) {
     std::error_code ec;
     fs::create_directories(to.parent_path(), ec);
@@ -86,6 +99,7 @@ bool buildContent(const ContentSet& content, const BuildOptions& options, BuildR
     std::vector<fs::path> inputs = contentFiles(options.contentDir);
     fs::path third = options.paths.sourceDir / "tools/content/third_party";
     inputs.push_back(third / "package-lock.json");
+    for (const auto& text : licenceTexts(options.paths.sourceDir)) inputs.push_back(text);
     std::string buildKey =
         digestBytes(digestFiles(inputs, options.paths.sourceDir) + kPictureStyle +
                     std::to_string(options.jpegQuality) + "/" + std::to_string(options.thumbnailSide));
@@ -110,7 +124,7 @@ bool buildContent(const ContentSet& content, const BuildOptions& options, BuildR
             problems->push_back(
                 {lv.at, "level " + levelKey(lv) + ": its things do not fit the picture apart"});
         }
-    if (!problems->empty()) return true;
+    if (hasErrors(*problems)) return true;
 
     // Private to this run: two builds of one tree at once must not share half-made files.
     fs::path staging = out / (".content-staging-" + std::to_string(::getpid()));
@@ -201,6 +215,8 @@ bool buildContent(const ContentSet& content, const BuildOptions& options, BuildR
     if (!writeFileAtomically(staging / "texts.json", textTableJson(content), error)) return false;
     for (const auto& page : content.pages)
         if (!copyInto(page, staging / "docs" / page.filename(), error)) return false;
+    for (const auto& text : licenceTexts(options.paths.sourceDir))
+        if (!copyInto(text, staging / "docs/licenses" / text.filename(), error)) return false;
 
     std::vector<Problem> pictureProblems = checkPictures(content, staging);
     problems->insert(problems->end(), pictureProblems.begin(), pictureProblems.end());
@@ -208,7 +224,7 @@ bool buildContent(const ContentSet& content, const BuildOptions& options, BuildR
         std::uintmax_t size = fs::file_size(staging / levelPicturePath(lv.pack, lv.level), ec);
         if (!ec) report->pictureBytes += size;
     }
-    if (!problems->empty()) return true;
+    if (hasErrors(*problems)) return true;
 
     // Everything is complete: move it into the asset tree, own directories only (the art tool owns
     // the rest of images/).

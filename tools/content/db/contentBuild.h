@@ -37,6 +37,10 @@ LayoutMap layoutAll(const ContentSet& content, PictureRenderer& renderer);
 bool buildContent(const ContentSet& content, const BuildOptions& options, BuildReport* report,
                   std::vector<Problem>* problems, std::string* error);
 
+// The licence texts of the third-party fonts and pictures (licenses/ of the repository, without its
+// README), shipped under docs/licenses/ for the licences page to link to.
+std::vector<std::filesystem::path> licenceTexts(const std::filesystem::path& sourceDir);
+
 // File names of a level's picture and thumbnail inside the asset tree.
 std::string levelPicturePath(int pack, int level);
 std::string levelThumbnailPath(int pack, int level);

@@ -1,6 +1,10 @@
 #include "content/db/contentCheck.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -116,12 +120,58 @@ int levelTiles(const ContentSet& content, const LevelSource& level) {
     return tiles;
 }
 
+std::vector<PackDifficulty> difficultyCurve(const ContentSet& content) {
+    std::vector<PackDifficulty> curve;
+    for (const auto& pack : content.packs) {
+        std::vector<int> tiles;
+        for (const auto& lv : content.levels)
+            if (lv.pack == pack.id) tiles.push_back(levelTiles(content, lv));
+        PackDifficulty d;
+        d.pack = pack.id;
+        if (!tiles.empty()) {
+            auto mean = [&](size_t from, size_t to) {
+                double sum = 0;
+                for (size_t i = from; i < to; ++i) sum += tiles[i];
+                return to > from ? sum / static_cast<double>(to - from) : 0.0;
+            };
+            const size_t third = std::max<size_t>(1, tiles.size() / 3);
+            d.average = mean(0, tiles.size());
+            d.firstThird = mean(0, third);
+            d.lastThird = mean(tiles.size() - third, tiles.size());
+        }
+        curve.push_back(d);
+    }
+    return curve;
+}
+
+std::string difficultyReport(const ContentSet& content) {
+    std::string text = "tiles per level: pack  average  (first third -> last third)\n";
+    char line[96];
+    for (const auto& d : difficultyCurve(content)) {
+        std::snprintf(line, sizeof line, "  pack %d  %5.1f  (%4.1f -> %4.1f)\n", d.pack, d.average, d.firstThird,
+                      d.lastThird);
+        text += line;
+    }
+    return text;
+}
+
 namespace {
 
 bool onlyRussianLetters(const std::string& text) {
     std::u32string letters;
     if (!decodeUtf8(text, &letters) || letters.empty()) return false;
     return std::all_of(letters.begin(), letters.end(), isRussianLetter);
+}
+
+// A word of a theme: lower-case Russian letters, the first one a capital where Russian writes the word
+// with one (countries, planets, «Оскар»). The daily cutter keeps letters as written, so the capital
+// shows on the word's first tile exactly as in print.
+bool nameLetters(const std::string& text) {
+    std::u32string letters;
+    if (!decodeUtf8(text, &letters) || letters.empty()) return false;
+    const char32_t first = letters[0];
+    const bool capital = (first >= U'А' && first <= U'Я') || first == U'Ё';
+    return (capital || isRussianLetter(first)) && std::all_of(letters.begin() + 1, letters.end(), isRussianLetter);
 }
 
 void checkLexicon(const ContentSet& content, const std::function<bool(const std::string&)>& pictureExists,
@@ -144,11 +194,37 @@ void checkLexicon(const ContentSet& content, const std::function<bool(const std:
                 out->push_back({e.at, "syllable '" + p + "' of '" + e.word + "' has " +
                                           std::to_string(vowels) + " vowels instead of exactly one"});
         }
+        // Every cut follows the school rule, except a cut marked "|" that an author moved onto the
+        // border of the word's parts (под|сол|нух, фут|бол*ка), where a teacher cuts it.
+        std::vector<std::string> schoolParts = schoolSyllables(e.word);
         std::string school;
-        for (const auto& p : schoolSyllables(e.word)) school += (school.empty() ? "" : "*") + p;
-        if (joined == e.word && school != e.slogs)
-            out->push_back(
-                {e.at, "syllables '" + e.slogs + "' differ from the school split '" + school + "'"});
+        for (const auto& p : schoolParts) school += (school.empty() ? "" : "*") + p;
+        if (joined == e.word) {
+            std::vector<size_t> schoolCuts, cuts;
+            std::vector<char> marks;
+            size_t at = 0;
+            for (size_t i = 0; i + 1 < schoolParts.size(); ++i) schoolCuts.push_back(at += schoolParts[i].size());
+            at = 0;
+            const std::string& written = e.written.empty() ? e.slogs : e.written;
+            for (char c : written) {
+                if (c == '*' || c == '|') {
+                    cuts.push_back(at);
+                    marks.push_back(c);
+                } else {
+                    ++at;
+                }
+            }
+            bool differs = cuts.size() != schoolCuts.size();
+            for (size_t i = 0; !differs && i < cuts.size(); ++i) {
+                if (marks[i] == '*' && cuts[i] != schoolCuts[i]) differs = true;
+                if (marks[i] == '|' && cuts[i] == schoolCuts[i])
+                    out->push_back({e.at, "syllables '" + written + "': the school split '" + school +
+                                              "' cuts there too, so the cut needs no '|'"});
+            }
+            if (differs)
+                out->push_back({e.at, "syllables '" + written + "' differ from the school split '" + school +
+                                          "' (mark a cut on the border of the word's parts with '|')"});
+        }
         if (e.picture.empty() || !pictureExists(e.picture))
             out->push_back({e.at, "unknown picture '" + e.picture + "' for '" + e.word + "'"});
     }
@@ -208,6 +284,19 @@ void checkPacksAndLevels(const ContentSet& content, std::vector<Problem>* out) {
                 if (w < other && confusable[w].count(other))
                     out->push_back({lv.at, where + ": pictures of '" + w + "' and '" + other +
                                                "' can be taken for one another (conflicts.tsv)"});
+        // A picture shows one season: nothing of summer on snow, nothing of snow outdoors in summer.
+        const bool snowy = lv.backdrop == "snow";
+        const bool warm = lv.backdrop == "garden" || lv.backdrop == "meadow" || lv.backdrop == "beach" ||
+                          lv.backdrop == "forest" || lv.backdrop == "savanna";
+        for (const auto& w : lv.words)
+            if (const LexiconEntry* entry = content.findWord(w)) {
+                auto has = [&](const char* topic) {
+                    return std::find(entry->topics.begin(), entry->topics.end(), topic) != entry->topics.end();
+                };
+                if ((snowy && has("summer")) || (warm && has("winter")))
+                    out->push_back({lv.at, where + ": '" + w + "' is a thing of " + (snowy ? "summer" : "winter") +
+                                               " on the " + lv.backdrop + " backdrop"});
+            }
         int tiles = levelTiles(content, lv);
         if (tiles > ContentLimits::maxTiles)
             out->push_back({lv.at, where + " has " + std::to_string(tiles) + " tiles; at most " +
@@ -223,6 +312,57 @@ void checkPacksAndLevels(const ContentSet& content, std::vector<Problem>* out) {
     }
     for (const auto& p : content.packs)
         if (expected[p.id] == 1) out->push_back({p.at, "pack " + std::to_string(p.id) + " has no levels"});
+
+    for (const auto& c : content.conflicts)
+        for (const std::string& w : [&] {
+                 std::vector<std::string> all = c.others;
+                 all.insert(all.begin(), c.word);
+                 return all;
+             }())
+            if (!content.findWord(w))
+                out->push_back({c.at, "conflicts.tsv names '" + w + "', which is not in the lexicon"});
+
+    // A player who meets the same things twice, or all but one of them, feels the level repeat.
+    std::map<std::string, const LevelSource*> captions;
+    for (size_t i = 0; i < content.levels.size(); ++i) {
+        const LevelSource& a = content.levels[i];
+        std::string where = "level " + std::to_string(a.pack) + "-" + std::to_string(a.level);
+        if (auto [it, fresh] = captions.emplace(a.name, &a); !fresh && !a.name.empty())
+            out->push_back({a.at, where + ": the caption '" + a.name + "' is already the caption of level " +
+                                      std::to_string(it->second->pack) + "-" + std::to_string(it->second->level)});
+        std::set<std::string> mine(a.words.begin(), a.words.end());
+        for (size_t j = 0; j < i; ++j) {
+            const LevelSource& b = content.levels[j];
+            std::set<std::string> theirs(b.words.begin(), b.words.end());
+            size_t onlyMine = 0, onlyTheirs = 0;
+            for (const auto& w : mine) onlyMine += theirs.count(w) ? 0 : 1;
+            for (const auto& w : theirs) onlyTheirs += mine.count(w) ? 0 : 1;
+            std::string other = "level " + std::to_string(b.pack) + "-" + std::to_string(b.level);
+            if (onlyMine == 0 && onlyTheirs == 0)
+                out->push_back({a.at, where + " has the same words as " + other});
+            else if (onlyMine <= 1 && onlyTheirs <= 1)
+                out->push_back({a.at, where + " differs from " + other + " by one word", true});
+        }
+    }
+
+    // Each pack is harder than the one before; within a pack the levels grow harder towards its end.
+    std::vector<PackDifficulty> curve = difficultyCurve(content);
+    for (size_t i = 0; i < curve.size(); ++i) {
+        const SourceLine& at = content.packs[i].at;
+        char figures[64];
+        // Compared as printed, to a tenth of a tile.
+        if (i > 0 && std::lround(curve[i].average * 10) <= std::lround(curve[i - 1].average * 10)) {
+            std::snprintf(figures, sizeof figures, "%.1f tiles a level, pack %d has %.1f", curve[i].average,
+                          curve[i - 1].pack, curve[i - 1].average);
+            out->push_back({at, "pack " + std::to_string(curve[i].pack) + " is no harder than the pack before it: " +
+                                    figures});
+        }
+        if (curve[i].lastThird < curve[i].firstThird) {
+            std::snprintf(figures, sizeof figures, "%.1f tiles a level at the end, %.1f at the start",
+                          curve[i].lastThird, curve[i].firstThird);
+            out->push_back({at, "pack " + std::to_string(curve[i].pack) + " grows easier: " + figures, true});
+        }
+    }
 }
 
 void checkThemes(const ContentSet& content, std::vector<Problem>* out) {
@@ -250,14 +390,52 @@ void checkThemes(const ContentSet& content, std::vector<Problem>* out) {
                 out->push_back({w.at, "theme word '" + w.word + "' appears twice"});
             std::vector<std::string> parts = splitAll(w.word, ' ');
             bool ok = parts.size() <= 2 && letterCount(w.word) >= 2;
-            for (const auto& p : parts) ok = ok && onlyRussianLetters(p);
+            for (const auto& p : parts) ok = ok && nameLetters(p);
             if (!ok)
-                out->push_back(
-                    {w.at,
-                     "theme word '" + w.word +
-                         "' must be one word, or two joined by one space, of lower-case Russian letters"});
+                out->push_back({w.at, "theme word '" + w.word +
+                                          "' must be one word, or two joined by one space, of Russian letters in "
+                                          "lower case (a name may begin with a capital: Россия, Новая Зеландия)"});
+        }
+        // "медведь" and "бурый медведь" in one theme make the same puzzle word twice.
+        for (const auto& w : t.words) {
+            std::vector<std::string> parts = splitAll(w.word, ' ');
+            if (parts.size() == 2)
+                for (const auto& p : parts)
+                    if (seen.count(p))
+                        out->push_back({w.at, "theme word '" + w.word + "' repeats '" + p + "' of the same theme"});
         }
     }
+}
+
+// The game speaks to the player as «ты», in forms that fit a boy and a girl alike: no «вы», «ваш»,
+// «нажмите», and no «ты получил», «ты прошла».
+std::vector<std::string> addressFaults(const std::string& ru) {
+    std::u32string text;
+    if (!decodeUtf8(ru, &text)) return {};
+    std::vector<std::u32string> words(1);
+    for (char32_t c : text) {
+        if (c >= U'А' && c <= U'Я') c = c - U'А' + U'а';
+        if (c == U'Ё') c = U'ё';
+        if (isRussianLetter(c))
+            words.back().push_back(c);
+        else if (!words.back().empty())
+            words.emplace_back();
+    }
+    std::vector<std::string> faults;
+    auto endsWith = [](const std::u32string& w, std::u32string_view end) {
+        return w.size() > end.size() + 2 && w.compare(w.size() - end.size(), end.size(), end) == 0;
+    };
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::u32string& w = words[i];
+        if (w == U"вы" || w == U"вас" || w == U"вам" || w == U"вами" || w.rfind(U"ваш", 0) == 0 ||
+            endsWith(w, U"ите") || endsWith(w, U"йте"))
+            faults.push_back("'" + encodeUtf8(w) + "' speaks to the player as «вы»; the game says «ты»");
+        if (w == U"ты" && i + 1 < words.size() &&
+            (endsWith(words[i + 1], U"л") || endsWith(words[i + 1], U"ла")))
+            faults.push_back("'ты " + encodeUtf8(words[i + 1]) +
+                             "' fits only a boy or only a girl; say it without the past tense");
+    }
+    return faults;
 }
 
 void checkTexts(const ContentSet& content, std::vector<Problem>* out) {
@@ -269,6 +447,10 @@ void checkTexts(const ContentSet& content, std::vector<Problem>* out) {
         if (!t.publisher && (t.en.empty() || t.ru.empty()))
             out->push_back({t.at, "text key " + t.key + " needs both an en and a ru text"});
     }
+    for (const auto& t : content.texts)
+        if (!t.publisher && t.key != "InputAge")  // the age gate's «ВАШ ВОЗРАСТ» is a given text
+            for (const std::string& fault : addressFaults(t.ru))
+                out->push_back({t.at, "text key " + t.key + ": " + fault});
     for (const auto& key : requiredTextKeys())
         if (!byKey.count(key))
             out->push_back({{content.display + "texts.tsv", 0}, "missing text key " + key + " (en and ru)"});
@@ -304,8 +486,30 @@ void checkSettingsAndPhrases(const ContentSet& content, std::vector<Problem>* ou
     if (value("versionDB", ContentLimits::minContentVersion) < ContentLimits::minContentVersion)
         out->push_back({at("versionDB"),
                         "versionDB must be at least " + std::to_string(ContentLimits::minContentVersion)});
+    for (const auto& phrase : content.phrases)
+        for (const std::string& fault : addressFaults(phrase.text))
+            out->push_back({phrase.at, "phrase '" + phrase.text + "': " + fault});
     if (content.phrases.empty())
         out->push_back({{content.display + "phrases.txt", 0}, "there are no finishing phrases"});
+}
+
+// Every licence text the build ships is named on each licences page, so a player can open it.
+void checkLicencePages(const ContentSet& content, std::vector<Problem>* out) {
+    std::error_code ec;
+    std::vector<std::string> texts;
+    for (const auto& entry : fs::directory_iterator(content.root.parent_path() / "licenses", ec))
+        if (entry.is_regular_file() && entry.path().filename() != "README.md")
+            texts.push_back(entry.path().filename().string());
+    std::sort(texts.begin(), texts.end());
+    for (const auto& page : content.pages) {
+        if (page.filename().string().rfind("licenses", 0) != 0) continue;
+        std::ifstream in(page, std::ios::binary);
+        std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const auto& text : texts)
+            if (html.find("licenses/" + text) == std::string::npos)
+                out->push_back({{content.display + "pages/" + page.filename().string(), 0},
+                                "the page does not link the licence text licenses/" + text});
+    }
 }
 
 }  // namespace
@@ -318,6 +522,7 @@ std::vector<Problem> checkContent(const ContentSet& content,
     checkThemes(content, &out);
     checkTexts(content, &out);
     checkSettingsAndPhrases(content, &out);
+    checkLicencePages(content, &out);
     return out;
 }
 

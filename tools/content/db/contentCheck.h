@@ -27,6 +27,16 @@ struct ContentLimits {
     static constexpr std::uintmax_t maxAllPictureBytes = 60ull * 1024 * 1024;
 };
 
+// How hard the packs are: tiles per level on average, over the whole pack and over its first and
+// last thirds (a pack ramps up within itself).
+struct PackDifficulty {
+    int pack = 0;
+    double average = 0, firstThird = 0, lastThird = 0;
+};
+std::vector<PackDifficulty> difficultyCurve(const ContentSet& content);
+// The curve as the check prints it, one pack a line.
+std::string difficultyReport(const ContentSet& content);
+
 // Backdrops the picture renderer knows.
 const std::vector<std::string>& knownBackdrops();
 // Settings keys of the database and text keys of the text table the game reads.

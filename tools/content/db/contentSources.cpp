@@ -15,7 +15,11 @@ namespace fs = std::filesystem;
 std::string formatProblem(const Problem& problem) {
     std::string where = problem.at.file;
     if (problem.at.line > 0) where += ":" + std::to_string(problem.at.line);
-    return where + ": " + problem.message;
+    return where + ": " + (problem.warning ? "warning: " : "") + problem.message;
+}
+
+bool hasErrors(const std::vector<Problem>& problems) {
+    return std::any_of(problems.begin(), problems.end(), [](const Problem& p) { return !p.warning; });
 }
 
 const LexiconEntry* ContentSet::findWord(const std::string& word) const {
@@ -112,7 +116,11 @@ ContentSet readContent(const fs::path& contentDir, const std::string& displayRoo
     if (load(contentDir, shown, "lexicon.tsv", &rows, problems))
         for (const auto& row : rows)
             if (needColumns(row, 4, "a lexicon line", problems))
-                set.lexicon.push_back({row.cols[0], row.cols[1], row.cols[2], words(row.cols[3]), row.at});
+            {
+                std::string slogs = row.cols[1];
+                std::replace(slogs.begin(), slogs.end(), '|', '*');
+                set.lexicon.push_back({row.cols[0], slogs, row.cols[2], words(row.cols[3]), row.at, row.cols[1]});
+            }
 
     rows.clear();
     if (load(contentDir, shown, "packs.tsv", &rows, problems)) {

@@ -19,8 +19,11 @@ struct SourceLine {
 struct Problem {
     SourceLine at;
     std::string message;
+    bool warning = false;  // worth a look, but the build goes on
 };
 std::string formatProblem(const Problem& problem);
+// Whether any of the problems stops the build (warnings do not).
+bool hasErrors(const std::vector<Problem>& problems);
 
 struct LexiconEntry {
     std::string word;
@@ -28,6 +31,7 @@ struct LexiconEntry {
     std::string picture;  // code point of the emoji picture, e.g. "1f34e" or "2708-fe0f"
     std::vector<std::string> topics;
     SourceLine at;
+    std::string written;  // the syllables as the lexicon writes them: "|" marks a cut on a word part's border
 };
 
 struct PackSource {

@@ -30,10 +30,14 @@ int usage() {
     return 2;
 }
 
-int printProblems(const std::vector<Problem>& problems) {
-    for (const auto& p : problems) std::fprintf(stderr, "%s\n", formatProblem(p).c_str());
-    if (!problems.empty()) std::fprintf(stderr, "%zu content problem(s)\n", problems.size());
-    return problems.empty() ? 0 : 1;
+// Prints every problem once and forgets the warnings; fails when any problem is an error.
+int printProblems(std::vector<Problem>* problems) {
+    for (const auto& p : *problems) std::fprintf(stderr, "%s\n", formatProblem(p).c_str());
+    size_t errors = 0;
+    for (const auto& p : *problems) errors += p.warning ? 0 : 1;
+    if (errors) std::fprintf(stderr, "%zu content problem(s)\n", errors);
+    problems->clear();
+    return errors ? 1 : 0;
 }
 
 // Reads and checks the sources; the emoji package is asked only about the code points in use.
@@ -80,15 +84,16 @@ int main(int argc, char** argv) {
     ContentSet content;
     std::vector<Problem> problems = readAndCheck(paths, &content);
     if (command == "check") {
+        std::printf("%s", difficultyReport(content).c_str());
         if (args.count("assets")) {
             std::vector<Problem> more = checkPictures(content, args["assets"]);
             problems.insert(problems.end(), more.begin(), more.end());
         }
-        return printProblems(problems);
+        return printProblems(&problems);
     }
     if (command == "build" || command == "sheets") {
         if (paths.outputDir.empty()) return usage();
-        if (printProblems(problems) != 0) return 1;
+        if (printProblems(&problems) != 0) return 1;
         std::string error;
         if (command == "build") {
             BuildOptions options{paths, paths.sourceDir / "content"};
@@ -97,11 +102,11 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "zorvel-content: %s\n", error.c_str());
                 return 1;
             }
-            if (printProblems(problems) != 0) return 1;
+            if (printProblems(&problems) != 0) return 1;
         } else {
             // Sheets show the pictures as built; the build must have run first.
             problems = checkPictures(content, paths.outputDir);
-            if (printProblems(problems) != 0) return 1;
+            if (printProblems(&problems) != 0) return 1;
             if (!args.count("sheets")) return usage();
             PictureRenderer renderer(paths);
             LayoutMap layouts = layoutAll(content, renderer);

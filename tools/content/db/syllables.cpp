@@ -82,18 +82,25 @@ std::vector<std::string> schoolSyllables(const std::string& word) {
     std::vector<std::string> parts;
     size_t start = 0;
     for (size_t k = 0; k + 1 < vowels.size(); ++k) {
-        // Consonants between two vowels open the next syllable, except that a sonorant before a
-        // noisy consonant closes the current one (пер-сик, ман-го), a doubled consonant is shared
-        // out (ван-на), and the last й, ь or ъ among them (with whatever stands before it) closes
-        // the current one (чай-ник, конь-ки).
+        // Consonants between two vowels open the next syllable, except that sonorants before a noisy
+        // consonant close the current one (пер-сик, ман-го, солн-це), a doubled consonant is shared
+        // out (ван-на), and a й, ь or ъ (with whatever stands before it) closes the current one when
+        // a consonant follows it (чай-ник, конь-ки); before the vowel itself it opens the next
+        // syllable with its consonant (сви-нья, пла-тье, ма-йор).
         const size_t first = vowels[k] + 1;
+        const size_t next = vowels[k + 1];
+        auto isPlainConsonant = [&](size_t j) {
+            return j < next && w[j] != U'ь' && w[j] != U'ъ' && w[j] != U'й';
+        };
         size_t cut = first;
-        if (vowels[k + 1] - first >= 2) {
+        if (next - first >= 2) {
             const char32_t a = w[first], b = w[first + 1];
-            const bool bIsConsonant = !isRussianVowel(b) && b != U'ь' && b != U'ъ' && b != U'й';
-            if ((isSonorant(a) && bIsConsonant && !isSonorant(b)) || (a == b && bIsConsonant)) cut = first + 1;
+            if (a == b && isPlainConsonant(first + 1)) cut = first + 1;
+            size_t run = first;
+            while (run < next && isSonorant(w[run]) && (run == first || w[run] != w[run - 1])) ++run;
+            if (run > first && isPlainConsonant(run) && !isSonorant(w[run])) cut = std::max(cut, run);
         }
-        for (size_t j = first; j < vowels[k + 1]; ++j)
+        for (size_t j = first; j + 1 < next; ++j)
             if (w[j] == U'й' || w[j] == U'ь' || w[j] == U'ъ') cut = std::max(cut, j + 1);
         parts.push_back(encodeUtf8(w.substr(start, cut - start)));
         start = cut;

@@ -1,7 +1,8 @@
 #pragma once
 // Russian letters as the content rules see them: which are vowels, how a word splits into school
 // syllables (open syllables, but р, л, м, н before a noisy consonant and the first of a doubled
-// consonant close theirs; й, ь and ъ stay with the syllable before them).
+// consonant close theirs; й, ь and ъ stay with the syllable before them unless the next vowel
+// follows them directly).
 
 #include <string>
 #include <vector>

@@ -1,7 +1,8 @@
 #include "scripts/game/levelImage/levelImage_standart.h"
 
-#include <fstream>
+#include <sstream>
 
+#include "platform/files.h"
 #include "platform/system.h"
 #include "scripts/daudio.h"
 #include "scripts/game/gameFrame.h"
@@ -51,7 +52,8 @@ PictureSize jpegSize(std::istream& in) {
 
 PictureSize readPictureSize(const std::string& relativePath) {
     const auto path = engine::requireAsset(relativePath);
-    std::ifstream in(path, std::ios::binary);
+    // The size sits in the header; a picture's file is small enough to read whole.
+    std::istringstream in(engine::readWholeFile(path).value_or(std::string()));
     unsigned char head[24] = {};
     in.read(reinterpret_cast<char*>(head), 2);
     PictureSize size;

@@ -1,0 +1,36 @@
+# Pack and level selection: the covers, the carousel, the level grid. Scenario tests drive the
+# headless game over the built asset tree.
+if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
+    zorvel_test(select_tests
+        SOURCES
+            ${PROJECT_SOURCE_DIR}/tests/play/playFixture.cpp
+            ${PROJECT_SOURCE_DIR}/tests/select/selectFixture.cpp
+            ${PROJECT_SOURCE_DIR}/tests/select/packImageTest.cpp
+            ${PROJECT_SOURCE_DIR}/tests/select/selectPackTest.cpp
+            ${PROJECT_SOURCE_DIR}/tests/select/selectLevelTest.cpp
+        LIBS zorvel_game)
+endif()
+
+# The selection screens' pictures for review; they stay in select-screens/ of the build tree.
+if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
+    zorvel_test(select_screen_tests
+        SOURCES
+            ${PROJECT_SOURCE_DIR}/tests/play/playFixture.cpp
+            ${PROJECT_SOURCE_DIR}/tests/select/selectFixture.cpp
+            ${PROJECT_SOURCE_DIR}/tests/select/selectScreensTest.cpp
+        LIBS zorvel_game)
+    target_compile_definitions(select_screen_tests PRIVATE SELECT_SCREEN_DIR="${CMAKE_BINARY_DIR}/select-screens")
+endif()
+
+# Selection frames against the same quads drawn straight, scene builds against their bare reads
+# and first frames against steady ones; run by `bench`.
+if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
+    add_executable(zorvel_select_bench ${PROJECT_SOURCE_DIR}/bench/select/selectBench.cpp)
+    zorvel_defaults(zorvel_select_bench)
+    target_link_libraries(zorvel_select_bench PRIVATE zorvel_game)
+    target_compile_definitions(zorvel_select_bench PRIVATE ZORVEL_ASSETS_DIR="${ZORVEL_ASSETS_DIR}")
+    add_dependencies(zorvel_select_bench assets)
+    add_custom_target(zorvel_select_bench_run COMMAND zorvel_select_bench DEPENDS zorvel_select_bench
+                      COMMENT "Selection screens benchmark" USES_TERMINAL)
+    add_dependencies(bench zorvel_select_bench_run)
+endif()

@@ -1,0 +1,17 @@
+#include "scenes/overlay/dailyPuzzleDisabled.h"
+
+#include "scripts/gv.h"
+#include "scripts/messageDialog.h"
+#include "scripts/translations.h"
+
+namespace zorvel {
+
+std::unique_ptr<engine::Scene> newDailyPuzzleDisabled() {
+    return std::make_unique<messageDialog>("dlg_img_not_available", [](const engine::Params& p) {
+        // Only the levels completed decide; `dailyPuzzleTime` travels along unused.
+        const bool enoughLevels = numberParam(p, "completedLevels") >= gv().completedLevelsToOpenDailyPuzzle;
+        return translations().get(enoughLevels ? "DailyPuzzleDisabled" : "DailyPuzzleNotCompleteOnePack");
+    });
+}
+
+}  // namespace zorvel

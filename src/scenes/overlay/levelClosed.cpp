@@ -1,0 +1,14 @@
+#include "scenes/overlay/levelClosed.h"
+
+#include "scripts/messageDialog.h"
+#include "scripts/translations.h"
+
+namespace zorvel {
+
+std::unique_ptr<engine::Scene> newLevelClosed() {
+    return std::make_unique<messageDialog>("dlg_img_not_available", [](const engine::Params&) {
+        return translations().get("LevelClosed");
+    });
+}
+
+}  // namespace zorvel

@@ -1,0 +1,218 @@
+#include "scenes/overlay/selectAge.h"
+
+#include <string>
+
+#include "platform/app.h"
+#include "scenes/launch.h"
+#include "scripts/atlases.h"
+#include "scripts/colors.h"
+#include "scripts/gateFrame.h"
+#include "scripts/dialogVeil.h"
+#include "scripts/f.h"
+#include "scripts/gv.h"
+#include "scripts/oneFrameButton.h"
+#include "scripts/storedSetting.h"
+#include "scripts/translations.h"
+
+namespace zorvel {
+
+int calcPlayerAge(const std::vector<int>& digits) {
+    if (digits.size() >= 2) return 10 * digits[0] + digits[1];
+    if (digits.size() == 1) return digits[0];
+    return 0;
+}
+
+namespace {
+
+constexpr double kFrameW = gateFrame::kFrameW;
+constexpr size_t kMaxDigits = 2;
+constexpr double kPauseBeforeMenuMs = 500;
+
+class selectAge : public engine::Scene {
+  public:
+    void create(engine::Group& view, const engine::Params&) override {
+        const GameValues& values = gv();
+        newDialogVeil(view);
+
+        // "images/age_zorvel.png" is 800 x 560.
+        gate_ = std::make_unique<gateFrame>(view, gateFrame::Options{.pictureFile = "images/age_zorvel.png",
+                                                                     .pictureAspect = 560.0 / 800.0,
+                                                                     .frameTop = 0.89,
+                                                                     .heightRatio = 1.4,
+                                                                     .pictureName = "agePicture"});
+        engine::Group* group = &gate_->group();
+        const double pictureH = gate_->pictureBottom();
+
+        auto title = engine::newEmbossedText(group, {.text = translations().get("InputAge"),
+                                                           .font = values.carterOne,
+                                                           .fontSize = 0.08 * kFrameW,
+                                                           .align = engine::TextAlign::Center,
+                                                           .color = colConv(colors().textColor)});
+        title->y = pictureH + 0.04 * kFrameW + title->height / 2;
+        title->name = "ageTitle";
+
+        // The age field.
+        const double panelW = 0.7 * kFrameW;
+        const double panelH = menuH("age_panel", panelW);
+        auto panel = newSprite(group, values.menuSpritesSprSheet, "age_panel", panelW, panelH,
+                               values.menuSpriteInfo);
+        panel->y = title->y + title->height / 2 + 0.03 * kFrameW + panelH / 2;
+        panel->name = "agePanel";
+        digitsText_ = engine::newText(group, {.text = "",
+                                                    .font = values.carterOne,
+                                                    .fontSize = 0.6 * panelH,
+                                                    .align = engine::TextAlign::Center,
+                                                    .color = colConv(colors().wordCellSelection)});
+        digitsText_->y = panel->y;
+        digitsText_->name = "ageText";
+
+        // The keypad: 1 to 9 in three rows, then erase, 0 and OK.
+        const double keyW = 0.21 * kFrameW;
+        const double keyH = menuH("age_cell", keyW);
+        const double gapX = 0.06 * kFrameW, gapY = 0.025 * kFrameW;
+        const double firstRow = panel->y + panelH / 2 + 0.05 * kFrameW + keyH / 2;
+        for (int i = 0; i < 12; ++i) {
+            const int row = i / 3, col = i % 3;
+            std::unique_ptr<oneFrameButton> key = newKey(i, keyW, keyH);
+            key->getImgGroup()->x = (col - 1) * (keyW + gapX);
+            key->getImgGroup()->y = firstRow + row * (keyH + gapY);
+            group->insert(key->getImgGroup());
+            keys_.push_back(std::move(key));
+        }
+        gate_->fitOnScreen();
+
+        // The desktop's keyboard works the keypad while its keys take touches.
+        keyboard_ = std::make_shared<selectAge*>(this);
+        std::weak_ptr<selectAge*> weak = keyboard_;
+        engine::app().onKey([weak](const engine::KeyEvent& e) {
+            auto self = weak.lock();
+            return self && *self ? (*self)->onKey(e) : false;
+        });
+    }
+    void show(engine::Phase phase, const engine::Params&) override {
+        if (phase == engine::Phase::Did) setKeysEnabled(true);
+    }
+    void hide(engine::Phase phase) override {
+        if (phase == engine::Phase::Did) setKeysEnabled(false);
+    }
+    void destroy() override {
+        keyboard_.reset();
+        setKeysEnabled(false);
+        for (auto& k : keys_) k->deleteSelf();
+        keys_.clear();
+    }
+    // The only way on is a valid age.
+    bool backBtnFunc() override { return true; }
+
+    void addDigits(int d) {
+        if (digits_.size() < kMaxDigits) digits_.push_back(d);
+        collectDigitsText();
+    }
+    void removeDigits() {
+        if (!digits_.empty()) digits_.pop_back();
+        collectDigitsText();
+    }
+    void collectDigitsText() {
+        std::string s;
+        for (int d : digits_) s += std::to_string(d);
+        digitsText_->setText(s);
+    }
+    void checkAgeAndDoAction() {
+        const int age = calcPlayerAge(digits_);
+        if (age == 0) return;
+        gv().playerAge = age;
+        storeSetting("playerAge", age);
+        setKeysEnabled(false);
+        engine::timeline().after(
+            kPauseBeforeMenuMs,
+            [] {
+                engine::scenes().hideOverlay();
+                initServices();
+                engine::scenes().gotoScene("mainScene", {.params = {{"allLevelsComplete", false}}});
+            },
+            &lifetime());
+    }
+
+  private:
+    static double menuH(const std::string& frame, double width) {
+        const GameValues& values = gv();
+        return values.menuSpriteInfo ? f().getSpriteH(*values.menuSpriteInfo, frame, width) : width;
+    }
+
+    // Key i of the keypad, row by row: 0 to 8 are the digits 1 to 9, 9 erases, 10 is 0, 11 is OK.
+    std::unique_ptr<oneFrameButton> newKey(int i, double w, double h) {
+        const GameValues& values = gv();
+        oneFrameButton::Options o{.width = w,
+                                  .height = h,
+                                  .animation = "scaleUp",
+                                  .frame = oneFrameButton::Frame{.ss = values.menuSpritesSprSheet,
+                                                                 .info = values.menuSpriteInfo,
+                                                                 .name = "age_cell",
+                                                                 .width = w,
+                                                                 .height = h}};
+        auto label = [&](const std::string& text) {
+            o.label = oneFrameButton::Label{.label = text,
+                                            .font = values.carterOne,
+                                            .fontSize = 0.5 * h,
+                                            .fontColor = colors().wordCellSelection};
+        };
+        if (i == 9) {
+            o.name = "eraseKey";
+            o.touchEndedFunc = [this] { removeDigits(); };
+        } else if (i == 11) {
+            o.name = "okKey";
+            label(translations().get("OK"));
+            o.touchEndedFunc = [this] { checkAgeAndDoAction(); };
+        } else {
+            const int digit = i == 10 ? 0 : i + 1;
+            o.name = "key" + std::to_string(digit);
+            label(std::to_string(digit));
+            o.touchEndedFunc = [this, digit] { addDigits(digit); };
+        }
+        auto key = std::make_unique<oneFrameButton>(std::move(o));
+        if (i == 9) {
+            const double arrowW = 0.45 * w;
+            auto arrow = newSprite(key->getImgGroup().get(), values.menuSpritesSprSheet, "age_arrow", arrowW,
+                                   menuH("age_arrow", arrowW), values.menuSpriteInfo);
+            arrow->name = "eraseArrow";
+        }
+        return key;
+    }
+
+    void setKeysEnabled(bool enabled) {
+        keysEnabled_ = enabled;
+        for (auto& k : keys_) k->setEnabled(enabled);
+    }
+
+    // Digits (on the number row or the keypad), Backspace and Enter, as the keys' taps.
+    bool onKey(const engine::KeyEvent& e) {
+        if (engine::scenes().overlayScene() != this) return false;
+        std::string name = e.keyName;
+        if (name.rfind("Keypad ", 0) == 0) name = name.substr(7);
+        const bool digit = name.size() == 1 && name[0] >= '0' && name[0] <= '9';
+        if (!digit && name != "Backspace" && name != "Return" && name != "Enter") return false;
+        if (e.phase != engine::KeyPhase::Down || !keysEnabled_) return true;
+        if (digit)
+            addDigits(name[0] - '0');
+        else if (name == "Backspace")
+            removeDigits();
+        else
+            checkAgeAndDoAction();
+        return true;
+    }
+
+    std::unique_ptr<gateFrame> gate_;
+    std::shared_ptr<engine::Text> digitsText_;
+    std::vector<std::unique_ptr<oneFrameButton>> keys_;
+    std::vector<int> digits_;
+    bool keysEnabled_ = false;
+    std::shared_ptr<selectAge*> keyboard_;
+};
+
+}  // namespace
+
+std::unique_ptr<engine::Scene> newSelectAge() {
+    return std::make_unique<selectAge>();
+}
+
+}  // namespace zorvel

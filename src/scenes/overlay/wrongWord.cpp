@@ -1,0 +1,14 @@
+#include "scenes/overlay/wrongWord.h"
+
+#include "scripts/messageDialog.h"
+#include "scripts/translations.h"
+
+namespace zorvel {
+
+std::unique_ptr<engine::Scene> newWrongWord() {
+    return std::make_unique<messageDialog>("dlg_img_correct_word_but", [](const engine::Params&) {
+        return translations().get("WrongWord");
+    });
+}
+
+}  // namespace zorvel

@@ -1,0 +1,56 @@
+#pragma once
+// The scene `selectLevel`: one pack's levels as a vertically scrolling grid of picture cells, two
+// to a row. A tap starts the current level, replays a completed one or says that the level is
+// still closed.
+
+#include <memory>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/scenes.h"
+#include "scripts/sceneKeys.h"
+
+namespace zorvel {
+
+class levelCell;
+class oneFrameButton;
+
+class selectLevel : public engine::Scene, public sceneKeys {
+public:
+    void create(engine::Group& view, const engine::Params& params) override;
+    void show(engine::Phase phase, const engine::Params& params) override;
+    void hide(engine::Phase phase) override;
+    void destroy() override;
+    bool backBtnFunc() override;
+    // Up and down scroll the grid by a row.
+    bool keyPressed(const std::string& keyName) override;
+
+    // The content offset the grid opens at for the stored last level L, n levels, content height
+    // hc and viewport height hv (0 at the top, hv - hc at the bottom).
+    static double firstOffset(int L, int n, double hc, double hv);
+
+    int pack() const { return pack_; }
+    const std::vector<std::unique_ptr<levelCell>>& cells() const { return cells_; }
+    engine::ScrollView* grid() const { return grid_.get(); }
+    double cellSize() const { return cell_; }
+
+private:
+    void setListening(bool on);
+    bool cellTouch(levelCell& cell, const engine::TouchEvent& e);
+    void openLevel(const levelCell& cell);
+
+    int pack_ = 0;
+    double cell_ = 0;
+    std::unique_ptr<oneFrameButton> backBtn_;
+    std::vector<std::unique_ptr<levelCell>> cells_;
+    std::shared_ptr<engine::ScrollView> grid_;
+    std::shared_ptr<engine::Image> eyes_;
+    bool shown_ = false;
+    // The cell a touch went down on, while that touch lasts.
+    levelCell* pressed_ = nullptr;
+    int pressedFinger_ = -1;
+};
+
+std::unique_ptr<engine::Scene> newSelectLevel();
+
+}  // namespace zorvel

@@ -1,0 +1,51 @@
+#include "scripts/messageDialog.h"
+
+#include "scripts/daudio.h"
+#include "scripts/dialogVeil.h"
+#include "scripts/gv.h"
+
+namespace zorvel {
+
+void closeDialog(const engine::Scene& dialog) {
+    auto& s = engine::scenes();
+    if (s.overlayScene() != &dialog) return;
+    daudio().play(daudio().tap);
+    s.hideOverlay();
+}
+
+long long numberParam(const engine::Params& params, const char* key) {
+    if (!params.is_object() || !params.contains(key)) return 0;
+    const auto& v = params.at(key);
+    if (v.is_number_integer()) return v.get<long long>();
+    if (v.is_number()) return static_cast<long long>(v.get<double>());
+    return 0;
+}
+
+messageDialog::messageDialog(std::string picture, TextFor textFor)
+    : picture_(std::move(picture)), textFor_(std::move(textFor)) {}
+
+void messageDialog::create(engine::Group& view, const engine::Params& params) {
+    const GameValues& values = gv();
+    newDialogVeil(view);
+    message_ = std::make_unique<simpleMessage>(simpleMessage::Options{
+        .W = 0.8 * values.W,
+        .text = textFor_ ? textFor_(params) : std::string(),
+        .picture = picture_,
+        .closeFunction = [this] { backBtnFunc(); }});
+    auto g = message_->getImgGroup();
+    g->x = values.HW;
+    g->y = values.HH;
+    view.insert(g);
+}
+
+void messageDialog::destroy() {
+    if (message_) message_->deleteSelf();
+    message_.reset();
+}
+
+bool messageDialog::backBtnFunc() {
+    closeDialog(*this);
+    return true;
+}
+
+}  // namespace zorvel

@@ -1,0 +1,38 @@
+#pragma once
+// One promoted game on the other-games machine: its icon with its title under it. A touch that
+// begins on it opens the game's store page and reports the click.
+
+#include <memory>
+#include <string>
+
+#include "platform/display.h"
+
+namespace zorvel {
+
+class promoCell {
+  public:
+    struct Options {
+        int k = 1;           // the promotion entry, 1 to 4
+        double size = 0;     // side of the square icon
+        double titleWidth = 0;  // the title is drawn smaller when it is wider
+        std::string name{};  // given to the cell's group, which takes the touches
+    };
+
+    // Answers touches from its creation.
+    explicit promoCell(const Options& options);
+    promoCell(const promoCell&) = delete;
+    promoCell& operator=(const promoCell&) = delete;
+
+    // Centred on the icon.
+    engine::GroupPtr getImgGroup() const { return group_; }
+    int entry() const { return k_; }
+    std::shared_ptr<engine::Text> title() const { return title_; }
+    void deleteSelf();
+
+  private:
+    int k_;
+    engine::GroupPtr group_;
+    std::shared_ptr<engine::Text> title_;
+};
+
+}  // namespace zorvel

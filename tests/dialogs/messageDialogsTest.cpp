@@ -1,0 +1,119 @@
+// The one-button message overlays over the game screen: their texts and pictures, OK and the back
+// key closing only the dialog, and repeated or careless openings.
+
+#include "dialogFixture.h"
+#include "platform/app.h"
+#include "scripts/translations.h"
+
+namespace dialogs_test {
+namespace {
+
+TEST_F(DialogTest, EachMessageShowsItsTextAndPictureAndClosesWithoutTouchingTheGame) {
+    const auto& t = zorvel::translations();
+    struct Case {
+        std::string overlay;
+        engine::Params params;
+        std::string text;
+        std::string picture;
+    };
+    const std::vector<Case> cases = {
+        {"addCoins", {{"addCoins", 50}}, t.get("AddCoins-1") + "50" + t.get("AddCoins-2"), "dlg_img_not_available"},
+        {"allCellsSelected", {}, t.get("AllCellsSelected"), "dlg_img_generic"},
+        {"dailyPuzzleDisabled",
+         {{"completedLevels", 2}, {"dailyPuzzleTime", 0}},
+         t.get("DailyPuzzleNotCompleteOnePack"),
+         "dlg_img_not_available"},
+        {"dailyPuzzleDisabled",
+         {{"completedLevels", 3}, {"dailyPuzzleTime", kNow}},
+         t.get("DailyPuzzleDisabled"),
+         "dlg_img_not_available"},
+        {"dailyPuzzleDisabled",
+         {{"completedLevels", 40}, {"dailyPuzzleTime", 0}},
+         t.get("DailyPuzzleDisabled"),
+         "dlg_img_not_available"},
+        {"levelClosed", {}, t.get("LevelClosed"), "dlg_img_not_available"},
+        {"wrongWord", {}, t.get("WrongWord"), "dlg_img_correct_word_but"},
+    };
+    openGame();
+    auto& g = play();
+    // Something the player did on the screen below: one tile in the panel.
+    tapTile(tilesOfWord(1)[0]);
+    const std::string panel = g.panel().getWordText();
+    const auto coins = g.coins();
+    ASSERT_FALSE(panel.empty());
+    bool byBackKey = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.overlay + " " + c.params.dump());
+        overlay(c.overlay, c.params);
+        ASSERT_EQ(overlayName(), c.overlay);
+        EXPECT_EQ(textOf("messageText"), c.text);
+        auto* picture = dynamic_cast<engine::Image*>(engine::findByName(*overlayView(), "dialogPicture"));
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->frame, dialogFrame(c.picture));
+        EXPECT_EQ(countNamed("veil"), 1);
+        // Alternately OK and the back key.
+        run(byBackKey ? "back" : "tapName okBtn");
+        byBackKey = !byBackKey;
+        advance(20);
+        EXPECT_EQ(overlayName(), "");
+        EXPECT_EQ(currentName(), "gameScene");
+        EXPECT_EQ(g.panel().getWordText(), panel);
+        EXPECT_EQ(g.coins(), coins);
+    }
+    // The back key went to the dialogs only: the game's own back action (its pause) never ran.
+    EXPECT_FALSE(lastAsked("pause"));
+    // With no dialog the back key is the game's again.
+    run("back");
+    EXPECT_TRUE(lastAsked("pause"));
+}
+
+TEST_F(DialogTest, TheScreenBelowGetsNoTouchWhileAMessageIsOpen) {
+    openGame();
+    auto& g = play();
+    overlay("levelClosed");
+    tapTile(tilesOfWord(1)[0]);
+    EXPECT_EQ(g.panel().getWordText(), "");
+    EXPECT_EQ(overlayName(), "levelClosed");
+}
+
+TEST_F(DialogTest, AMissingTextKeyShowsAnEmptyText) {
+    openGame();
+    ASSERT_TRUE(zorvel::translations().loadJson(R"({"OK": {"ru": "ОК"}})"));
+    overlay("addCoins", {{"addCoins", 50}});
+    EXPECT_EQ(textOf("messageText"), "50");
+    run("tapName okBtn");
+    overlay("wrongWord");
+    EXPECT_EQ(textOf("messageText"), "");
+    run("back");
+    EXPECT_EQ(overlayName(), "");
+    zorvel::resetTranslations();
+}
+
+TEST_F(DialogTest, OpeningTwiceOrWhileSlidingAwayLeavesOneDialog) {
+    openGame();
+    overlay("wrongWord");
+    overlay("wrongWord");
+    EXPECT_EQ(overlayName(), "wrongWord");
+    EXPECT_EQ(countNamed("okBtn"), 1);
+    EXPECT_EQ(countNamed("veil"), 1);
+    // Another dialog takes the place of the first.
+    overlay("allCellsSelected");
+    EXPECT_EQ(countNamed("okBtn"), 1);
+    EXPECT_EQ(textOf("messageText"), zorvel::translations().get("AllCellsSelected"));
+    // Hidden with a slide and opened again before the slide ends.
+    engine::scenes().hideOverlay("slideDown", 300);
+    advance(100);
+    overlay("levelClosed");
+    advance(400);
+    EXPECT_EQ(overlayName(), "levelClosed");
+    EXPECT_EQ(countNamed("okBtn"), 1);
+    EXPECT_EQ(countNamed("veil"), 1);
+    // Two back presses close it once and then reach the game.
+    run("back");
+    advance(20);
+    EXPECT_EQ(overlayName(), "");
+    EXPECT_FALSE(lastAsked("pause"));
+}
+
+}  // namespace
+}  // namespace dialogs_test

@@ -1,0 +1,349 @@
+// The start under storage faults, each in a child process: a full disk (a file-size limit), a
+// read-only data directory, a file locked by another process, a working copy that is not a file,
+// and a second copy of the game. Only a damaged file may be set aside; every other fault stops
+// the start with the directory and the cause and leaves every file as it was. Whole-file writes
+// of the desktop services keep the old file when the disk is full.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+
+#include "../spine/gameDbFixture.h"
+#include "platform/database.h"
+#include "platform/sdk/localGameProfile.h"
+#include "platform/sdk/localReminderService.h"
+#include "platform/storage.h"
+#include "scripts/db.h"
+
+namespace zorvel {
+namespace {
+
+using engine::StorageFault;
+
+// Runs `body` in a child process and returns what it wrote to its pipe.
+std::string inChild(const std::function<std::string()>& body) {
+    int fds[2];
+    if (::pipe(fds) != 0) throw std::runtime_error("pipe");
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        const std::string out = body();
+        if (::write(fds[1], out.data(), out.size()) < 0) ::_exit(3);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out += " [child died]";
+    return out;
+}
+
+// A full disk as a process sees it: writes past `bytes` into any file fail.
+void limitFileSize(rlim_t bytes) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{bytes, bytes};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// Permissions stop only processes without the right to ignore them.
+bool dropPrivileges() {
+    if (::geteuid() != 0) return true;
+    return ::setgid(65534) == 0 && ::setuid(65534) == 0;
+}
+
+std::string faultName(StorageFault f) {
+    switch (f) {
+        case StorageFault::none:
+            return "none";
+        case StorageFault::corrupt:
+            return "corrupt";
+        case StorageFault::busy:
+            return "busy";
+        case StorageFault::full:
+            return "full";
+        case StorageFault::readOnly:
+            return "readOnly";
+        case StorageFault::io:
+            return "io";
+        case StorageFault::cannotOpen:
+            return "cannotOpen";
+    }
+    return "?";
+}
+
+class StorageFaults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(dir / "res");
+        std::filesystem::create_directories(dir / "docs");
+        testing::buildGameDb(shipped(), {});
+        resetDb();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::permissions(dir / "docs", std::filesystem::perms::owner_all, ec);
+        resetDb();
+    }
+    std::filesystem::path shipped() const { return dir / "res" / "zorvel.db"; }
+    std::filesystem::path working() const { return dir / "docs" / "zorvel.db"; }
+
+    // Opens the database in a child after `prepare`: "opened", "stopped <fault>: <message>",
+    // "running: <message>" for another copy, or another exception's text.
+    std::string startInChild(const std::function<bool()>& prepare = [] { return true; }) {
+        return inChild([&]() -> std::string {
+            if (!prepare()) return "cannot prepare";
+            try {
+                resetDb();
+                db().setPaths(shipped(), working());
+                db().openAllDB();
+                return "opened";
+            } catch (const StorageError& e) {
+                if (e.otherCopyRunning) return std::string("running: ") + e.what();
+                return "stopped " + faultName(e.fault) + ": " + e.what();
+            } catch (const std::exception& e) {
+                return std::string("threw: ") + e.what();
+            }
+        });
+    }
+    // Every name in the data directory.
+    std::vector<std::string> docs() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir / "docs")) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    void placeWorkingCopy() {
+        std::filesystem::copy_file(shipped(), working(), std::filesystem::copy_options::overwrite_existing);
+    }
+
+    testing::TempDir dir;
+};
+
+TEST_F(StorageFaults, FullDiskOnTheFirstStartStopsAndLeavesNothingHalfWritten) {
+    const std::string out = startInChild([] {
+        limitFileSize(2048);
+        return true;
+    });
+    EXPECT_EQ(out.rfind("stopped full: ", 0), 0u) << out;
+    EXPECT_NE(out.find((dir / "docs").string()), std::string::npos) << "names the directory: " << out;
+    EXPECT_NE(out.find("the disk is full"), std::string::npos) << out;
+    EXPECT_EQ(docs(), std::vector<std::string>{"zorvel.lock"}) << "no copy, no staged leftovers";
+}
+
+// A healthy working copy meets a fault that says nothing about its data: it stays where it is,
+// byte for byte, and the start stops naming the cause.
+TEST_F(StorageFaults, TemporaryTroubleNeverSetsAHealthyCopyAside) {
+    struct Case {
+        const char* what;
+        std::function<bool()> inChild;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"full disk", [] { limitFileSize(1024); return true; }, "stopped full: "},
+        {"read-only directory", [] { return dropPrivileges(); }, "stopped readOnly: "},
+    };
+    for (const Case& c : cases) {
+        placeWorkingCopy();
+        const bool readOnly = std::string(c.what) == "read-only directory";
+        if (readOnly) {
+            if (::geteuid() == 0) std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+            // With and without a lock file left by an earlier run: both stop on the directory.
+            std::ofstream(dir / "docs" / "zorvel.lock").close();
+            std::filesystem::permissions(dir / "docs" / "zorvel.lock", std::filesystem::perms::all);
+            std::filesystem::permissions(dir / "docs", std::filesystem::perms::owner_read |
+                                                            std::filesystem::perms::owner_exec |
+                                                            std::filesystem::perms::group_read |
+                                                            std::filesystem::perms::group_exec |
+                                                            std::filesystem::perms::others_read |
+                                                            std::filesystem::perms::others_exec);
+        }
+        const std::string bytes = testing::readFileBytes(working());
+        const std::string out = startInChild(c.inChild);
+        if (readOnly && out == "cannot prepare") {
+            GTEST_SKIP() << "cannot drop the rights that ignore a read-only directory";
+        }
+        EXPECT_EQ(out.rfind(c.expected, 0), 0u) << c.what << ": " << out;
+        EXPECT_NE(out.find((dir / "docs").string()), std::string::npos) << c.what << ": " << out;
+        EXPECT_EQ(testing::readFileBytes(working()), bytes) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(working().string() + ".broken-1")) << c.what;
+        std::filesystem::permissions(dir / "docs", std::filesystem::perms::owner_all);
+    }
+}
+
+TEST_F(StorageFaults, ReadOnlyDirectoryOnTheFirstStartStops) {
+    if (::geteuid() == 0) std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    std::filesystem::permissions(dir / "docs", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                                    std::filesystem::perms::others_read |
+                                                    std::filesystem::perms::others_exec);
+    const std::string out = startInChild([] { return dropPrivileges(); });
+    if (out == "cannot prepare") GTEST_SKIP() << "cannot drop the rights that ignore a read-only directory";
+    EXPECT_EQ(out.rfind("stopped readOnly: ", 0), 0u) << out;
+    std::filesystem::permissions(dir / "docs", std::filesystem::perms::owner_all);
+    EXPECT_TRUE(docs().empty());
+}
+
+// Another process holds the file's lock longer than the start waits.
+TEST_F(StorageFaults, ALockedFileIsWaitedForThenLeftAlone) {
+    placeWorkingCopy();
+    const std::string bytes = testing::readFileBytes(working());
+    int ready[2], release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    std::fflush(nullptr);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        ::close(ready[0]);
+        ::close(release[1]);
+        auto other = engine::Database::open(working(), engine::Database::Mode::ReadWrite);
+        const char ok = other && other->exec("BEGIN EXCLUSIVE") ? 'y' : 'n';
+        if (::write(ready[1], &ok, 1) != 1) ::_exit(3);
+        char c;
+        while (::read(release[0], &c, 1) > 0) {
+        }
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 'y');
+    const auto t0 = std::chrono::steady_clock::now();
+    const std::string out = startInChild();
+    const auto waited = std::chrono::steady_clock::now() - t0;
+    ::close(release[1]);
+    ::waitpid(holder, nullptr, 0);
+    ::close(ready[0]);
+    EXPECT_EQ(out.rfind("stopped busy: ", 0), 0u) << out;
+    EXPECT_GE(waited, std::chrono::milliseconds(engine::kBusyWaitMs / 2)) << "it waits before giving up";
+    EXPECT_EQ(testing::readFileBytes(working()), bytes);
+    EXPECT_FALSE(std::filesystem::exists(working().string() + ".broken-1"));
+    // Once the lock is gone the same copy opens as it was.
+    EXPECT_EQ(startInChild(), "opened");
+}
+
+TEST_F(StorageFaults, AWorkingCopyThatIsNotAFileIsNotMoved) {
+    std::filesystem::create_directories(working() / "inside");
+    const std::string out = startInChild();
+    EXPECT_EQ(out.rfind("stopped ", 0), 0u) << out;
+    EXPECT_TRUE(std::filesystem::is_directory(working() / "inside"));
+    EXPECT_FALSE(std::filesystem::exists(working().string() + ".broken-1"));
+}
+
+// Two processes, one data directory: the second leaves without touching the database.
+TEST_F(StorageFaults, ASecondCopyOfTheGameLeavesTheDatabaseAlone) {
+    placeWorkingCopy();
+    int ready[2], release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    std::fflush(nullptr);
+    const pid_t first = ::fork();
+    if (first == 0) {
+        ::close(ready[0]);
+        ::close(release[1]);
+        char ok = 'y';
+        try {
+            db().setPaths(shipped(), working());
+            db().openAllDB();
+        } catch (...) {
+            ok = 'n';
+        }
+        if (::write(ready[1], &ok, 1) != 1) ::_exit(3);
+        char c;
+        while (::read(release[0], &c, 1) > 0) {
+        }
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 'y');
+    const auto before = docs();
+    const std::string bytes = testing::readFileBytes(working());
+    const std::string out = startInChild();
+    EXPECT_EQ(out.rfind("running: ", 0), 0u) << out;
+    EXPECT_EQ(docs(), before) << "no file made, moved or removed";
+    EXPECT_EQ(testing::readFileBytes(working()), bytes);
+    ::close(release[1]);
+    ::waitpid(first, nullptr, 0);
+    ::close(ready[0]);
+    EXPECT_EQ(startInChild(), "opened") << "the directory is free once the first copy has gone";
+}
+
+TEST(StagedCopies, NamesAreNeverSharedAndLeftoversGo) {
+    testing::TempDir dir;
+    testing::buildGameDb(dir / "shipped.db", {});
+    const auto target = dir / "zorvel.db";
+    auto a = engine::stageCopy(dir / "shipped.db", target);
+    auto b = engine::stageCopy(dir / "shipped.db", target);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(*a, *b);
+    EXPECT_EQ(testing::readFileBytes(*a), testing::readFileBytes(dir / "shipped.db"));
+    std::ofstream(dir / "zorvel.db.new").close();  // an earlier build's fixed name
+    engine::removeStagedCopies(target);
+    EXPECT_FALSE(std::filesystem::exists(*a));
+    EXPECT_FALSE(std::filesystem::exists(*b));
+    EXPECT_FALSE(std::filesystem::exists(dir / "zorvel.db.new"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "shipped.db"));
+}
+
+// ---- Whole-file writes -------------------------------------------------------------------------
+
+TEST(AtomicWrite, AFullDiskKeepsTheOldFile) {
+    testing::TempDir dir;
+    struct Case {
+        const char* what;
+        std::filesystem::path file;
+        std::function<void()> write;  // runs in the child, under a tiny file-size limit
+    };
+    const Case cases[] = {
+        {"the helper", dir / "plain.json",
+         [f = dir / "plain.json"] {
+             std::string error;
+             const bool ok = engine::writeFileAtomically(f, std::string(4096, 'x'), &error);
+             if (ok || error.empty()) ::_exit(4);
+         }},
+        {"reminders", dir / "reminders.json",
+         [f = dir / "reminders.json"] {
+             engine::sdk::LocalReminderService service(f);
+             service.schedule(60, {.alert = std::string(300, 'a'), .badge = 1, .sound = "x"});
+         }},
+        {"game profile", dir / "gameProfile.json",
+         [f = dir / "gameProfile.json"] {
+             engine::sdk::LocalGameProfile profile(f);
+             profile.leaderboardId = std::string(300, 'b');
+             profile.setSignedIn(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        const std::string old = "{\"kept\": true}";
+        std::ofstream(c.file, std::ios::binary) << old;
+        const std::string out = inChild([&] {
+            limitFileSize(32);
+            c.write();
+            return std::string("done");
+        });
+        EXPECT_EQ(out, "done") << c.what;
+        EXPECT_EQ(testing::readFileBytes(c.file), old) << c.what << ": the old file stays";
+        int files = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file();
+        EXPECT_EQ(files, static_cast<int>(&c - cases) + 1) << c.what << ": no temporary file left";
+    }
+    // Without the limit the write lands whole.
+    EXPECT_TRUE(engine::writeFileAtomically(dir / "plain.json", "new"));
+    EXPECT_EQ(testing::readFileBytes(dir / "plain.json"), "new");
+}
+
+}  // namespace
+}  // namespace zorvel
