@@ -134,8 +134,10 @@ protected:
     std::string current() const { return engine::scenes().getSceneName("current"); }
     std::int64_t setting(const char* key) { return zorvel::db().readOneValueFromSettingsTbl(key); }
     bool key(const std::string& name) {
-        return engine::app().deliverKey({name, engine::KeyPhase::Down}) |
-               engine::app().deliverKey({name, engine::KeyPhase::Up});
+        // Both phases are delivered, whatever the first one answers.
+        const bool down = engine::app().deliverKey({name, engine::KeyPhase::Down});
+        const bool up = engine::app().deliverKey({name, engine::KeyPhase::Up});
+        return down || up;
     }
 
     std::shared_ptr<services_test::FakeAds> fakeAds = std::make_shared<services_test::FakeAds>();

@@ -60,9 +60,10 @@ class termsAndPrivacy : public engine::Scene {
                 .name = name,
                 .font = values.calibrib,
                 .fontSize = 0.06 * kFrameW,
-                .onTap = [linkKey] {
+                // A copy by name: clang 14 cannot capture a structured binding.
+                .onTap = [address = linkKey] {
                     daudio().play(daudio().tap);
-                    openAddressOfKey(linkKey);
+                    openAddressOfKey(address);
                 }});
             link->getImgGroup()->y = y + link->text()->height / 2;
             y += link->text()->height + 0.05 * kFrameW;
