@@ -134,6 +134,7 @@ protected:
     std::string current() const { return engine::scenes().getSceneName("current"); }
     std::int64_t setting(const char* key) { return zorvel::db().readOneValueFromSettingsTbl(key); }
     bool key(const std::string& name) {
+        // Both phases are delivered, whatever the first one answers.
         const bool down = engine::app().deliverKey({name, engine::KeyPhase::Down});
         const bool up = engine::app().deliverKey({name, engine::KeyPhase::Up});
         return down || up;
