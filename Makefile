@@ -4,7 +4,10 @@ JOBS ?= $(shell nproc)
 # level, `make run ARGS="--level 1,2"` opens it straight away.
 ARGS ?=
 
-.PHONY: run test bench package bootstrap release debug clang clean
+# `make fuzz` runs every fuzz harness for FUZZ_SECONDS each, JOBS at a time (clang builds them).
+FUZZ_SECONDS ?= 60
+
+.PHONY: run test bench fuzz package bootstrap release debug clang clean
 
 bootstrap:
 	@./scripts/bootstrap.sh
@@ -36,6 +39,10 @@ package: release
 
 bench: release
 	cmake --build --preset release -j $(JOBS) --target bench
+
+fuzz: bootstrap
+	cmake --preset fuzz -DZORVEL_FUZZ_SECONDS=$(FUZZ_SECONDS)
+	cmake --build --preset fuzz -j $(JOBS) --target fuzz
 
 clean:
 	rm -rf build

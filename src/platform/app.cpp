@@ -146,7 +146,8 @@ App::~App() {
 }
 
 App& app() {
-    static App instance;
+    // Never destroyed, like the other engine services (see scenes()); App::run ends its own run.
+    static App& instance = *new App;
     return instance;
 }
 

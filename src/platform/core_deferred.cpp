@@ -7,7 +7,8 @@ namespace engine {
 namespace {
 int depth = 0;
 std::vector<std::shared_ptr<void>>& graveyard() {
-    static std::vector<std::shared_ptr<void>> g;
+    // Never destroyed: what waits here is released only by the engine, never by the end of the process.
+    static auto& g = *new std::vector<std::shared_ptr<void>>;
     return g;
 }
 }  // namespace

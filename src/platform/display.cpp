@@ -210,7 +210,8 @@ size_t codePoints(const std::string& s) {
 }
 
 std::shared_ptr<TextMeasurer>& measurerSlot() {
-    static std::shared_ptr<TextMeasurer> m = std::make_shared<FixedAdvanceMeasurer>();
+    // Never destroyed, like the other engine services (see scenes()).
+    static auto& m = *new std::shared_ptr<TextMeasurer>(std::make_shared<FixedAdvanceMeasurer>());
     return m;
 }
 
@@ -273,7 +274,8 @@ TextMeasurer& textMeasurer() {
 // ---- Stage and factories ----
 
 GroupPtr stagePtr() {
-    static GroupPtr s = std::make_shared<Group>();
+    // Never destroyed, like the other engine services (see scenes()).
+    static GroupPtr& s = *new GroupPtr(std::make_shared<Group>());
     return s;
 }
 

@@ -56,7 +56,8 @@ void Globals::clear() {
 }
 
 Globals& globals() {
-    static Globals g;
+    // Never destroyed, like the other engine services (see scenes()).
+    static Globals& g = *new Globals;
     return g;
 }
 

@@ -36,7 +36,9 @@ TouchRouter::TouchRouter(Group& root) : impl_(std::make_shared<Impl>()) {
 }
 
 TouchRouter& touches() {
-    static TouchRouter r(stage());
+    // Never destroyed: scenes still alive when the process ends (an in-process test that exits
+    // with a level open) must find the engine they tear down with, whatever order the statics go in.
+    static TouchRouter& r = *new TouchRouter(stage());
     return r;
 }
 

@@ -80,6 +80,9 @@ std::string commandLineHelp() {
            "  --headless --script F  run the script F without a window and without sound\n"
            "  --help                 this text\n";
     for (const GameOption& option : kGameOptions) help += option.help;
+    help += "\nThe player's progress, coins and settings live in $XDG_DATA_HOME/zorvel (~/.local/share/zorvel\n"
+            "when XDG_DATA_HOME is not set); quit the game and delete that directory to start afresh.\n"
+            "The game's own files are found beside the program (assets/) or in ../share/zorvel.\n";
     return help;
 }
 

@@ -340,10 +340,12 @@ SceneManager::~SceneManager() = default;
 
 SceneManager& scenes() {
     // Attached at once, so the app's own stage layers can go above the scenes and overlays.
+    // Never destroyed, like every engine service: the scenes it holds at the end of the process
+    // are left as they are instead of being torn down among statics already gone.
     static SceneManager& m = []() -> SceneManager& {
-        static SceneManager manager;
-        manager.attach(stage());
-        return manager;
+        auto* manager = new SceneManager;
+        manager->attach(stage());
+        return *manager;
     }();
     return m;
 }

@@ -144,7 +144,9 @@ void System::configure(const Config& c) {
 }
 
 System& sys() {
-    static System instance;
+    // Never destroyed: scenes still alive when the process ends (an in-process test that exits
+    // with a level open) must find the engine they tear down with, whatever order the statics go in.
+    static System& instance = *new System;
     return instance;
 }
 

@@ -185,7 +185,9 @@ Timeline::Timeline() : impl_(std::make_unique<Impl>()) {}
 Timeline::~Timeline() = default;
 
 Timeline& timeline() {
-    static Timeline t;
+    // Never destroyed: scenes still alive when the process ends (an in-process test that exits
+    // with a level open) must find the engine they tear down with, whatever order the statics go in.
+    static Timeline& t = *new Timeline;
     return t;
 }
 

@@ -114,7 +114,7 @@ void gameScene::create(engine::Group& view, const engine::Params& params) {
 void gameScene::show(engine::Phase phase, const engine::Params&) {
     auto& s = engine::scenes();
     if (phase == engine::Phase::Will && unplayable_) {
-        // Back where the player came from, rebuilt; with nowhere to go back to the stage stays empty.
+        // Back where the player came from; with nowhere to go back to, the stage stays empty.
         const auto previous = s.getSceneName("previous");
         if (!previous.empty() && previous != sceneName() && s.hasScene(previous)) s.gotoScene(previous);
     } else if (phase == engine::Phase::Will) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/jsonNumber.h"
 #include "platform/system.h"
 #include "scripts/ads/ads.h"
 #include "scripts/anim.h"
@@ -19,9 +20,9 @@
 namespace zorvel {
 
 namespace {
+// A whole number that fits an int, else 0 (no pack).
 int intParam(const engine::Params& p, const char* key) {
-    if (!p.is_object() || !p.contains(key) || !p.at(key).is_number()) return 0;
-    return p.at(key).get<int>();
+    return json_number::member<int>(p, key).value_or(0);
 }
 
 // Rows are this many cell heights apart.

@@ -1,5 +1,6 @@
 #include "scripts/messageDialog.h"
 
+#include "common/jsonNumber.h"
 #include "scripts/daudio.h"
 #include "scripts/dialogVeil.h"
 #include "scripts/gv.h"
@@ -14,11 +15,8 @@ void closeDialog(const engine::Scene& dialog) {
 }
 
 long long numberParam(const engine::Params& params, const char* key) {
-    if (!params.is_object() || !params.contains(key)) return 0;
-    const auto& v = params.at(key);
-    if (v.is_number_integer()) return v.get<long long>();
-    if (v.is_number()) return static_cast<long long>(v.get<double>());
-    return 0;
+    // A whole number that fits, else 0: a double past the range would not convert.
+    return json_number::member<long long>(params, key).value_or(0);
 }
 
 messageDialog::messageDialog(std::string picture, TextFor textFor)

@@ -34,6 +34,11 @@ struct PressFinger {
     bool held() const { return id >= 0; }
     // Whether the event is the pressing finger's (a Began only when no finger holds the control).
     bool owns(const engine::TouchEvent& e) const;
+    // Ends the press: the finger lets go of the focus it held on `node`.
+    void letGo(const engine::Node* node) {
+        releaseFocusIfHeld(node, id);
+        id = -1;
+    }
     // Runs a control's callback; should it throw, `restore` (look and focus back to rest) still
     // runs before the exception goes on.
     template <typename F, typename R>

@@ -135,6 +135,7 @@ protected:
     std::int64_t setting(const char* key) { return zorvel::db().readOneValueFromSettingsTbl(key); }
     // A key as the desktop delivers it: SDL's name, Backspace also the back key.
     bool key(const std::string& name) {
+        // Both phases are delivered, whatever the first one answers.
         const std::string keyName = name == "Backspace" ? "back" : name;
         const bool down = engine::app().deliverKey({keyName, engine::KeyPhase::Down, name});
         const bool up = engine::app().deliverKey({keyName, engine::KeyPhase::Up, name});

@@ -90,7 +90,10 @@ void LocalReminderService::schedule(double secondsFromNow, const NotificationOpt
     State state = load();
     deliverDue(state, now);
     ScheduledReminder r;
-    r.fireAt = now + static_cast<std::int64_t>(std::llround(secondsFromNow));
+    // A delay past ten years (or not a number) is taken as ten years, so the sum cannot overflow.
+    constexpr double kLongest = 10.0 * 366 * 24 * 3600;
+    const double delay = std::isfinite(secondsFromNow) ? std::clamp(secondsFromNow, 0.0, kLongest) : kLongest;
+    r.fireAt = now + static_cast<std::int64_t>(std::llround(delay));
     r.alert = options.alert;
     r.badge = options.badge;
     r.sound = options.sound;

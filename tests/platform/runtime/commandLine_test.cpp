@@ -47,6 +47,9 @@ TEST(CommandLine, GameModulesOptionsGoToThemAndOthersAreRefused) {
     // The help names every option, those of the game modules included.
     for (const char* option : {"--level", "--ads", "--clock", "--seed", "--safe-area", "--data-dir"})
         EXPECT_NE(engine::commandLineHelp().find(option), std::string::npos) << option;
+    // And where the player's data lives, and how to start afresh.
+    EXPECT_NE(engine::commandLineHelp().find("~/.local/share/zorvel"), std::string::npos);
+    EXPECT_NE(engine::commandLineHelp().find("delete that directory"), std::string::npos);
 }
 
 TEST(CommandLine, SafeAreaTakesTwoOrFourInsets) {

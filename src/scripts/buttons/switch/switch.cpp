@@ -44,8 +44,7 @@ struct switchButton::State {
                 break;
             case engine::TouchPhase::Ended:
                 // The focus comes back first, so that an action that fails leaves the switch free.
-                finger.id = -1;
-                releaseFocusIfHeld(rect.get(), e.id);
+                finger.letGo(rect.get());
                 if (!slidOff) {
                     if (auto ended = touchEndedFunc) ended();
                     if (self->deleted) return true;
@@ -54,9 +53,8 @@ struct switchButton::State {
                 }
                 break;
             case engine::TouchPhase::Cancelled:
-                finger.id = -1;
+                finger.letGo(rect.get());
                 slidOff = true;
-                releaseFocusIfHeld(rect.get(), e.id);
                 break;
         }
         return true;
@@ -98,11 +96,8 @@ void switchButton::setEnabled(bool enabled) {
     State& s = *state_;
     s.enabled = enabled;
     s.rect->touchEnabled = enabled;
-    if (!enabled && s.finger.held()) {
-        // The press is over: its release will not reach a disabled switch.
-        releaseFocusIfHeld(s.rect.get(), s.finger.id);
-        s.finger.id = -1;
-    }
+    // The press is over: its release will not reach a disabled switch.
+    if (!enabled && s.finger.held()) s.finger.letGo(s.rect.get());
 }
 
 }  // namespace zorvel

@@ -62,9 +62,8 @@ struct button::State {
             case engine::TouchPhase::Ended: {
                 // Look and focus come back first, so that an action that fails leaves the
                 // control at rest and free.
-                finger.id = -1;
+                finger.letGo(rect.get());
                 showPressed(false);
-                releaseFocusIfHeld(rect.get(), e.id);
                 if (!slidOff && touchEndedFunc) {
                     auto ended = touchEndedFunc;
                     ended();
@@ -72,10 +71,9 @@ struct button::State {
                 break;
             }
             case engine::TouchPhase::Cancelled:
-                finger.id = -1;
+                finger.letGo(rect.get());
                 slidOff = true;
                 showPressed(false);
-                releaseFocusIfHeld(rect.get(), e.id);
                 break;
         }
         return true;
@@ -120,8 +118,7 @@ void button::setEnabled(bool enabled) {
     s.rect->touchEnabled = enabled;
     if (!enabled && s.finger.held()) {
         // The press is over: its release will not reach a disabled button.
-        releaseFocusIfHeld(s.rect.get(), s.finger.id);
-        s.finger.id = -1;
+        s.finger.letGo(s.rect.get());
         s.showPressed(false);
     }
 }
