@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # level, `make run ARGS="--level 1,2"` opens it straight away.
 ARGS ?=
 
-.PHONY: run test bench package bootstrap release debug clean
+.PHONY: run test bench package bootstrap release debug game clean soak tour
 
 bootstrap:
 	@./scripts/bootstrap.sh
@@ -17,7 +17,12 @@ debug: bootstrap
 	cmake --preset debug
 	cmake --build --preset debug -j $(JOBS)
 
-run: release
+# Only the game and its assets: a first start builds no tests and no benchmarks.
+game: bootstrap
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target zorvel
+
+run: game
 	./build/release/zorvel $(ARGS)
 
 test: debug
@@ -29,6 +34,15 @@ package: release
 
 bench: release
 	cmake --build --preset release -j $(JOBS) --target bench
+
+# Every pack level in one headless game (release build), with its figures; CTest runs it too.
+soak: release
+	cmake --build --preset release -j $(JOBS) --target soak
+
+# A picture of every screen at 1080x1920, 720x1280 and 1536x2048 with a contact sheet per size,
+# in build/release/tour/<size>/.
+tour: game
+	cmake --build --preset release -j $(JOBS) --target tour
 
 clean:
 	rm -rf build
