@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace journey_test {
 
 std::filesystem::path shippedDb() {
@@ -34,7 +37,14 @@ void JourneyTest::start(const std::vector<std::string>& options) {
     player.reset();
     game.reset();
     game = std::make_unique<zorvel_test::GameProcess>(ZORVEL_GAME_BINARY, dir, options);
-    player = std::make_unique<zorvel_test::LevelPlayer>([this](const std::string& line) { return game->run(line); });
+    player = std::make_unique<zorvel_test::LevelPlayer>([this](const std::string& line) { return run(line); });
+}
+
+std::string JourneyTest::run(const std::string& line) {
+    // ZORVEL_JOURNEY_TRACE=1 shows every command but the dumps, for following a journey by eye.
+    static const bool trace = std::getenv("ZORVEL_JOURNEY_TRACE") != nullptr;
+    if (trace && line != "dump") std::fprintf(stderr, "> %s\n", line.c_str());
+    return game->run(line);
 }
 
 void JourneyTest::stop() {
@@ -49,8 +59,19 @@ zorvel_test::Screen JourneyTest::waitFor(const std::string& current, const std::
         s = look();
     }
     ADD_FAILURE() << "waited for " << current << " / " << overlay << ", the game shows " << s.current << " / "
-                  << s.overlay;
+                  << s.overlay << " (touchable:" << s.touchable() << ")";
     return s;
+}
+
+void JourneyTest::tapWhenShown(const std::string& name, double ms) {
+    zorvel_test::Screen s = look();
+    for (double waited = 0; waited < ms && !s.has(name); waited += 100) {
+        advance(100);
+        s = look();
+    }
+    if (!s.has(name))
+        throw zorvel_test::DriverStopped("no " + name + " on " + s.current + " / " + s.overlay);
+    run("tapName " + name);
 }
 
 long long JourneyTest::setting(const std::string& key) {

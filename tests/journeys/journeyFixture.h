@@ -29,11 +29,14 @@ protected:
     void start(const std::vector<std::string>& options = {});
     // Closes the game's input and expects a clean end.
     void stop();
-    std::string run(const std::string& line) { return game->run(line); }
+    std::string run(const std::string& line);
     void advance(double ms) { run("advance " + std::to_string(ms)); }
     zorvel_test::Screen look() { return player->look(); }
     // Waits, a step at a time up to `ms`, until the scene (or overlay, when not empty) is there.
     zorvel_test::Screen waitFor(const std::string& current, const std::string& overlay = "*", double ms = 6000);
+
+    // Waits up to `ms` for a shown node of that name, then taps it.
+    void tapWhenShown(const std::string& name, double ms = 6000);
 
     std::filesystem::path db() const { return dir / "zorvel.db"; }
     long long query(const std::string& sql) { return zorvel_test::queryInt(db(), sql); }

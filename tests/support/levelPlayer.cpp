@@ -61,6 +61,7 @@ void collectTiles(const nlohmann::json& n, bool shown, std::vector<Tile>& out) {
     if (name.rfind("wordCell", 0) == 0 && name.size() > 8 && n.contains("children")) {
         Tile t;
         t.index = std::atoi(name.c_str() + 8);
+        t.dim = n.value("alpha", 1.0) < 1;
         const auto& kids = n["children"];
         for (size_t k = 0; k < kids.size(); ++k) {
             if (kids[k].value("kind", "") == "text") {
@@ -174,6 +175,21 @@ bool Screen::has(const std::string& key, bool byText) const {
     return hasShown(tree, key, byText);
 }
 
+namespace {
+void listTouchable(const nlohmann::json& n, std::string& out) {
+    if (!shownNode(n)) return;
+    if (n.value("touchable", false) && n.contains("name")) out += " " + n.value("name", "");
+    if (n.contains("children"))
+        for (const auto& c : n["children"]) listTouchable(c, out);
+}
+}  // namespace
+
+std::string Screen::touchable() const {
+    std::string out;
+    listTouchable(tree, out);
+    return out;
+}
+
 Screen readScreen(const std::string& dumpOutput) {
     Screen s;
     const auto start = dumpOutput.find('{');
@@ -181,6 +197,7 @@ Screen readScreen(const std::string& dumpOutput) {
     const auto j = nlohmann::json::parse(dumpOutput.substr(start));
     s.current = j["scenes"].value("current", "");
     s.overlay = j["scenes"].value("overlay", "");
+    s.previous = j["scenes"].value("previous", "");
     s.tree = j["tree"];
     collectTiles(s.tree, true, s.tiles);
     return s;
@@ -188,6 +205,22 @@ Screen readScreen(const std::string& dumpOutput) {
 
 Screen LevelPlayer::look() {
     return readScreen(run_("dump"));
+}
+
+bool LevelPlayer::waitForGrid(double ms) {
+    // The tiles come up one after another: the grid is ready once the free ones stop changing.
+    size_t last = 0;
+    int steady = 0;
+    for (double waited = 0;; waited += 100) {
+        const Screen s = look();
+        const auto free = static_cast<size_t>(
+            std::count_if(s.tiles.begin(), s.tiles.end(), [](const Tile& t) { return t.free; }));
+        steady = free > 0 && free == last ? steady + 1 : 0;
+        last = free;
+        if (steady >= 3) return true;
+        if (waited >= ms) return false;
+        run_("advance 100");
+    }
 }
 
 void LevelPlayer::takeBackSelection(const Screen& screen) {
@@ -201,10 +234,14 @@ bool LevelPlayer::spell(const Spelling& word) {
     std::vector<int> taps;
     for (const auto& piece : word) {
         bool found = false;
-        for (size_t k = 0; k < screen.tiles.size() && !found; ++k) {
-            if (used[k] || !screen.tiles[k].free || screen.tiles[k].selected || screen.tiles[k].text != piece) continue;
-            used[k] = found = true;
-            taps.push_back(screen.tiles[k].index);
+        // Bright tiles first: a faded one may not answer.
+        for (int pass = 0; pass < 2 && !found; ++pass) {
+            for (size_t k = 0; k < screen.tiles.size() && !found; ++k) {
+                const Tile& t = screen.tiles[k];
+                if (t.dim != (pass == 1) || used[k] || !t.free || t.selected || t.text != piece) continue;
+                used[k] = found = true;
+                taps.push_back(t.index);
+            }
         }
         if (!found) return false;
     }
@@ -213,27 +250,27 @@ bool LevelPlayer::spell(const Spelling& word) {
     return true;
 }
 
-int LevelPlayer::playLevel(const std::vector<Spelling>& words) {
-    Screen screen = look();
-    takeBackSelection(screen);
-    const Bag bag = freeBag(screen);
-    // The words still to find are those whose tiles make up the free tiles exactly.
-    const size_t n = words.size();
-    std::vector<Spelling> remaining;
-    bool matched = false;
-    for (unsigned long mask = 0; mask < (1ul << n) && !matched; ++mask) {
+std::vector<Spelling> LevelPlayer::remaining(const std::vector<Spelling>& words) {
+    const Bag bag = freeBag(look());
+    const size_t n = std::min<size_t>(words.size(), 20);
+    for (unsigned long mask = 0; mask < (1ul << n); ++mask) {
         Bag rest = bag;
         bool ok = true;
         for (size_t w = 0; w < n && ok; ++w)
             if (mask & (1ul << w)) ok = take(rest, words[w]);
         if (!ok || std::any_of(rest.begin(), rest.end(), [](const auto& p) { return p.second != 0; })) continue;
-        matched = true;
+        std::vector<Spelling> out;
         for (size_t w = 0; w < n; ++w)
-            if (mask & (1ul << w)) remaining.push_back(words[w]);
+            if (mask & (1ul << w)) out.push_back(words[w]);
+        return out;
     }
-    if (!matched) throw std::runtime_error("the free tiles are not the tiles of some of the level's words");
+    throw std::runtime_error("the free tiles are not the tiles of some of the level's words");
+}
+
+int LevelPlayer::playLevel(const std::vector<Spelling>& words) {
+    takeBackSelection(look());
     int spelt = 0;
-    for (const auto& w : remaining) {
+    for (const auto& w : remaining(words)) {
         if (!spell(w)) throw std::runtime_error("the free tiles cannot spell a word still to find");
         ++spelt;
     }

@@ -50,15 +50,18 @@ struct Tile {
     std::string text;
     bool free = false;      // shown and not part of a found word
     bool selected = false;  // tapped into the word being spelt
+    bool dim = false;       // faded, as the tutorial fades the tiles it does not want
 };
 
 // The scene names and the grid's tiles of one dump.
 struct Screen {
-    std::string current, overlay;
+    std::string current, previous, overlay;
     std::vector<Tile> tiles;
     nlohmann::json tree;
     // Whether a shown node of that name (or, with byText, a shown text) is on the screen.
     bool has(const std::string& key, bool byText = false) const;
+    // The names of the shown nodes that answer a touch, for messages.
+    std::string touchable() const;
 };
 Screen readScreen(const std::string& dumpOutput);
 
@@ -67,11 +70,16 @@ public:
     explicit LevelPlayer(DriverRun run) : run_(std::move(run)) {}
 
     Screen look();
+    // Waits, 100 ms at a time up to `ms`, until the grid's tiles are all up; false when none come.
+    bool waitForGrid(double ms = 8000);
     // Plays the level on the screen to its end: takes back a half-spelt word, works out which of
     // `words` are still to find from the free tiles, and spells each, waiting out its find.
     // Returns how many words it spelt; throws std::runtime_error when the tiles cannot be
     // spelt into the words.
     int playLevel(const std::vector<Spelling>& words);
+    // The words of `words` still to find on the screen: those whose tiles make up the free tiles.
+    // Throws std::runtime_error when no choice of them does.
+    std::vector<Spelling> remaining(const std::vector<Spelling>& words);
     // The same for a daily puzzle, whose cuts are read off the tiles: `candidates` are the words
     // the puzzle may hold (more than it holds is fine).
     int playDaily(const std::vector<std::string>& candidates);
