@@ -373,6 +373,14 @@ void installBuiltinDriverCommands(App& app) {
         },
         "stats: prints the live display nodes, tweens, timers and cached textures as JSON");
     app.addDriverCommand(
+        "echo",
+        [](const Args& args, std::string& out) {
+            for (size_t i = 0; i < args.size(); ++i) out += (i ? " " : "") + args[i];
+            out += "\n";
+            return std::string();
+        },
+        "echo TEXT: prints TEXT (a mark a script's reader waits for)");
+    app.addDriverCommand(
         "help",
         [a](const Args&, std::string& out) {
             out += a->driverHelp();
