@@ -19,6 +19,7 @@
 #include "../play/playFixture.h"
 #include "platform/app.h"
 #include "platform/display.h"
+#include "platform/render.h"
 #include "platform/driver.h"
 #include "platform/scenes.h"
 #include "scenes/registry.h"
@@ -39,13 +40,12 @@ protected:
         setSetting("policyAndTerms", 1);
         setSetting("playerAge", 20);
         zorvel::registerAllScenes();
-        shot_ = (data / "soak.png").string();
     }
 
     // The driver's own figures, after one frame is drawn so the renderer's caches hold what the
     // screen shows.
     Stats stats() {
-        run("screenshot " + shot_);
+        if (auto* renderer = engine::app().renderer()) renderer->drawFrame(engine::stage());
         std::string out;
         const auto error = engine::app().runCommand("stats", &out);
         EXPECT_EQ(error, "");
@@ -115,8 +115,6 @@ protected:
             answerBubbles();
         }
     }
-
-    std::string shot_;
 };
 
 TEST_F(SoakTest, EveryLevelCompletesAndTheLevelListComesBackTheSame) {
@@ -136,10 +134,12 @@ TEST_F(SoakTest, EveryLevelCompletesAndTheLevelListComesBackTheSame) {
     ASSERT_TRUE(waitFor("selectLevel"));
     advance(1000);
 
-    std::optional<Stats> first, packFirst;
+    std::optional<Stats> first, reference;
+    int thumbnailsSince = 0;  // level cells of the packs shown after the first
     int played = 0;
     for (int pack = 1; pack <= packCount; ++pack) {
         const int levels = levelsAtPack[pack - 1];
+        if (pack > 1) thumbnailsSince += levels;
         for (int level = 1; level <= levels; ++level) {
             SCOPED_TRACE("pack " + std::to_string(pack) + " level " + std::to_string(level));
             ASSERT_TRUE(waitFor("selectLevel"));
@@ -149,18 +149,17 @@ TEST_F(SoakTest, EveryLevelCompletesAndTheLevelListComesBackTheSame) {
             EXPECT_EQ(now.nodes, first->nodes) << "display nodes left behind";
             EXPECT_EQ(now.tweens, first->tweens) << "tweens left running";
             EXPECT_EQ(now.timers, first->timers) << "timers left running";
-            // The renderer keeps every picture it loaded and up to its limit of texts: the list
-            // of a pack adds its thumbnails and level names once, the first time it is shown,
-            // and the levels themselves add nothing that stays.
-            if (level == 1) {
-                if (packFirst) {
-                    EXPECT_LE(now.imageTextures, packFirst->imageTextures + levels) << "pictures kept per level";
-                    EXPECT_LE(now.textTextures, packFirst->textTextures + levels) << "texts kept per level";
-                }
-                packFirst = now;
-            } else {
-                EXPECT_EQ(now.imageTextures, packFirst->imageTextures) << "pictures kept per level";
-                EXPECT_EQ(now.textTextures, packFirst->textTextures) << "texts kept per level";
+            // The text cache holds at most its limit, least recently drawn first out: the names
+            // and tiles of many levels may sit in it.
+            EXPECT_LE(now.textTextures, static_cast<long>(engine::Renderer::kTextCacheLimit));
+            // The image cache keeps every picture it has drawn: the atlases and each screen's own
+            // pictures once (all of them met by the end of the first level), each shown pack's
+            // thumbnails once, and each played level's picture. Anything more (a picture loaded
+            // again under another name, a texture per visit) is left behind by a screen.
+            if (played == 1) reference = now;
+            if (played >= 1) {
+                EXPECT_LE(now.imageTextures, reference->imageTextures + (played - 1) + thumbnailsSince)
+                    << "pictures left behind";
             }
             if (level == 1 || level == levels)
                 std::printf("pack %d level %d list: nodes %ld tweens %ld timers %ld images %ld texts %ld\n", pack,
@@ -171,6 +170,7 @@ TEST_F(SoakTest, EveryLevelCompletesAndTheLevelListComesBackTheSame) {
             tapName("levelCell_" + std::to_string(level));
             ASSERT_TRUE(waitFor("gameScene")) << "the level did not open";
             advance(3000);  // the fly-in and the reveal
+            stats();        // one frame of the level, so its pictures reach the renderer as in a window
             solve();
             ASSERT_TRUE(waitFor("levelEnd", 6000))
                 << "the level did not complete: scene " << currentName() << ", overlay " << overlayName();
