@@ -27,7 +27,7 @@ if(TARGET zorvel)
             COMMAND ${CMAKE_COMMAND} -E rm -rf ${dir}
             COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
             COMMAND ${CMAKE_COMMAND} -E chdir ${dir} ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-                    $<TARGET_FILE:zorvel> --headless --screen ${size} --script ${PROJECT_SOURCE_DIR}/tests/tour/tour.txt
+                    $<TARGET_FILE:zorvel> --headless --seed 7 --screen ${size} --script ${PROJECT_SOURCE_DIR}/tests/tour/tour.txt
             COMMAND $<TARGET_FILE:zorvel-contact-sheet> ${dir}/sheet.png ${ZORVEL_ASSETS_DIR}/DroidSansBold.ttf ${dir})
     endforeach()
     add_custom_target(tour ${zorvel_tour_steps}
