@@ -7,7 +7,7 @@ ARGS ?=
 # `make fuzz` runs every fuzz harness for FUZZ_SECONDS each, JOBS at a time (clang builds them).
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test bench fuzz package bootstrap release debug clang clean
+.PHONY: run test bench fuzz package bootstrap release debug clang game clean soak tour
 
 bootstrap:
 	@./scripts/bootstrap.sh
@@ -27,7 +27,12 @@ clang: bootstrap
 	cmake --build --preset clang -j $(JOBS)
 	cd build/clang && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest -j $(JOBS) -E Package
 
-run: release
+# Only the game and its assets: a first start builds no tests and no benchmarks.
+game: bootstrap
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target zorvel
+
+run: game
 	./build/release/zorvel $(ARGS)
 
 test: debug
@@ -43,6 +48,15 @@ bench: release
 fuzz: bootstrap
 	cmake --preset fuzz -DZORVEL_FUZZ_SECONDS=$(FUZZ_SECONDS)
 	cmake --build --preset fuzz -j $(JOBS) --target fuzz
+
+# Every pack level in one headless game (release build), with its figures; CTest runs it too.
+soak: release
+	cmake --build --preset release -j $(JOBS) --target soak
+
+# A picture of every screen at 1080x1920, 720x1280 and 1536x2048 with a contact sheet per size,
+# in build/release/tour/<size>/.
+tour: game
+	cmake --build --preset release -j $(JOBS) --target tour
 
 clean:
 	rm -rf build

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and starts it in a window. Arguments go to the game.
+# Installs what is missing, builds the game and its assets (no tests, no benchmarks) and starts it
+# in a window. Arguments go to the game.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/bootstrap.sh

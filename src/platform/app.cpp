@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <random>
 
@@ -382,8 +383,15 @@ std::string App::runCommand(const std::string& line, std::string* output) {
 }
 
 std::string App::runScript(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) return "cannot open script " + file;
+    // "-" reads the commands from standard input as they come, so a test can drive the game
+    // step by step and answer what a `dump` shows; each command's output is flushed at once.
+    const bool fromInput = file == "-";
+    std::ifstream opened;
+    if (!fromInput) {
+        opened.open(file);
+        if (!opened) return "cannot open script " + file;
+    }
+    std::istream& in = fromInput ? std::cin : opened;
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -391,6 +399,7 @@ std::string App::runScript(const std::string& file) {
         std::string out;
         std::string err = runCommand(line, &out);
         if (!out.empty()) std::fwrite(out.data(), 1, out.size(), stdout);
+        if (fromInput) std::fflush(stdout);
         if (!err.empty()) return file + ":" + std::to_string(number) + ": " + err;
         if (sys().exitRequested()) break;
     }
@@ -557,7 +566,7 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
     }
     if (options.headless) {
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(options.script, ec)) {
+        if (options.script != "-" && !std::filesystem::is_regular_file(options.script, ec)) {
             std::fprintf(stderr, "zorvel: cannot open script %s\n", options.script.c_str());
             return 1;
         }

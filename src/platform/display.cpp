@@ -1,6 +1,7 @@
 #include "platform/display.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -12,7 +13,13 @@ namespace engine {
 
 // ---- Node ----
 
-Node::~Node() = default;
+namespace {
+std::atomic<long> liveNodes{0};
+}
+
+Node::Node(NodeKind kind) : kind_(kind) { liveNodes.fetch_add(1, std::memory_order_relaxed); }
+Node::~Node() { liveNodes.fetch_sub(1, std::memory_order_relaxed); }
+long Node::liveCount() { return liveNodes.load(std::memory_order_relaxed); }
 
 void Node::removeSelf() {
     if (parent_) {

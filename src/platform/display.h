@@ -45,8 +45,10 @@ using TouchHandler = std::function<bool(const TouchEvent&)>;
 // Base of every displayed object.
 class Node : public std::enable_shared_from_this<Node> {
   public:
-    explicit Node(NodeKind kind) : kind_(kind) {}
+    explicit Node(NodeKind kind);
     virtual ~Node();
+    // How many nodes exist right now, shown or not (the driver's `stats`, the soak's leak check).
+    static long liveCount();
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/input.h"
+#include "platform/render.h"
 #include "platform/scenes.h"
 #include "platform/system.h"
 #include "platform/timeline.h"
@@ -49,6 +50,17 @@ Node* findShownIn(Node& node, const std::string& key, bool byText) {
     bool match =
         byText ? node.kind() == NodeKind::Text && static_cast<Text&>(node).text() == key : node.name == key;
     return match && node.shownOnScreen() ? &node : nullptr;
+}
+
+// The renderer exists only once something was drawn; until then its caches are empty.
+std::string liveStatsJson(App* a) {
+    Renderer* r = a->renderer();
+    nlohmann::json j = {{"nodes", Node::liveCount()},
+                        {"tweens", timeline().activeTweenCount()},
+                        {"timers", timeline().activeTimerCount()},
+                        {"imageTextures", r ? r->cachedImageTextures() : 0},
+                        {"textTextures", r ? r->cachedTextTextures() : 0}};
+    return j.dump();
 }
 
 // Every frame is stepped, so a day of game time is the most one command may ask for.
@@ -352,6 +364,22 @@ void installBuiltinDriverCommands(App& app) {
             return a->screenshot(args[0]);
         },
         "screenshot FILE.png: writes what a player would see as a PNG");
+    app.addDriverCommand(
+        "stats",
+        [a](const Args& args, std::string& out) {
+            if (auto e = wantArgs(args, 0, "stats"); !e.empty()) return e;
+            out += liveStatsJson(a) + "\n";
+            return std::string();
+        },
+        "stats: prints the live display nodes, tweens, timers and cached textures as JSON");
+    app.addDriverCommand(
+        "echo",
+        [](const Args& args, std::string& out) {
+            for (size_t i = 0; i < args.size(); ++i) out += (i ? " " : "") + args[i];
+            out += "\n";
+            return std::string();
+        },
+        "echo TEXT: prints TEXT (a mark a script's reader waits for)");
     app.addDriverCommand(
         "help",
         [a](const Args&, std::string& out) {

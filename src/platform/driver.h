@@ -25,7 +25,7 @@ Point contentCentre(const Node& node);
 std::string treeJson(const Node& root);
 
 // Installs advance, tap, drag, tapName, tapText, back, clock, goto, overlay, hideOverlay,
-// expectScene, expectText, dump, screenshot and help.
+// expectScene, expectText, dump, stats, screenshot, echo and help.
 void installBuiltinDriverCommands(App& app);
 
 }  // namespace engine

@@ -77,7 +77,7 @@ std::string commandLineHelp() {
            "  --resources DIR        the asset tree\n"
            "  --seed N               seed of the random source\n"
            "  --clock SECONDS        pin the wall clock (seconds since 1970) from the start\n"
-           "  --headless --script F  run the script F without a window and without sound\n"
+           "  --headless --script F  run the script F without a window and without sound (- reads stdin)\n"
            "  --help                 this text\n";
     for (const GameOption& option : kGameOptions) help += option.help;
     help += "\nThe player's progress, coins and settings live in $XDG_DATA_HOME/zorvel (~/.local/share/zorvel\n"

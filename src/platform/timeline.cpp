@@ -435,6 +435,12 @@ bool Timeline::timerActive(TimerId id) const {
     return it != impl_->timers.end() && impl_->timerLive(it->second);
 }
 
+size_t Timeline::activeTimerCount() const {
+    size_t n = 0;
+    for (auto& [id, t] : impl_->timers) n += impl_->timerLive(t) ? 1 : 0;
+    return n;
+}
+
 void Timeline::resetForTests() {
     impl_ = std::make_unique<Impl>();
     now_ = 0;

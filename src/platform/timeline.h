@@ -96,6 +96,7 @@ class Timeline {
     void resumeTimer(TimerId id);
     void cancelAllTimers();
     bool timerActive(TimerId id) const;
+    size_t activeTimerCount() const;
     // How long the clock can sleep: 0 while a tween moves something (every frame counts), the time
     // to the next timer or to a delayed tween's start otherwise, nothing when nothing is scheduled.
     std::optional<double> idleFor() const;

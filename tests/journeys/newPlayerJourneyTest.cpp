@@ -1,0 +1,117 @@
+// A new player's first session from an empty data directory, through the real screens only: the
+// consent and the age, the menu, the packs, the first level with its whole tutorial, its end with
+// the last bubble, the second level reached through the loading screen, the pause, the level
+// list, the second level resumed where it was, the menu, and the back key that ends the game.
+
+#include "journeyFixture.h"
+
+namespace journey_test {
+namespace {
+
+using NewPlayer = JourneyTest;
+
+TEST_F(NewPlayer, FromTheFirstStartThroughTheTutorialToTheSecondLevelAndOut) {
+    start();
+    acceptAndGiveAge();
+    EXPECT_EQ(setting("policyAndTerms"), 1);
+    EXPECT_EQ(setting("playerAge"), 25);
+    const Progress fresh = progress();
+    EXPECT_EQ(fresh.completed, 0);
+    EXPECT_EQ(fresh.guessedWords, 0);
+
+    run("tapName playBtn");
+    auto s = waitFor("selectPack");
+    EXPECT_TRUE(s.has("playBtn"));
+    run("tapName playBtn");
+    waitFor("selectLevel");
+    EXPECT_EQ(progress().coins, fresh.coins) << "looking at the lists credits nothing";
+    run("tapName levelCell_1");
+    s = waitFor("gameScene", "help1", 8000);
+
+    // The tutorial: Continue, the first word under the see-through bubble, the free hint.
+    const auto level1 = words(1, 1);
+    ASSERT_GE(level1.size(), 2u);
+    run("tapName continueBtn");
+    waitFor("gameScene", "help2");
+    ASSERT_TRUE(player->spell(level1[0]));
+    EXPECT_EQ(progress().guessedWords, 1) << "the first find is stored";
+    s = waitFor("gameScene", "help3");
+    const long long coinsBeforeHint = setting("coins");
+    run("tapName hintBtn");
+    EXPECT_EQ(setting("coins"), coinsBeforeHint) << "the tutorial's hint is free";
+    EXPECT_NE(query("SELECT loadData IS NOT NULL FROM level WHERE pack = 1 AND level = 1"), 0)
+        << "the level's state is stored once the tutorial ends";
+    waitFor("gameScene", "help4");
+    run("tapName continueBtn");
+    waitFor("gameScene", "");
+    EXPECT_EQ(player->playLevel(level1), static_cast<int>(level1.size()) - 1);
+
+    // The level end and its bubble.
+    s = waitFor("levelEnd", "*", 8000);
+    const Progress afterLevel1 = progress();
+    EXPECT_EQ(afterLevel1.guessedWords, static_cast<long long>(level1.size()));
+    EXPECT_EQ(afterLevel1.completed, 1);
+    EXPECT_EQ(query("SELECT open FROM level WHERE pack = 1 AND level = 2"), 1);
+    s = waitFor("levelEnd", "help6");
+    advance(500);
+    run("tapName present");
+    s = waitFor("levelEnd", "");
+    EXPECT_EQ(setting("coins"), afterLevel1.coins) << "the tap on the dim closes the bubble only";
+    tapWhenShown("present");
+    advance(2500);
+    const long long coinsAfterPresent = setting("coins");
+    EXPECT_GT(coinsAfterPresent, afterLevel1.coins) << "the present's bananas";
+    tapWhenShown("continueBtn");
+
+    // Level 2 through the loading screen.
+    bool sawAdvert = false;
+    for (int i = 0; i < 120 && look().current != "gameScene"; ++i) {
+        const auto now = look();
+        // The house advert between levels, closed as a player closes it.
+        if (now.has("houseAdClose")) {
+            sawAdvert = true;
+            run("tapName houseAdClose");
+        }
+        advance(100);
+    }
+    EXPECT_TRUE(sawAdvert) << "an advert between the first levels";
+    s = waitFor("gameScene", "", 8000);
+    EXPECT_EQ(s.previous, "load") << "the next level comes through the loading screen";
+    ASSERT_TRUE(player->waitForGrid());
+    EXPECT_EQ(setting("lastLevelPlayed"), 2);
+    const auto level2 = words(1, 2);
+    ASSERT_GE(level2.size(), 2u);
+    ASSERT_TRUE(player->spell(level2[0]));
+    const Progress oneFind = progress();
+    EXPECT_EQ(oneFind.guessedWords, afterLevel1.guessedWords + 1);
+    EXPECT_EQ(oneFind.coins, coinsAfterPresent + 1) << "one coin for the find, nothing else";
+
+    // The pause, the level list, and level 2 resumed with its find kept.
+    run("back");
+    waitFor("gameScene", "pause");
+    run("tapName slBtn");
+    waitFor("selectLevel", "");
+    EXPECT_EQ(progress().guessedWords, oneFind.guessedWords);
+    run("tapName levelCell_2");
+    waitFor("gameScene", "", 8000);
+    ASSERT_TRUE(player->waitForGrid());
+    EXPECT_EQ(player->remaining(level2).size(), level2.size() - 1) << "resumed with its find";
+    EXPECT_EQ(progress().guessedWords, oneFind.guessedWords);
+
+    // The menu from the pause, and the back key there ends the game.
+    run("back");
+    waitFor("gameScene", "pause");
+    run("tapName menuBtn");
+    waitFor("mainScene", "");
+    const Progress atMenu = progress();
+    EXPECT_EQ(atMenu.guessedWords, oneFind.guessedWords) << "nothing credited twice on the way out";
+    EXPECT_EQ(atMenu.coins, oneFind.coins);
+    EXPECT_EQ(atMenu.completed, 1);
+    EXPECT_EQ(atMenu.lastLevel, 2);
+    EXPECT_THROW(run("back"), zorvel_test::DriverStopped) << "the back key on the menu ends the game";
+    EXPECT_EQ(game->finish(), 0);
+    EXPECT_EQ(progress().guessedWords, oneFind.guessedWords);
+}
+
+}  // namespace
+}  // namespace journey_test
