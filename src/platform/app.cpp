@@ -254,6 +254,9 @@ std::string App::Impl::setup(App& app, const AppOptions& o, bool forceHeadless) 
     setTextMeasurer(measurer);
     renderer = std::make_unique<Renderer>(sdlRenderer, text);
     renderer->setScale(m.scale);
+    // A window draws what scenes make soon after they make it: decoding starts at once on the
+    // renderer's workers. Headless runs draw only screenshots and decode when they do.
+    if (window) setPictureWantedHook([r = renderer.get()](const std::string& file) { r->requestImage(file); });
     drawScale = m.scale;
     viewport = {0, 0, m.pixelWidth, m.pixelHeight};
     if (window) {
@@ -276,6 +279,7 @@ void App::Impl::teardown() {
     // Scenes go first, while everything their teardown touches (touch focus, timers) still exists.
     scenes().removeAll();
     setAudio(makeSilentAudio());
+    setPictureWantedHook(nullptr);
     renderer.reset();
     if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
     sdlRenderer = nullptr;
@@ -408,6 +412,12 @@ std::string App::dumpTree() const {
 
 bool App::preloadImage(const std::string& file) {
     return impl_->renderer && impl_->renderer->imageTexture(file) != nullptr;
+}
+
+bool App::decodeAhead(const std::string& file) {
+    if (!impl_->renderer) return false;
+    impl_->renderer->requestImage(file);
+    return true;
 }
 
 Renderer* App::renderer() {
