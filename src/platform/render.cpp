@@ -180,12 +180,20 @@ void collectPictures(const Node& node, std::unordered_set<std::string>& out) {
     }
 }
 
-// Which groups hang directly under the root: a scene or an overlay coming or going changes it.
+// Which groups hang under the root and under its groups: scenes and overlays sit there (on the
+// stage's layers), so one coming or going changes it.
 std::uint64_t sceneFingerprint(const Group& root) {
-    std::uint64_t h = 1469598103934665603ull ^ root.children().size();
-    for (const auto& child : root.children()) {
-        h ^= reinterpret_cast<std::uintptr_t>(child.get());
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](std::uintptr_t v) {
+        h ^= v;
         h *= 1099511628211ull;
+    };
+    for (const auto& child : root.children()) {
+        mix(reinterpret_cast<std::uintptr_t>(child.get()));
+        if (child->kind() != NodeKind::Group) continue;
+        for (const auto& grandchild : static_cast<const Group&>(*child).children())
+            mix(reinterpret_cast<std::uintptr_t>(grandchild.get()));
+        mix(1);
     }
     return h;
 }

@@ -76,7 +76,8 @@ TEST_F(TextureLife, APictureGoesWithItsSceneAndOneDecodedAheadWaitsForItsScreen)
 
 TEST_F(TextureLife, TheBudgetEvictsTheLeastRecentlyDrawnAndKeepsAnAtlasInUse) {
     auto root = engine::newGroup();
-    auto scene = engine::newGroup(root.get());
+    auto layer = engine::newGroup(root.get());  // scenes hang on the stage's layers
+    auto scene = engine::newGroup(layer.get());
     // An atlas the scene uses, hidden for now, so it is the least recently drawn of all.
     auto sheet = std::make_shared<const engine::ImageSheet>(file("atlas.png"), oneFrame());
     auto frame = engine::newImage(scene.get(), sheet, 1, 8, 8);
@@ -135,6 +136,48 @@ TEST_F(TextureLife, NodesAndAtlasesStartTheirDecodeWhenTheyAreMade) {
     auto sheet = std::make_shared<const engine::ImageSheet>(file("atlas.png"), oneFrame());
     engine::setPictureWantedHook(nullptr);
     EXPECT_EQ(wanted, (std::vector<std::string>{file("a.png"), file("atlas.png")}));
+}
+
+}  // namespace
+
+namespace {
+
+// A scene of the app's own scene manager showing one picture.
+class Shows : public engine::Scene {
+public:
+    explicit Shows(std::string file) : file_(std::move(file)) {}
+    void create(engine::Group& view, const engine::Params&) override { engine::newImage(&view, file_, 20, 20); }
+
+private:
+    std::string file_;
+};
+
+TEST(TextureOwner, ASceneThatEndsTakesItsPicturesWithIt) {
+    engine::resetCoreForTests();
+    fixtures::TempDir dir;
+    fixtures::writePng(dir.file("first.png"), 8, 8, [](int, int) { return 0xFF0000FFu; });
+    fixtures::writePng(dir.file("second.png"), 8, 8, [](int, int) { return 0x0000FFFFu; });
+    engine::AppOptions o;
+    o.screenWidth = 320;
+    o.screenHeight = 480;
+    o.resourceDir = dir.path().string();
+    engine::app().startHeadless(o);
+    engine::scenes().registerScene("first", [] { return std::make_unique<Shows>("first.png"); });
+    engine::scenes().registerScene("second", [] { return std::make_unique<Shows>("second.png"); });
+    auto* r = engine::app().renderer();
+    engine::scenes().gotoScene("first");
+    EXPECT_EQ(engine::app().screenshot(dir.file("shot.png")), "");
+    EXPECT_TRUE(r->holdsImage("first.png"));
+
+    engine::scenes().gotoScene("second");
+    EXPECT_EQ(engine::app().screenshot(dir.file("shot.png")), "");
+    EXPECT_TRUE(r->holdsImage("first.png")) << "the scene left behind still exists";
+    engine::scenes().removeScene("first");
+    EXPECT_EQ(engine::app().screenshot(dir.file("shot.png")), "");
+    EXPECT_FALSE(r->holdsImage("first.png"));
+    EXPECT_TRUE(r->holdsImage("second.png"));
+    engine::app().shutdown();
+    engine::resetCoreForTests();
 }
 
 }  // namespace
