@@ -120,7 +120,7 @@ int idleChild() {
             frames0 = engine::app().framesPresented();
             cpu0 = cpuMs();
             after(kIdleMs, [] {
-                std::printf("frames %llu cpu %.1f\n",
+                std::printf("frames %llu cpu %.3f\n",
                             static_cast<unsigned long long>(engine::app().framesPresented() - frames0), cpuMs() - cpu0);
                 std::fflush(stdout);
                 engine::sys().requestExit();
@@ -174,7 +174,7 @@ int baselineChild() {
         const Uint64 until = cpu0 < 0 ? start + static_cast<Uint64>(kSettleMs) : start + static_cast<Uint64>(kSettleMs + kIdleMs);
         if (SDL_WaitEventTimeout(&ev, static_cast<int>(until - now)) && ev.type == SDL_QUIT) break;
     }
-    std::printf("frames 0 cpu %.1f\n", cpuMs() - cpu0);
+    std::printf("frames 0 cpu %.3f\n", cpuMs() - cpu0);
     std::fflush(stdout);
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(w);
@@ -250,8 +250,8 @@ int main(int argc, char** argv) {
             continue;
         }
         std::printf("%-10s %-36s %12llu %12s %8s %s\n", driver, "idle level: frames in 10 s", frames, "-", "-", "0");
-        std::printf("%-10s %-36s %10.1fms %10.1fms %7.2fx %s\n", driver, "idle level: CPU over 10 s", cpu, baseCpu,
-                    cpu / std::max(baseCpu, 1.0), "1.2x");
+        std::printf("%-10s %-36s %10.2fms %10.2fms %7.2fx %s\n", driver, "idle level: CPU over 10 s", cpu, baseCpu,
+                    baseCpu > 0 ? cpu / baseCpu : 0.0, "1.2x");
         int n = 0;
         double first = 0, last = 0;
         const std::string mem = child(self, "--memory", driver);

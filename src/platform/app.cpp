@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/utsname.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -555,7 +558,20 @@ bool App::handleSdlEvent(const SDL_Event& ev) {
     return true;
 }
 
+namespace {
+// Decoded pictures are large blocks that live from one screen to the next. The C library's
+// default raises its threshold for giving such blocks their own mappings each time one is freed,
+// after which they come from the heap and the holes they leave stay resident: a run through fifty
+// levels grew by half its size. A fixed threshold returns every picture's memory when it goes.
+void returnLargeBlocksToTheSystem() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+}  // namespace
+
 int App::run(const AppOptions& options, const std::function<void()>& onStart) {
+    returnLargeBlocksToTheSystem();
     if (options.help) {
         std::fputs(commandLineHelp().c_str(), stdout);
         return 0;
