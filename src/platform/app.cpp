@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/utsname.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -256,6 +259,9 @@ std::string App::Impl::setup(App& app, const AppOptions& o, bool forceHeadless) 
     setTextMeasurer(measurer);
     renderer = std::make_unique<Renderer>(sdlRenderer, text);
     renderer->setScale(m.scale);
+    // A window draws what scenes make soon after they make it: decoding starts at once on the
+    // renderer's workers. Headless runs draw only screenshots and decode when they do.
+    if (window) setPictureWantedHook([r = renderer.get()](const std::string& file) { r->requestImage(file); });
     drawScale = m.scale;
     viewport = {0, 0, m.pixelWidth, m.pixelHeight};
     if (window) {
@@ -278,6 +284,7 @@ void App::Impl::teardown() {
     // Scenes go first, while everything their teardown touches (touch focus, timers) still exists.
     scenes().removeAll();
     setAudio(makeSilentAudio());
+    setPictureWantedHook(nullptr);
     renderer.reset();
     if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
     sdlRenderer = nullptr;
@@ -420,6 +427,12 @@ bool App::preloadImage(const std::string& file) {
     return impl_->renderer && impl_->renderer->imageTexture(file) != nullptr;
 }
 
+bool App::decodeAhead(const std::string& file) {
+    if (!impl_->renderer) return false;
+    impl_->renderer->requestImage(file);
+    return true;
+}
+
 Renderer* App::renderer() {
     return impl_->renderer.get();
 }
@@ -555,7 +568,20 @@ bool App::handleSdlEvent(const SDL_Event& ev) {
     return true;
 }
 
+namespace {
+// Decoded pictures are large blocks that live from one screen to the next. The C library's
+// default raises its threshold for giving such blocks their own mappings each time one is freed,
+// after which they come from the heap and the holes they leave stay resident: a run through fifty
+// levels grew by half its size. A fixed threshold returns every picture's memory when it goes.
+void returnLargeBlocksToTheSystem() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+}  // namespace
+
 int App::run(const AppOptions& options, const std::function<void()>& onStart) {
+    returnLargeBlocksToTheSystem();
     if (options.help) {
         std::fputs(commandLineHelp().c_str(), stdout);
         return 0;

@@ -121,6 +121,9 @@ public:
     // Decodes an image file into the frame renderer's cache now, so that the frame that first
     // shows it does not pay for it; false when it cannot be loaded or nothing renders yet.
     bool preloadImage(const std::string& file);
+    // Starts decoding an image file on a worker thread so that it is ready, or nearly, by the
+    // frame that first shows it; false when nothing renders yet.
+    bool decodeAhead(const std::string& file);
     // The renderer that draws the app's frames (null before the start); benchmarks draw with it.
     Renderer* renderer();
 

@@ -372,7 +372,23 @@ GroupPtr newGroup(Group* parent) {
     return attach(parent, std::make_shared<Group>());
 }
 
+namespace {
+std::function<void(const std::string&)>& pictureWantedHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+}  // namespace
+
+void setPictureWantedHook(std::function<void(const std::string& file)> hook) {
+    pictureWantedHook() = std::move(hook);
+}
+
+void pictureWanted(const std::string& file) {
+    if (pictureWantedHook() && !file.empty()) pictureWantedHook()(file);
+}
+
 std::shared_ptr<Image> newImage(Group* parent, const std::string& file, double width, double height) {
+    pictureWanted(file);
     auto img = std::make_shared<Image>();
     img->file = file;
     img->width = width;

@@ -150,6 +150,11 @@ class Group : public Node {
     std::vector<NodePtr> children_;
 };
 
+// Told of every picture file a new node or a loaded atlas names, so the renderer can start
+// decoding it before the frame that first draws it; the app sets it while a window draws.
+void setPictureWantedHook(std::function<void(const std::string& file)> hook);
+void pictureWanted(const std::string& file);
+
 // A picture: a whole image file or one frame of an atlas, drawn into width x height.
 class ImageSheet;
 class Image : public Node {
@@ -164,7 +169,9 @@ class Image : public Node {
 class ImageSheet {
   public:
     ImageSheet(std::string file, atlas::Description description)
-        : file_(std::move(file)), description_(std::move(description)) {}
+        : file_(std::move(file)), description_(std::move(description)) {
+        pictureWanted(file_);
+    }
     const std::string& file() const { return file_; }  // resource-relative path of the PNG
     const atlas::Description& description() const { return description_; }
     int frameCount() const { return static_cast<int>(description_.sheet.frames.size()); }

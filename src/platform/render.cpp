@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
+#include <unordered_set>
 
 namespace engine {
 
@@ -64,13 +66,23 @@ SDL_Rect pixelBox(const Affine& t, double w, double h) {
 }
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* sdl, std::shared_ptr<TextEngine> text) : sdl_(sdl), text_(std::move(text)) {
+namespace {
+// Enough workers to decode a screen's few pictures side by side, leaving the game thread a core.
+int decodeWorkers() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 3u));
+}
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* sdl, std::shared_ptr<TextEngine> text)
+    : sdl_(sdl), text_(std::move(text)), decoder_(decodeWorkers()) {
     vertices_.reserve(4096);
 }
 
 Renderer::~Renderer() {
-    for (auto& [file, tex] : images_) {
-        if (tex) SDL_DestroyTexture(tex);
+    decoder_.clear();
+    for (auto& [file, entry] : images_) {
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
     }
     for (auto& [key, entry] : textCache_) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
@@ -83,50 +95,134 @@ std::set<std::string> Renderer::missingFiles() const {
     return all;
 }
 
-// A picture with no transparent pixel anywhere (a JPEG, or a PNG whose alpha is full everywhere):
-// found once when it is decoded, so drawing it can skip blending.
-bool Renderer::fullyOpaque(SDL_Surface* picture) {
-    if (!picture) return false;
-    if (SDL_HasColorKey(picture)) return false;
-    if (!SDL_ISPIXELFORMAT_ALPHA(picture->format->format) && !picture->format->palette) return true;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!argb) return false;
-    bool opaque = true;
-    if (SDL_LockSurface(argb) == 0) {
-        for (int y = 0; y < argb->h && opaque; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-            for (int x = 0; x < argb->w; ++x)
-                if ((row[x] >> 24) != 0xFF) {
-                    opaque = false;
-                    break;
-                }
-        }
-        SDL_UnlockSurface(argb);
-    } else {
-        opaque = false;
-    }
-    SDL_FreeSurface(argb);
-    return opaque;
+std::string Renderer::imagePath(const std::string& file) const {
+    std::filesystem::path p(file);
+    return p.is_absolute() ? file : sys().resourcePath(file).string();
 }
 
-SDL_Texture* Renderer::imageTexture(const std::string& file) {
-    if (auto it = images_.find(file); it != images_.end()) return it->second;
-    std::filesystem::path p(file);
-    std::string path = p.is_absolute() ? file : sys().resourcePath(file).string();
-    SDL_Surface* picture = IMG_Load_RW(openForReading(path), 1);
+void Renderer::requestImage(const std::string& file) {
+    if (file.empty() || images_.count(file) || requestedPaths_.count(file)) return;
+    std::string path = imagePath(file);
+    decoder_.request(path);
+    requestedPaths_[file] = std::move(path);
+    // Decoded surfaces waiting for a frame that does not come (a window kept hidden) are turned
+    // into textures, which the budget then looks after.
+    if (requestedPaths_.size() > kMostWaitingDecodes) uploadDecoded();
+}
+
+void Renderer::upload(const std::string& file, const std::string& path, ImageDecoder::Decoded decoded) {
+    SDL_Surface* picture = decoded.surface;
     SDL_Texture* tex = picture ? SDL_CreateTextureFromSurface(sdl_, picture) : nullptr;
+    ImageEntry entry;
     if (!tex) {
         missingImages_.insert(path);
         std::fprintf(stderr, "zorvel: cannot load image file %s: %s\n", path.c_str(),
-                     picture ? SDL_GetError() : IMG_GetError());
+                     picture ? SDL_GetError() : decoded.error.c_str());
     } else {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-        if (fullyOpaque(picture)) opaqueImages_.insert(tex);
+        entry.texture = tex;
+        entry.bytes = static_cast<size_t>(picture->w) * static_cast<size_t>(picture->h) * 4;
+        entry.opaque = decoded.opaque;
+        imageBytes_ += entry.bytes;
     }
     if (picture) SDL_FreeSurface(picture);
-    images_[file] = tex;
-    return tex;
+    images_[file] = entry;
+}
+
+void Renderer::uploadDecoded() {
+    if (requestedPaths_.empty()) return;
+    std::unordered_map<std::string, std::string> byPath;
+    for (const auto& [file, path] : requestedPaths_) byPath.emplace(path, file);
+    for (auto& [path, decoded] : decoder_.takeFinished()) {
+        auto it = byPath.find(path);
+        if (it == byPath.end()) {
+            if (decoded.surface) SDL_FreeSurface(decoded.surface);
+            continue;
+        }
+        requestedPaths_.erase(it->second);
+        upload(it->second, path, decoded);
+    }
+}
+
+Renderer::ImageEntry* Renderer::imageEntry(const std::string& file) {
+    if (auto it = images_.find(file); it != images_.end()) return &it->second;
+    std::string path;
+    if (auto r = requestedPaths_.find(file); r != requestedPaths_.end()) {
+        path = std::move(r->second);
+        requestedPaths_.erase(r);
+    } else {
+        path = imagePath(file);
+    }
+    upload(file, path, decoder_.take(path));
+    return &images_[file];
+}
+
+SDL_Texture* Renderer::imageTexture(const std::string& file) {
+    return imageEntry(file)->texture;
+}
+
+void Renderer::destroyImage(std::unordered_map<std::string, ImageEntry>::iterator it) {
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    imageBytes_ -= it->second.bytes;
+    images_.erase(it);
+}
+
+namespace {
+// Every picture file a node under `node` names, shown or not: a scene that exists keeps its
+// pictures even while it is hidden.
+void collectPictures(const Node& node, std::unordered_set<std::string>& out) {
+    if (node.kind() == NodeKind::Image) {
+        const auto& image = static_cast<const Image&>(node);
+        out.insert(image.sheet ? image.sheet->file() : image.file);
+    } else if (node.kind() == NodeKind::Group) {
+        for (const auto& child : static_cast<const Group&>(node).children()) collectPictures(*child, out);
+    }
+}
+
+// Which groups hang under the root and under its groups: scenes and overlays sit there (on the
+// stage's layers), so one coming or going changes it.
+std::uint64_t sceneFingerprint(const Group& root) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](std::uintptr_t v) {
+        h ^= v;
+        h *= 1099511628211ull;
+    };
+    for (const auto& child : root.children()) {
+        mix(reinterpret_cast<std::uintptr_t>(child.get()));
+        if (child->kind() != NodeKind::Group) continue;
+        for (const auto& grandchild : static_cast<const Group&>(*child).children())
+            mix(reinterpret_cast<std::uintptr_t>(grandchild.get()));
+        mix(1);
+    }
+    return h;
+}
+}  // namespace
+
+void Renderer::releaseUnusedImages(const Group& root) {
+    std::unordered_set<std::string> used;
+    collectPictures(root, used);
+    for (auto it = images_.begin(); it != images_.end();) {
+        auto next = std::next(it);
+        // Pictures decoded ahead and not drawn yet belong to a screen still to come.
+        if (it->second.lastDrawn != 0 && !used.count(it->first)) destroyImage(it);
+        it = next;
+    }
+    scenesSeen_ = sceneFingerprint(root);
+}
+
+void Renderer::keepWithinBudget(const Group& root) {
+    if (imageBytes_ <= imageBudget_) return;
+    std::unordered_set<std::string> used;
+    collectPictures(root, used);
+    std::vector<std::pair<std::uint64_t, std::string>> candidates;
+    for (const auto& [file, entry] : images_)
+        if (entry.texture && !used.count(file) && entry.lastDrawn != frame_) candidates.emplace_back(entry.lastDrawn, file);
+    std::sort(candidates.begin(), candidates.end());
+    for (const auto& [when, file] : candidates) {
+        if (imageBytes_ <= imageBudget_) break;
+        destroyImage(images_.find(file));
+    }
 }
 
 namespace {
@@ -195,10 +291,14 @@ void Renderer::drawTriangles(SDL_Texture* texture, const std::vector<SDL_Vertex>
 }
 
 void Renderer::drawFrame(Group& root) {
+    ++frame_;
+    uploadDecoded();
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
     SDL_RenderSetClipRect(sdl_, nullptr);
     SDL_RenderClear(sdl_);
     drawTree(root);
+    if (sceneFingerprint(root) != scenesSeen_) releaseUnusedImages(root);
+    keepWithinBudget(root);
 }
 
 void Renderer::drawTree(Group& root) {
@@ -320,8 +420,10 @@ void Renderer::visit(const Node& node, const Affine& parent, double alpha, const
 void Renderer::drawImage(const Image& image, const Affine& t, SDL_Color color) {
     const std::string& file = image.sheet ? image.sheet->file() : image.file;
     if (file.empty()) return;
-    SDL_Texture* tex = imageTexture(file);
+    ImageEntry* entry = imageEntry(file);
+    SDL_Texture* tex = entry->texture;
     if (!tex) return;
+    entry->lastDrawn = frame_ ? frame_ : 1;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     if (image.sheet) {
         const auto& sheet = image.sheet->description().sheet;
@@ -341,7 +443,7 @@ void Renderer::drawImage(const Image& image, const Affine& t, SDL_Color color) {
     pushQuad(t, image.localBounds(), u0, v0, u1, v1, color);
     // An opaque picture drawn at full strength covers what is below it: no blending needed. The
     // texture's mode is set on every draw, as the same picture may also be drawn fading.
-    const bool unblended = !image.sheet && color.a == 255 && opaqueImages_.count(tex) != 0;
+    const bool unblended = !image.sheet && color.a == 255 && entry->opaque;
     SDL_SetTextureBlendMode(tex, unblended ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     ++(unblended ? stats_.unblendedImages : stats_.blendedImages);
     drawTriangles(tex, vertices_);

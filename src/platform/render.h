@@ -1,6 +1,7 @@
 #pragma once
 // Draws the display tree with an SDL_Renderer: exact affine quads through SDL_RenderGeometry,
-// cached image textures, text textures rendered at the pixel size they appear at, rounded
+// image textures decoded on worker threads and kept while the tree uses them (within a memory
+// budget, least recently used first out), text textures rendered at the pixel size they appear at, rounded
 // rectangles with outlines, lines, tint and composed alpha, clipping groups.
 
 #include <SDL.h>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/imageDecoder.h"
 #include "platform/system.h"
 #include "platform/text.h"
 
@@ -44,9 +46,32 @@ public:
     // Draws one subtree as if `root` hung under the stage, without clearing.
     void drawTree(Group& root);
 
-    // The texture of an image file (resource-relative or absolute), loaded once; null when the
-    // file is missing or undecodable (it is then listed in missingFiles()).
+    // The texture of an image file (resource-relative or absolute), loaded once and kept while
+    // it is used; null when the file is missing or undecodable (then listed in missingFiles()).
+    // A picture asked for with requestImage is only uploaded; one still being decoded is waited
+    // for alone.
     SDL_Texture* imageTexture(const std::string& file);
+    // Starts decoding an image file on a worker thread, ahead of its first draw.
+    void requestImage(const std::string& file);
+    // Uploads the pictures the workers have finished (the frame does this itself first).
+    void uploadDecoded();
+    // Blocks until the workers have decoded everything asked for (tests and benchmarks).
+    void waitForDecodes() { decoder_.waitIdle(); }
+    ImageDecoder::Stats decodeStats() const { return decoder_.stats(); }
+
+    // Textures of pictures no node under `root` uses any more and that were drawn before (their
+    // scene is gone) are destroyed. A frame does this by itself whenever the scenes under its
+    // root change.
+    void releaseUnusedImages(const Group& root);
+    // Above this many bytes of image textures, those no node uses are destroyed, the least
+    // recently drawn first; pictures in use stay whatever they weigh.
+    void setImageBudget(size_t bytes) { imageBudget_ = bytes; }
+    size_t imageBudget() const { return imageBudget_; }
+    static constexpr size_t kMostWaitingDecodes = 64;
+    static constexpr size_t kDefaultImageBudget = size_t{192} << 20;
+    size_t cachedImageTextures() const { return images_.size(); }
+    size_t imageTextureBytes() const { return imageBytes_; }
+    bool holdsImage(const std::string& file) const { return images_.count(file) != 0; }
     // Files that could not be loaded, fonts included; the app reports them.
     std::set<std::string> missingFiles() const;
     // Problems met while drawing other than missing files (an atlas frame out of range...).
@@ -102,14 +127,29 @@ private:
         std::list<TextKey>::iterator lru;
     };
     SDL_Texture* textTexture(const Text& text, int pixelSize);
-    static bool fullyOpaque(SDL_Surface* picture);
+    struct ImageEntry {
+        SDL_Texture* texture = nullptr;
+        size_t bytes = 0;
+        std::uint64_t lastDrawn = 0;  // the frame that last drew it; 0 before its first draw
+        bool opaque = false;
+    };
+    ImageEntry* imageEntry(const std::string& file);
+    std::string imagePath(const std::string& file) const;
+    void upload(const std::string& file, const std::string& path, ImageDecoder::Decoded decoded);
+    void destroyImage(std::unordered_map<std::string, ImageEntry>::iterator it);
+    void keepWithinBudget(const Group& root);
 
     SDL_Renderer* sdl_;
     std::shared_ptr<TextEngine> text_;
     double scale_ = 1;
-    std::unordered_map<std::string, SDL_Texture*> images_;
+    ImageDecoder decoder_;
+    std::unordered_map<std::string, ImageEntry> images_;  // by the file as nodes name it
+    std::unordered_map<std::string, std::string> requestedPaths_;  // file -> path being decoded
+    size_t imageBytes_ = 0;
+    size_t imageBudget_ = kDefaultImageBudget;
+    std::uint64_t frame_ = 0;
+    std::uint64_t scenesSeen_ = 0;  // the root's children when the unused were last released
     std::set<std::string> missingImages_;
-    std::unordered_set<SDL_Texture*> opaqueImages_;
     DrawStats stats_;
     std::set<std::string> drawErrors_;
     std::map<TextKey, TextEntry, TextKeyLess> textCache_;

@@ -34,7 +34,7 @@ void pictureDecoder::stop() {
 }
 
 void pictureDecoder::step() {
-    for (int n = 0; n < perFrame_ && !done(); ++n) engine::app().preloadImage(files_[next_++]);
+    for (int n = 0; n < perFrame_ && !done(); ++n) engine::app().decodeAhead(files_[next_++]);
     if (done()) {
         engine::timeline().cancelTimer(timer_);
         timer_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
-// Decodes pictures a few a frame ahead of the screen that will show them, so that the screen's
-// first frame does not stall on decoding them all at once. A screen keeps one while it is shown
+// Hands pictures a few a frame to the renderer's decoding threads ahead of the screen that will
+// show them, so that the screen's first frame finds them decoded and the queue stays short for
+// what the current screen asks for. A screen keeps one while it is shown
 // and points it at what the player is likely to open next.
 
 #include <string>

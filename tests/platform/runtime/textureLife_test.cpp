@@ -1,0 +1,183 @@
+// Image textures have an owner and a budget: a scene's pictures go with the scene, the least
+// recently drawn unused ones go first when the budget is exceeded, and a picture decoded on a
+// worker ahead of its first draw is only uploaded by that frame.
+#include <gtest/gtest.h>
+
+#include "fixtures.h"
+#include "platform/app.h"
+#include "platform/core_testing.h"
+#include "platform/render.h"
+#include "platform/scenes.h"
+
+namespace {
+
+atlas::Description oneFrame() {
+    atlas::Description d;
+    d.sheet.frames.push_back({0, 0, 8, 8});
+    return d;
+}
+
+// A renderer of its own on a small software frame; pictures are 8 x 8 (256 bytes each).
+class TextureLife : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::resetCoreForTests();
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        sdl = SDL_CreateSoftwareRenderer(surface);
+        renderer = std::make_unique<engine::Renderer>(sdl, std::make_shared<engine::TextEngine>());
+        for (const char* name : {"a.png", "b.png", "c.png", "atlas.png"})
+            fixtures::writePng(dir.file(name), 8, 8, [](int, int) { return 0x00FF00FFu; });
+    }
+    void TearDown() override {
+        renderer.reset();
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+        engine::resetCoreForTests();
+    }
+    std::string file(const char* name) const { return dir.file(name); }
+    static constexpr size_t kPicture = 8 * 8 * 4;
+
+    fixtures::TempDir dir;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<engine::Renderer> renderer;
+};
+
+TEST_F(TextureLife, APictureGoesWithItsSceneAndOneDecodedAheadWaitsForItsScreen) {
+    auto root = engine::newGroup();
+    auto sceneA = engine::newGroup(root.get());
+    engine::newImage(sceneA.get(), file("a.png"), 8, 8);
+    renderer->requestImage(file("b.png"));  // for the screen that comes next
+    renderer->waitForDecodes();
+    renderer->drawFrame(*root);
+    EXPECT_TRUE(renderer->holdsImage(file("a.png")));
+
+    // Hidden, the scene still exists and keeps its picture.
+    sceneA->visible = false;
+    auto overlay = engine::newGroup(root.get());
+    renderer->drawFrame(*root);
+    EXPECT_TRUE(renderer->holdsImage(file("a.png")));
+
+    // Gone: its picture goes; the one decoded ahead for a screen still to come stays.
+    sceneA->removeSelf();
+    auto sceneB = engine::newGroup(root.get());
+    engine::newImage(sceneB.get(), file("c.png"), 8, 8);
+    renderer->drawFrame(*root);
+    EXPECT_FALSE(renderer->holdsImage(file("a.png")));
+    EXPECT_TRUE(renderer->holdsImage(file("b.png")));
+    EXPECT_TRUE(renderer->holdsImage(file("c.png")));
+    EXPECT_EQ(renderer->imageTextureBytes(), 2 * kPicture);
+
+    // Drawn again later, it comes back.
+    engine::newImage(sceneB.get(), file("a.png"), 8, 8);
+    renderer->drawFrame(*root);
+    EXPECT_TRUE(renderer->holdsImage(file("a.png")));
+}
+
+TEST_F(TextureLife, TheBudgetEvictsTheLeastRecentlyDrawnAndKeepsAnAtlasInUse) {
+    auto root = engine::newGroup();
+    auto layer = engine::newGroup(root.get());  // scenes hang on the stage's layers
+    auto scene = engine::newGroup(layer.get());
+    // An atlas the scene uses, hidden for now, so it is the least recently drawn of all.
+    auto sheet = std::make_shared<const engine::ImageSheet>(file("atlas.png"), oneFrame());
+    auto frame = engine::newImage(scene.get(), sheet, 1, 8, 8);
+    renderer->drawFrame(*root);
+    frame->visible = false;
+    // The scene shows a, then b, then c in one place, all within one scene.
+    auto shown = engine::newImage(scene.get(), file("a.png"), 8, 8);
+    renderer->drawFrame(*root);
+    for (const char* name : {"b.png", "c.png"}) {
+        shown->removeSelf();
+        shown = engine::newImage(scene.get(), file(name), 8, 8);
+        renderer->drawFrame(*root);
+    }
+    EXPECT_EQ(renderer->cachedImageTextures(), 4u) << "within the default budget, nothing goes";
+
+    renderer->setImageBudget(3 * kPicture);
+    renderer->drawFrame(*root);
+    EXPECT_FALSE(renderer->holdsImage(file("a.png"))) << "the least recently drawn unused picture goes first";
+    EXPECT_TRUE(renderer->holdsImage(file("b.png")));
+    EXPECT_TRUE(renderer->holdsImage(file("c.png")));
+
+    // A budget smaller than what is in use keeps what is in use: the atlas and c.
+    renderer->setImageBudget(kPicture);
+    renderer->drawFrame(*root);
+    EXPECT_FALSE(renderer->holdsImage(file("b.png")));
+    EXPECT_TRUE(renderer->holdsImage(file("atlas.png")));
+    EXPECT_TRUE(renderer->holdsImage(file("c.png")));
+}
+
+TEST_F(TextureLife, ADecodeAskedForEarlyFinishesBeforeTheFirstDraw) {
+    renderer->requestImage(file("a.png"));
+    renderer->requestImage(file("a.png"));  // asked twice, decoded once
+    renderer->waitForDecodes();
+    auto root = engine::newGroup();
+    engine::newImage(root.get(), file("a.png"), 8, 8);
+    engine::newImage(root.get(), file("b.png"), 8, 8);  // nobody asked: decoded by the frame
+    renderer->drawFrame(*root);
+    const auto stats = renderer->decodeStats();
+    EXPECT_EQ(stats.ready, 1u);
+    EXPECT_EQ(stats.waited, 0u);
+    EXPECT_EQ(stats.onTheSpot, 1u);
+    EXPECT_EQ(renderer->drawStats().unblendedImages, 2u) << "both drawn, found opaque on the worker";
+
+    // A missing picture asked for early is reported like any other.
+    renderer->requestImage(file("nowhere.png"));
+    renderer->waitForDecodes();
+    EXPECT_EQ(renderer->imageTexture(file("nowhere.png")), nullptr);
+    EXPECT_TRUE(renderer->missingFiles().count(file("nowhere.png")));
+}
+
+TEST_F(TextureLife, NodesAndAtlasesStartTheirDecodeWhenTheyAreMade) {
+    std::vector<std::string> wanted;
+    engine::setPictureWantedHook([&](const std::string& f) { wanted.push_back(f); });
+    auto root = engine::newGroup();
+    engine::newImage(root.get(), file("a.png"), 8, 8);
+    auto sheet = std::make_shared<const engine::ImageSheet>(file("atlas.png"), oneFrame());
+    engine::setPictureWantedHook(nullptr);
+    EXPECT_EQ(wanted, (std::vector<std::string>{file("a.png"), file("atlas.png")}));
+}
+
+}  // namespace
+
+namespace {
+
+// A scene of the app's own scene manager showing one picture.
+class Shows : public engine::Scene {
+public:
+    explicit Shows(std::string file) : file_(std::move(file)) {}
+    void create(engine::Group& view, const engine::Params&) override { engine::newImage(&view, file_, 20, 20); }
+
+private:
+    std::string file_;
+};
+
+TEST(TextureOwner, ASceneThatEndsTakesItsPicturesWithIt) {
+    engine::resetCoreForTests();
+    fixtures::TempDir dir;
+    fixtures::writePng(dir.file("first.png"), 8, 8, [](int, int) { return 0xFF0000FFu; });
+    fixtures::writePng(dir.file("second.png"), 8, 8, [](int, int) { return 0x0000FFFFu; });
+    engine::AppOptions o;
+    o.screenWidth = 320;
+    o.screenHeight = 480;
+    o.resourceDir = dir.path().string();
+    engine::app().startHeadless(o);
+    engine::scenes().registerScene("first", [] { return std::make_unique<Shows>("first.png"); });
+    engine::scenes().registerScene("second", [] { return std::make_unique<Shows>("second.png"); });
+    auto* r = engine::app().renderer();
+    engine::scenes().gotoScene("first");
+    EXPECT_EQ(engine::app().screenshot(dir.file("shot.png")), "");
+    EXPECT_TRUE(r->holdsImage("first.png"));
+
+    engine::scenes().gotoScene("second");
+    EXPECT_EQ(engine::app().screenshot(dir.file("shot.png")), "");
+    EXPECT_TRUE(r->holdsImage("first.png")) << "the scene left behind still exists";
+    engine::scenes().removeScene("first");
+    EXPECT_EQ(engine::app().screenshot(dir.file("shot.png")), "");
+    EXPECT_FALSE(r->holdsImage("first.png"));
+    EXPECT_TRUE(r->holdsImage("second.png"));
+    engine::app().shutdown();
+    engine::resetCoreForTests();
+}
+
+}  // namespace
