@@ -78,7 +78,6 @@ public:
     const std::set<std::string>& drawErrors() const { return drawErrors_; }
 
     size_t cachedTextTextures() const { return textCache_.size(); }
-    size_t cachedImageTextures() const { return images_.size(); }
     // Images drawn so far with and without blending (opaque pictures at full strength skip it).
     struct DrawStats {
         std::uint64_t blendedImages = 0;
