@@ -168,6 +168,16 @@ std::vector<std::string> drawnThemeWords(const std::filesystem::path& db) {
     return out;
 }
 
+void execSql(const std::filesystem::path& db, const std::string& sql) {
+    Db d(db);
+    char* error = nullptr;
+    if (sqlite3_exec(d.handle, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string what = error ? error : "unknown";
+        sqlite3_free(error);
+        throw std::runtime_error("cannot run " + sql + ": " + what);
+    }
+}
+
 long long queryInt(const std::filesystem::path& db, const std::string& sql, long long fallback) {
     if (!std::filesystem::exists(db)) return fallback;
     Db d(db);

@@ -45,6 +45,9 @@ std::vector<std::string> drawnThemeWords(const std::filesystem::path& db);
 // such row or no database yet.
 long long queryInt(const std::filesystem::path& db, const std::string& sql, long long fallback = 0);
 
+// Runs statements on a database file (tests that prepare a player's progress before a start).
+void execSql(const std::filesystem::path& db, const std::string& sql);
+
 // A tile as the dump shows it.
 struct Tile {
     int index = 0;  // N of wordCell<N>

@@ -1,0 +1,135 @@
+// Journeys of players with progress behind them, prepared in the database before the start: one
+// in the middle of pack 2 who comes back to the menu, the pack carousel on pack 2, the level list
+// and the level left half done; one a level before the end of pack 1 who finishes it and goes on
+// into pack 2.
+
+#include "journeyFixture.h"
+
+namespace journey_test {
+namespace {
+
+class Progressed : public JourneyTest {
+protected:
+    // A first start up to the menu and out, then the progress written over the working copy:
+    // packs before `pack` completed, its levels before `level` completed, `level` open.
+    void prepare(int pack, int level) {
+        start();
+        acceptAndGiveAge();
+        EXPECT_THROW(run("back"), zorvel_test::DriverStopped);
+        ASSERT_EQ(game->finish(), 0);
+        const std::string p = std::to_string(pack), l = std::to_string(level);
+        zorvel_test::execSql(db(),
+                             "BEGIN;"
+                             "UPDATE pack SET open = 1, completed = 1 WHERE id < " + p + ";"
+                             "UPDATE pack SET open = 1 WHERE id = " + p + ";"
+                             "UPDATE level SET open = 1, completed = 1 WHERE pack < " + p +
+                                 " OR (pack = " + p + " AND level < " + l + ");"
+                             "UPDATE level SET open = 1 WHERE pack = " + p + " AND level = " + l + ";"
+                             "UPDATE settings SET value = " + p + " WHERE name = 'lastPackPlayed';"
+                             "UPDATE settings SET value = " + l + " WHERE name = 'lastLevelPlayed';"
+                             "COMMIT;");
+    }
+    std::string levelName(int pack, int level) {
+        return std::to_string(query("SELECT count(*) FROM level WHERE pack = " + std::to_string(pack) +
+                                    " AND level = " + std::to_string(level)));
+    }
+    // From the menu through the packs to the level list of the pack the carousel rests on.
+    zorvel_test::Screen toLevelList() {
+        run("tapName playBtn");
+        waitFor("selectPack");
+        advance(500);
+        run("tapName playBtn");
+        waitFor("selectLevel");
+        advance(600);  // the list scrolls to the level in play
+        return look();
+    }
+};
+
+TEST_F(Progressed, AReturningPlayerComesBackToTheLevelLeftHalfDone) {
+    prepare(2, 12);
+    const Progress before = progress();
+    const auto level = words(2, 12);
+    ASSERT_GE(level.size(), 2u);
+
+    // The first session: into level 12 of pack 2 from the carousel, one find, out by the menu.
+    start();
+    waitFor("mainScene", "", 4000);
+    toLevelList();
+    EXPECT_EQ(setting("lastPackPlayed"), 2) << "the carousel rests on the last pack played";
+    tapWhenShown("levelCell_12");
+    waitFor("gameScene", "", 8000);
+    ASSERT_TRUE(player->waitForGrid());
+    ASSERT_TRUE(player->spell(level[0]));
+    const Progress oneFind = progress();
+    EXPECT_EQ(oneFind.guessedWords, before.guessedWords + 1);
+    EXPECT_EQ(oneFind.coins, before.coins + 1);
+    run("back");
+    waitFor("gameScene", "pause");
+    run("tapName menuBtn");
+    waitFor("mainScene", "");
+    EXPECT_THROW(run("back"), zorvel_test::DriverStopped);
+    ASSERT_EQ(game->finish(), 0);
+
+    // Back the next day: no consent, the same pack, the level as it was left.
+    start();
+    auto s = waitFor("mainScene", "", 4000);
+    EXPECT_EQ(progress().guessedWords, oneFind.guessedWords);
+    toLevelList();
+    tapWhenShown("levelCell_12");
+    waitFor("gameScene", "", 8000);
+    ASSERT_TRUE(player->waitForGrid());
+    EXPECT_EQ(player->remaining(level).size(), level.size() - 1) << "the find is kept";
+    EXPECT_EQ(player->playLevel(level), static_cast<int>(level.size()) - 1);
+    waitFor("levelEnd", "*", 8000);
+    const Progress done = progress();
+    EXPECT_EQ(done.guessedWords, before.guessedWords + static_cast<long long>(level.size()));
+    EXPECT_EQ(done.completed, before.completed + 1);
+    EXPECT_EQ(query("SELECT open FROM level WHERE pack = 2 AND level = 13"), 1);
+    EXPECT_EQ(done.lastLevel, 13);
+}
+
+TEST_F(Progressed, FinishingAPackOpensTheNextAndGoesOnIntoIt) {
+    prepare(1, 30);
+    const Progress before = progress();
+    const auto level = words(1, 30);
+    start();
+    waitFor("mainScene", "", 4000);
+    toLevelList();
+    tapWhenShown("levelCell_30");
+    waitFor("gameScene", "", 8000);
+    ASSERT_TRUE(player->waitForGrid());
+    EXPECT_EQ(player->playLevel(level), static_cast<int>(level.size()));
+    auto s = waitFor("levelEnd", "*", 8000);
+    const Progress done = progress();
+    EXPECT_EQ(done.guessedWords, before.guessedWords + static_cast<long long>(level.size()));
+    EXPECT_EQ(query("SELECT completed FROM pack WHERE id = 1"), 1);
+    EXPECT_EQ(query("SELECT open FROM pack WHERE id = 2"), 1);
+    EXPECT_EQ(query("SELECT open FROM level WHERE pack = 2 AND level = 1"), 1);
+    EXPECT_EQ(done.lastPack, 2);
+    EXPECT_EQ(done.lastLevel, 1);
+    // The cover's last piece and the tick, then on: wherever Continue leads, pack 2 level 1 follows.
+    std::string seen;
+    for (int i = 0; i < 200 && !(look().current == "gameScene" && look().overlay.empty()); ++i) {
+        s = look();
+        if (seen.find(s.current) == std::string::npos) seen += " " + s.current;
+        if (s.canTap("houseAdClose"))
+            run("tapName houseAdClose");
+        else if (s.canTap("continueBtn"))
+            run("tapName continueBtn");
+        else if (s.canTap("present"))
+            run("tapName present");
+        else if (s.current == "selectPack" && s.canTap("playBtn"))
+            run("tapName playBtn");
+        else if (s.current == "selectLevel" && s.canTap("levelCell_1"))
+            run("tapName levelCell_1");
+        advance(200);
+    }
+    ASSERT_EQ(look().current, "gameScene") << "went through" << seen << "; touchable:" << look().touchable() << " overlay " << look().overlay;
+    ASSERT_TRUE(player->waitForGrid());
+    EXPECT_EQ(player->remaining(words(2, 1)).size(), words(2, 1).size()) << "pack 2 level 1, fresh";
+    EXPECT_EQ(progress().guessedWords, done.guessedWords) << "nothing credited twice on the way";
+    std::printf("the end of pack 1 went through%s\n", seen.c_str());
+}
+
+}  // namespace
+}  // namespace journey_test
