@@ -133,3 +133,64 @@ TEST_F(Progressed, FinishingAPackOpensTheNextAndGoesOnIntoIt) {
 
 }  // namespace
 }  // namespace journey_test
+
+namespace journey_test {
+namespace {
+
+double alphaOf(const nlohmann::json& n, const std::string& name, double above = 1) {
+    const double here = above * n.value("alpha", 1.0);
+    if (n.value("name", "") == name) return here;
+    if (n.contains("children"))
+        for (const auto& c : n["children"]) {
+            const double a = alphaOf(c, name, here);
+            if (a >= 0) return a;
+        }
+    return -1;
+}
+
+using DailyJourney = Progressed;
+
+// Two days of the daily puzzle for a player three levels in, the wall clock pinned from the start.
+TEST_F(DailyJourney, TwoDaysOfTheDailyPuzzleFromTheMenusClock) {
+    prepare(1, 4);
+    constexpr long long kDay1 = 1'700'000'000;
+    start({"--clock", std::to_string(kDay1)});
+    waitFor("mainScene", "", 4000);
+    advance(2100);
+    std::vector<long long> themes;
+    for (int day = 0; day < 2; ++day) {
+        const long long now = kDay1 + day * 86401;
+        if (day > 0) {
+            run("clock " + std::to_string(now));
+            advance(2100);
+        }
+        EXPECT_DOUBLE_EQ(alphaOf(look().tree, "clock"), 1) << "day " << day << ": the clock is live";
+        const Progress before = progress();
+        tapWhenShown("dailyPuzzle");
+        waitFor("selectTheme");
+        tapWhenShown("playBtn");
+        run("ads rewarded watch");
+        advance(720);
+        EXPECT_EQ(setting("dailyPuzzleTime"), now);
+        tapWhenShown("stopBtn");
+        waitFor("gameScene", "", 30000);
+        ASSERT_TRUE(player->waitForGrid());
+        const long long theme = query("SELECT max(id) FROM themes WHERE used = 1");
+        EXPECT_GT(player->playDaily(zorvel_test::drawnThemeWords(db())), 0);
+        waitFor("levelEndThemes", "*", 8000);
+        advance(4600);
+        tapWhenShown("okBtn");
+        waitFor("mainScene", "", 6000);
+        advance(2100);
+        EXPECT_NEAR(alphaOf(look().tree, "clock"), 0.3, 1e-9) << "day " << day << ": dimmed until tomorrow";
+        const Progress after = progress();
+        EXPECT_GT(after.coins, before.coins) << "the puzzle's reward";
+        EXPECT_EQ(after.completed, before.completed) << "no pack level credited";
+        themes.push_back(query("SELECT count(*) FROM themes WHERE used = 1"));
+        (void)theme;
+    }
+    EXPECT_EQ(themes, (std::vector<long long>{1, 2})) << "a different theme on the second day";
+}
+
+}  // namespace
+}  // namespace journey_test
