@@ -194,3 +194,62 @@ TEST_F(DailyJourney, TwoDaysOfTheDailyPuzzleFromTheMenusClock) {
 
 }  // namespace
 }  // namespace journey_test
+
+namespace journey_test {
+namespace {
+
+using LastLevel = Progressed;
+
+// The last level of the last pack: the game says every level is done, then asks for a rating.
+TEST_F(LastLevel, TheLastLevelOfTheLastPackEndsWithAllLevelsCompleteThenRate) {
+    const int lastPack = static_cast<int>(zorvel_test::queryInt(shippedDb(), "SELECT max(pack) FROM level"));
+    const int lastLevel = static_cast<int>(
+        zorvel_test::queryInt(shippedDb(), "SELECT max(level) FROM level WHERE pack = " + std::to_string(lastPack)));
+    prepare(lastPack, lastLevel);
+    const Progress before = progress();
+    start();
+    waitFor("mainScene", "", 4000);
+    run("tapName playBtn");
+    waitFor("selectPack");
+    advance(500);
+    run("tapName playBtn");
+    waitFor("selectLevel");
+    advance(600);
+    tapWhenShown("levelCell_" + std::to_string(lastLevel));
+    waitFor("gameScene", "", 8000);
+    ASSERT_TRUE(player->waitForGrid());
+    const auto level = words(lastPack, lastLevel);
+    EXPECT_EQ(player->playLevel(level), static_cast<int>(level.size()));
+    waitFor("levelEnd", "*", 8000);
+    const Progress done = progress();
+    EXPECT_EQ(done.completed, before.completed + 1);
+    EXPECT_EQ(query("SELECT count(*) FROM level WHERE completed = 0"), 0);
+    EXPECT_EQ(query("SELECT count(*) FROM pack WHERE completed = 0"), 0);
+
+    std::vector<std::string> overlays;
+    for (int i = 0; i < 150; ++i) {
+        const auto s = look();
+        if (!s.overlay.empty() && (overlays.empty() || overlays.back() != s.overlay)) overlays.push_back(s.overlay);
+        if (s.overlay == "rate") break;
+        if (s.canTap("houseAdClose"))
+            run("tapName houseAdClose");
+        else if (s.overlay == "allLevelsComplete" && s.canTap("returnGameBtn"))
+            run("tapName returnGameBtn");
+        else if (s.canTap("continueBtn"))
+            run("tapName continueBtn");
+        else if (s.canTap("okBtn"))
+            run("tapName okBtn");
+        else if (s.canTap("present"))
+            run("tapName present");
+        advance(200);
+    }
+    std::string seen;
+    for (const auto& o : overlays) seen += " " + o;
+    ASSERT_GE(overlays.size(), 2u) << "overlays:" << seen;
+    EXPECT_EQ(overlays.front(), "allLevelsComplete") << "overlays:" << seen;
+    EXPECT_EQ(overlays.back(), "rate") << "overlays:" << seen;
+    EXPECT_EQ(progress().guessedWords, done.guessedWords) << "nothing credited twice on the way";
+}
+
+}  // namespace
+}  // namespace journey_test
