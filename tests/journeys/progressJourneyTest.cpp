@@ -253,3 +253,68 @@ TEST_F(LastLevel, TheLastLevelOfTheLastPackEndsWithAllLevelsCompleteThenRate) {
 
 }  // namespace
 }  // namespace journey_test
+
+namespace journey_test {
+namespace {
+
+using OlderCopy = Progressed;
+
+// A player in the middle of pack 2 whose working copy comes from the content version before this
+// one (without its last pack): the start upgrades it, the progress is carried, the level left
+// half done goes on, and the new pack is there.
+TEST_F(OlderCopy, AStartOnAnOlderVersionsCopyCarriesTheProgressAndTheJourneyGoesOn) {
+    prepare(2, 5);
+    const auto level = words(2, 5);
+    ASSERT_GE(level.size(), 2u);
+    start();
+    waitFor("mainScene", "", 4000);
+    toLevelList();
+    tapWhenShown("levelCell_5");
+    waitFor("gameScene", "", 8000);
+    ASSERT_TRUE(player->waitForGrid());
+    ASSERT_TRUE(player->spell(level[0]));
+    run("back");
+    waitFor("gameScene", "pause");
+    run("tapName menuBtn");
+    waitFor("mainScene", "");
+    EXPECT_THROW(run("back"), zorvel_test::DriverStopped);
+    ASSERT_EQ(game->finish(), 0);
+
+    // The same progress as an older release left it: one content version back, no last pack.
+    const long long shippedVersion = zorvel_test::queryInt(shippedDb(), "SELECT value FROM settings WHERE name = 'versionDB'");
+    const long long lastPack = zorvel_test::queryInt(shippedDb(), "SELECT max(id) FROM pack");
+    const std::string last = std::to_string(lastPack);
+    zorvel_test::execSql(db(), "BEGIN; UPDATE settings SET value = " + std::to_string(shippedVersion - 1) +
+                                   " WHERE name = 'versionDB'; DELETE FROM word WHERE pack = " + last +
+                                   "; DELETE FROM level WHERE pack = " + last + "; DELETE FROM pack WHERE id = " +
+                                   last + "; COMMIT;");
+    const Progress before = progress();
+
+    start();
+    waitFor("mainScene", "", 4000);
+    EXPECT_EQ(setting("versionDB"), shippedVersion) << "upgraded";
+    EXPECT_EQ(query("SELECT count(*) FROM level WHERE pack = " + last), query("SELECT count(*) FROM level WHERE pack = 1"))
+        << "the new pack is there";
+    const Progress carried = progress();
+    EXPECT_EQ(carried.coins, before.coins);
+    EXPECT_EQ(carried.scores, before.scores);
+    EXPECT_EQ(carried.guessedWords, before.guessedWords);
+    EXPECT_EQ(carried.completed, before.completed);
+    EXPECT_EQ(carried.lastPack, 2);
+    EXPECT_EQ(carried.lastLevel, 5);
+
+    toLevelList();
+    tapWhenShown("levelCell_5");
+    waitFor("gameScene", "", 8000);
+    ASSERT_TRUE(player->waitForGrid());
+    EXPECT_EQ(player->remaining(level).size(), level.size() - 1) << "the half-done level is carried";
+    player->playLevel(level);
+    waitFor("levelEnd", "*", 8000);
+    const Progress done = progress();
+    EXPECT_EQ(done.guessedWords, before.guessedWords + static_cast<long long>(level.size()) - 1)
+        << "every word credited once";
+    EXPECT_EQ(done.completed, before.completed + 1);
+}
+
+}  // namespace
+}  // namespace journey_test
