@@ -29,9 +29,18 @@ protected:
                              "UPDATE settings SET value = " + l + " WHERE name = 'lastLevelPlayed';"
                              "COMMIT;");
     }
-    std::string levelName(int pack, int level) {
-        return std::to_string(query("SELECT count(*) FROM level WHERE pack = " + std::to_string(pack) +
-                                    " AND level = " + std::to_string(level)));
+    // From the level list into `level`, one find of `word`, then out through the pause and the menu.
+    void oneFindThenQuit(int level, const zorvel_test::Spelling& word) {
+        tapWhenShown("levelCell_" + std::to_string(level));
+        waitFor("gameScene", "", 8000);
+        ASSERT_TRUE(player->waitForGrid());
+        ASSERT_TRUE(player->spell(word));
+        run("back");
+        waitFor("gameScene", "pause");
+        run("tapName menuBtn");
+        waitFor("mainScene", "");
+        EXPECT_THROW(run("back"), zorvel_test::DriverStopped);
+        ASSERT_EQ(game->finish(), 0);
     }
     // From the menu through the packs to the level list of the pack the carousel rests on.
     zorvel_test::Screen toLevelList() {
@@ -56,23 +65,14 @@ TEST_F(Progressed, AReturningPlayerComesBackToTheLevelLeftHalfDone) {
     waitFor("mainScene", "", 4000);
     toLevelList();
     EXPECT_EQ(setting("lastPackPlayed"), 2) << "the carousel rests on the last pack played";
-    tapWhenShown("levelCell_12");
-    waitFor("gameScene", "", 8000);
-    ASSERT_TRUE(player->waitForGrid());
-    ASSERT_TRUE(player->spell(level[0]));
+    oneFindThenQuit(12, level[0]);
     const Progress oneFind = progress();
     EXPECT_EQ(oneFind.guessedWords, before.guessedWords + 1);
     EXPECT_EQ(oneFind.coins, before.coins + 1);
-    run("back");
-    waitFor("gameScene", "pause");
-    run("tapName menuBtn");
-    waitFor("mainScene", "");
-    EXPECT_THROW(run("back"), zorvel_test::DriverStopped);
-    ASSERT_EQ(game->finish(), 0);
 
     // Back the next day: no consent, the same pack, the level as it was left.
     start();
-    auto s = waitFor("mainScene", "", 4000);
+    waitFor("mainScene", "", 4000);
     EXPECT_EQ(progress().guessedWords, oneFind.guessedWords);
     toLevelList();
     tapWhenShown("levelCell_12");
@@ -175,7 +175,6 @@ TEST_F(DailyJourney, TwoDaysOfTheDailyPuzzleFromTheMenusClock) {
         tapWhenShown("stopBtn");
         waitFor("gameScene", "", 30000);
         ASSERT_TRUE(player->waitForGrid());
-        const long long theme = query("SELECT max(id) FROM themes WHERE used = 1");
         EXPECT_GT(player->playDaily(zorvel_test::drawnThemeWords(db())), 0);
         waitFor("levelEndThemes", "*", 8000);
         advance(4600);
@@ -187,7 +186,6 @@ TEST_F(DailyJourney, TwoDaysOfTheDailyPuzzleFromTheMenusClock) {
         EXPECT_GT(after.coins, before.coins) << "the puzzle's reward";
         EXPECT_EQ(after.completed, before.completed) << "no pack level credited";
         themes.push_back(query("SELECT count(*) FROM themes WHERE used = 1"));
-        (void)theme;
     }
     EXPECT_EQ(themes, (std::vector<long long>{1, 2})) << "a different theme on the second day";
 }
@@ -269,16 +267,7 @@ TEST_F(OlderCopy, AStartOnAnOlderVersionsCopyCarriesTheProgressAndTheJourneyGoes
     start();
     waitFor("mainScene", "", 4000);
     toLevelList();
-    tapWhenShown("levelCell_5");
-    waitFor("gameScene", "", 8000);
-    ASSERT_TRUE(player->waitForGrid());
-    ASSERT_TRUE(player->spell(level[0]));
-    run("back");
-    waitFor("gameScene", "pause");
-    run("tapName menuBtn");
-    waitFor("mainScene", "");
-    EXPECT_THROW(run("back"), zorvel_test::DriverStopped);
-    ASSERT_EQ(game->finish(), 0);
+    oneFindThenQuit(5, level[0]);
 
     // The same progress as an older release left it: one content version back, no last pack.
     const long long shippedVersion = zorvel_test::queryInt(shippedDb(), "SELECT value FROM settings WHERE name = 'versionDB'");
