@@ -11,7 +11,10 @@ if(TARGET zorvel)
         SOURCES
             ${PROJECT_SOURCE_DIR}/tests/journeys/journeyFixture.cpp
             ${PROJECT_SOURCE_DIR}/tests/journeys/playerTest.cpp
+            ${PROJECT_SOURCE_DIR}/tests/journeys/autopilot.cpp
             ${PROJECT_SOURCE_DIR}/tests/journeys/newPlayerJourneyTest.cpp
+            ${PROJECT_SOURCE_DIR}/tests/journeys/gameKillTest.cpp
+            ${PROJECT_SOURCE_DIR}/tests/journeys/progressJourneyTest.cpp
         LIBS zorvel_level_player)
     target_compile_definitions(journey_tests PRIVATE ZORVEL_GAME_BINARY="$<TARGET_FILE:zorvel>")
     add_dependencies(journey_tests zorvel assets)

@@ -65,11 +65,11 @@ zorvel_test::Screen JourneyTest::waitFor(const std::string& current, const std::
 
 void JourneyTest::tapWhenShown(const std::string& name, double ms) {
     zorvel_test::Screen s = look();
-    for (double waited = 0; waited < ms && !s.has(name); waited += 100) {
+    for (double waited = 0; waited < ms && !s.canTap(name); waited += 100) {
         advance(100);
         s = look();
     }
-    if (!s.has(name))
+    if (!s.canTap(name))
         throw zorvel_test::DriverStopped("no " + name + " on " + s.current + " / " + s.overlay);
     run("tapName " + name);
 }

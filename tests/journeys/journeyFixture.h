@@ -35,7 +35,7 @@ protected:
     // Waits, a step at a time up to `ms`, until the scene (or overlay, when not empty) is there.
     zorvel_test::Screen waitFor(const std::string& current, const std::string& overlay = "*", double ms = 6000);
 
-    // Waits up to `ms` for a shown node of that name, then taps it.
+    // Waits up to `ms` for a shown node of that name to listen, then taps it.
     void tapWhenShown(const std::string& name, double ms = 6000);
 
     std::filesystem::path db() const { return dir / "zorvel.db"; }

@@ -3,6 +3,8 @@
 // the last bubble, the second level reached through the loading screen, the pause, the level
 // list, the second level resumed where it was, the menu, and the back key that ends the game.
 
+#include <cstdlib>
+
 #include "journeyFixture.h"
 
 namespace journey_test {
@@ -111,6 +113,44 @@ TEST_F(NewPlayer, FromTheFirstStartThroughTheTutorialToTheSecondLevelAndOut) {
     EXPECT_THROW(run("back"), zorvel_test::DriverStopped) << "the back key on the menu ends the game";
     EXPECT_EQ(game->finish(), 0);
     EXPECT_EQ(progress().guessedWords, oneFind.guessedWords);
+}
+
+// Leaving the first level between its first find and the tutorial's hint (or a kill there) starts
+// the tutorial afresh with nothing of the level stored, yet the find's banana, scores and
+// guessedWords are already stored: the same word must not be credited a second time.
+TEST_F(NewPlayer, TheTutorialsFirstFindIsCreditedOnceWhenThePlayerLeavesBeforeTheHint) {
+    if (!std::getenv("ZORVEL_KNOWN_FAULTS"))
+        GTEST_SKIP() << "known fault: a find made under the tutorial's help2 is credited at once but the level's "
+                        "state is stored only at the tutorial's hint, so leaving (or a kill) before the hint lets "
+                        "the same word be credited again (ZORVEL_KNOWN_FAULTS=1 runs it)";
+    start();
+    acceptAndGiveAge();
+    const auto level1 = words(1, 1);
+    auto toLevelOne = [&] {
+        run("tapName playBtn");
+        waitFor("selectPack");
+        run("tapName playBtn");
+        waitFor("selectLevel");
+        run("tapName levelCell_1");
+        waitFor("gameScene", "help1", 8000);
+        run("tapName continueBtn");
+        waitFor("gameScene", "help2");
+        ASSERT_TRUE(player->spell(level1[0]));
+    };
+    // Out before the hint's bubble comes up, as soon as the find has flown.
+    player->findMs = 1600;
+    toLevelOne();
+    const Progress once = progress();
+    EXPECT_EQ(once.guessedWords, 1);
+    run("back");
+    waitFor("gameScene", "pause");
+    run("tapName menuBtn");
+    waitFor("mainScene", "");
+    toLevelOne();
+    const Progress again = progress();
+    EXPECT_EQ(again.guessedWords, once.guessedWords) << "the first word credited twice";
+    EXPECT_EQ(again.coins, once.coins);
+    EXPECT_EQ(again.scores, once.scores);
 }
 
 }  // namespace

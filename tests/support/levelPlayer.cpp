@@ -13,12 +13,15 @@ using Bag = std::map<std::string, int>;
 
 struct Db {
     explicit Db(const std::filesystem::path& file) {
-        if (sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        if (sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_close(handle);
             throw std::runtime_error("cannot open " + file.string());
+        }
         sqlite3_busy_timeout(handle, 2000);
     }
     ~Db() { sqlite3_close(handle); }
-    // Every row of a query, as texts.
+    // Every row of a query, as texts. Opened for writing so that a copy left by a killed game can be
+    // recovered on reading, as the game itself would.
     std::vector<std::vector<std::string>> rows(const std::string& sql, const std::vector<long long>& binds = {}) {
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &s, nullptr) != SQLITE_OK)
@@ -62,6 +65,7 @@ void collectTiles(const nlohmann::json& n, bool shown, std::vector<Tile>& out) {
         Tile t;
         t.index = std::atoi(name.c_str() + 8);
         t.dim = n.value("alpha", 1.0) < 1;
+        t.touchable = n.value("touchable", false);
         const auto& kids = n["children"];
         for (size_t k = 0; k < kids.size(); ++k) {
             if (kids[k].value("kind", "") == "text") {
@@ -164,7 +168,18 @@ std::vector<std::string> drawnThemeWords(const std::filesystem::path& db) {
     return out;
 }
 
+void execSql(const std::filesystem::path& db, const std::string& sql) {
+    Db d(db);
+    char* error = nullptr;
+    if (sqlite3_exec(d.handle, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string what = error ? error : "unknown";
+        sqlite3_free(error);
+        throw std::runtime_error("cannot run " + sql + ": " + what);
+    }
+}
+
 long long queryInt(const std::filesystem::path& db, const std::string& sql, long long fallback) {
+    if (!std::filesystem::exists(db)) return fallback;
     Db d(db);
     const auto rows = d.rows(sql);
     if (rows.empty() || rows[0].empty()) return fallback;
@@ -183,6 +198,30 @@ void listTouchable(const nlohmann::json& n, std::string& out) {
         for (const auto& c : n["children"]) listTouchable(c, out);
 }
 }  // namespace
+
+namespace {
+// Whether a subtree listens: -1 none of it has a handler, 0 its handlers are all off, 1 one is on.
+int listens(const nlohmann::json& n) {
+    if (!shownNode(n)) return -1;
+    int best = n.contains("touchable") ? (n.value("touchable", false) ? 1 : 0) : -1;
+    if (n.contains("children"))
+        for (const auto& c : n["children"]) best = std::max(best, listens(c));
+    return best;
+}
+
+bool tappable(const nlohmann::json& n, const std::string& name) {
+    if (!shownNode(n)) return false;
+    if (n.value("name", "") == name && listens(n) == 1) return true;
+    if (n.contains("children"))
+        for (const auto& c : n["children"])
+            if (tappable(c, name)) return true;
+    return false;
+}
+}  // namespace
+
+bool Screen::canTap(const std::string& name) const {
+    return tappable(tree, name);
+}
 
 std::string Screen::touchable() const {
     std::string out;
@@ -229,25 +268,34 @@ void LevelPlayer::takeBackSelection(const Screen& screen) {
 }
 
 bool LevelPlayer::spell(const Spelling& word) {
-    const Screen screen = look();
-    std::vector<bool> used(screen.tiles.size(), false);
-    std::vector<int> taps;
-    for (const auto& piece : word) {
-        bool found = false;
-        // Bright tiles first: a faded one may not answer.
-        for (int pass = 0; pass < 2 && !found; ++pass) {
-            for (size_t k = 0; k < screen.tiles.size() && !found; ++k) {
-                const Tile& t = screen.tiles[k];
-                if (t.dim != (pass == 1) || used[k] || !t.free || t.selected || t.text != piece) continue;
-                used[k] = found = true;
-                taps.push_back(t.index);
+    for (int attempt = 0; attempt < 30; ++attempt) {
+        const Screen screen = look();
+        std::vector<bool> used(screen.tiles.size(), false);
+        std::vector<int> taps;
+        bool listening = true;
+        for (const auto& piece : word) {
+            bool found = false;
+            // Bright tiles first: a faded one may not answer.
+            for (int pass = 0; pass < 2 && !found; ++pass) {
+                for (size_t k = 0; k < screen.tiles.size() && !found; ++k) {
+                    const Tile& t = screen.tiles[k];
+                    if (t.dim != (pass == 1) || used[k] || !t.free || t.selected || t.text != piece) continue;
+                    used[k] = found = true;
+                    listening = listening && t.touchable;
+                    taps.push_back(t.index);
+                }
             }
+            if (!found) return false;
         }
-        if (!found) return false;
+        if (!listening) {
+            run_("advance 100");
+            continue;
+        }
+        for (int t : taps) run_("tapName wordCell" + std::to_string(t));
+        run_("advance " + std::to_string(findMs));
+        return true;
     }
-    for (int t : taps) run_("tapName wordCell" + std::to_string(t));
-    run_("advance " + std::to_string(findMs));
-    return true;
+    return false;
 }
 
 std::vector<Spelling> LevelPlayer::remaining(const std::vector<Spelling>& words) {
@@ -271,6 +319,7 @@ int LevelPlayer::playLevel(const std::vector<Spelling>& words) {
     takeBackSelection(look());
     int spelt = 0;
     for (const auto& w : remaining(words)) {
+        if (!look().overlay.empty()) return spelt;
         if (!spell(w)) throw std::runtime_error("the free tiles cannot spell a word still to find");
         ++spelt;
     }

@@ -41,8 +41,12 @@ using Spelling = std::vector<std::string>;
 std::vector<Spelling> packLevelWords(const std::filesystem::path& db, int pack, int level);
 // The words of the daily themes the database marks as drawn; their cuts are read off the tiles.
 std::vector<std::string> drawnThemeWords(const std::filesystem::path& db);
-// One integer from a query on the database (settings, counters); `fallback` when there is none.
+// One integer from a query on the database (settings, counters); `fallback` when there is no
+// such row or no database yet.
 long long queryInt(const std::filesystem::path& db, const std::string& sql, long long fallback = 0);
+
+// Runs statements on a database file (tests that prepare a player's progress before a start).
+void execSql(const std::filesystem::path& db, const std::string& sql);
 
 // A tile as the dump shows it.
 struct Tile {
@@ -51,6 +55,7 @@ struct Tile {
     bool free = false;      // shown and not part of a found word
     bool selected = false;  // tapped into the word being spelt
     bool dim = false;       // faded, as the tutorial fades the tiles it does not want
+    bool touchable = false; // listening for taps now
 };
 
 // The scene names and the grid's tiles of one dump.
@@ -60,6 +65,8 @@ struct Screen {
     nlohmann::json tree;
     // Whether a shown node of that name (or, with byText, a shown text) is on the screen.
     bool has(const std::string& key, bool byText = false) const;
+    // Whether a shown node of that name listens for taps now.
+    bool canTap(const std::string& name) const;
     // The names of the shown nodes that answer a touch, for messages.
     std::string touchable() const;
 };
@@ -74,8 +81,9 @@ public:
     bool waitForGrid(double ms = 8000);
     // Plays the level on the screen to its end: takes back a half-spelt word, works out which of
     // `words` are still to find from the free tiles, and spells each, waiting out its find.
-    // Returns how many words it spelt; throws std::runtime_error when the tiles cannot be
-    // spelt into the words.
+    // Returns how many words it spelt; stops early when a dialog or bubble comes up over the
+    // level (the caller answers it and plays on); throws std::runtime_error when the tiles
+    // cannot be spelt into the words.
     int playLevel(const std::vector<Spelling>& words);
     // The words of `words` still to find on the screen: those whose tiles make up the free tiles.
     // Throws std::runtime_error when no choice of them does.
@@ -83,7 +91,8 @@ public:
     // The same for a daily puzzle, whose cuts are read off the tiles: `candidates` are the words
     // the puzzle may hold (more than it holds is fine).
     int playDaily(const std::vector<std::string>& candidates);
-    // Spells one word from free tiles; false when the free tiles cannot spell it.
+    // Spells one word from free tiles, waiting up to 3 s for them to listen; false when the free
+    // tiles cannot spell it.
     bool spell(const Spelling& word);
 
     // How long a find takes to fly and settle, in ms of the game's clock.

@@ -1,0 +1,208 @@
+// The whole game killed at random moments: lanes of journeys from a player who has just finished
+// the first level through the next levels of pack 1 (the level list, the bubble of level 3, the
+// level ends, the adverts between levels), each run by the game binary and killed after a random
+// time, then started again on what it left. After every kill the progress
+// is at least what the game had acknowledged before (the steps whose marks it printed), nothing
+// is credited past the words a player could have found, and the journey goes on to its end, every
+// level played out by the test player. ZORVEL_KILL_SEED changes the seed; the run prints it.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <random>
+#include <thread>
+
+#include "autopilot.h"
+#include "journeyFixture.h"
+
+namespace journey_test {
+namespace {
+
+constexpr int kLanes = 6;
+constexpr int kKills = 204;
+constexpr long long kGoal = 5;  // completed levels at the end of a lane's journey
+
+struct Tally {
+    long long words = 0, tiles = 0;
+};
+
+// Words and tiles of the first `levels` levels of pack 1, and the level after them.
+Tally packOne(int levels) {
+    Tally t;
+    for (int l = 1; l <= levels; ++l)
+        for (const auto& w : zorvel_test::packLevelWords(shippedDb(), 1, l)) {
+            ++t.words;
+            t.tiles += static_cast<long long>(w.size());
+        }
+    return t;
+}
+
+struct Seen {
+    long long coins = 0, scores = 0, guessedWords = 0, completed = 0;
+};
+
+Seen read(const std::filesystem::path& db) {
+    auto setting = [&](const char* key) {
+        return zorvel_test::queryInt(db, std::string("SELECT value FROM settings WHERE name = '") + key + "'");
+    };
+    return {setting("coins"), setting("scores"), setting("guessedWords"),
+            zorvel_test::queryInt(db, "SELECT count(*) FROM level WHERE completed = 1")};
+}
+
+// Kills a child after a delay unless told the run is over first.
+class Killer {
+public:
+    Killer(zorvel_test::GameProcess& game, std::chrono::milliseconds after)
+        : thread_([this, &game, after] {
+              std::unique_lock lock(m_);
+              if (!cv_.wait_for(lock, after, [this] { return done_; })) {
+                  fired = true;
+                  game.kill();
+              }
+          }) {}
+    ~Killer() {
+        {
+            std::lock_guard lock(m_);
+            done_ = true;
+        }
+        cv_.notify_all();
+        thread_.join();
+    }
+    std::atomic<bool> fired{false};
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+struct LaneResult {
+    int kills = 0, rounds = 0, starts = 0;
+    std::vector<std::string> faults;
+};
+
+// Plays from `dir` as it stands until `completed` levels are done, and closes the game cleanly.
+void playUntil(const std::filesystem::path& dir, long long completed) {
+    zorvel_test::GameProcess game(ZORVEL_GAME_BINARY, dir);
+    Autopilot pilot([&game](const std::string& line) { return game.run(line); }, dir);
+    for (int steps = 0; steps < 600 && pilot.completed() < completed; ++steps) pilot.step();
+    ASSERT_EQ(pilot.completed(), completed);
+    pilot.step();  // on to the level end's Continue
+    EXPECT_EQ(game.finish(), 0);
+}
+
+void runLane(int lane, unsigned seed, int quota, const std::filesystem::path& root,
+             const std::filesystem::path& start, LaneResult& result) {
+    std::mt19937 random(seed + static_cast<unsigned>(lane) * 7919u);
+    std::uniform_int_distribution<int> offset(40, 2600);
+    const Tally goal = packOne(static_cast<int>(kGoal));
+    auto fault = [&](const std::string& what) { result.faults.push_back("lane " + std::to_string(lane) + ": " + what); };
+    while (result.kills < quota && result.faults.empty()) {
+        const auto dir = root / ("lane" + std::to_string(lane) + "-round" + std::to_string(result.rounds++));
+        std::filesystem::copy(start, dir, std::filesystem::copy_options::recursive);
+        Seen acked = read(dir / "zorvel.db");
+        bool reached = false;
+        std::string history;
+        for (int attempt = 0; !reached && result.faults.empty(); ++attempt) {
+            if (attempt > 400) {
+                fault("the journey made no way in 400 starts");
+                break;
+            }
+            zorvel_test::GameProcess game(ZORVEL_GAME_BINARY, dir);
+            ++result.starts;
+            const bool willKill = result.kills < quota;
+            const auto after = std::chrono::milliseconds(willKill ? offset(random) : 3'600'000);
+            std::string lastStep = "the start";
+            bool killed = false;
+            {
+                Killer killer(game, after);
+                Autopilot pilot([&game](const std::string& line) { return game.run(line); }, dir);
+                try {
+                    for (int steps = 0; steps < 600; ++steps) {
+                        lastStep = pilot.step();
+                        // The step's mark came back: what the database holds now is acknowledged.
+                        const Seen now = read(dir / "zorvel.db");
+                        if (now.completed >= kGoal) {
+                            reached = true;
+                            break;
+                        }
+                        acked = now;
+                    }
+                    if (!reached) fault("600 steps without reaching the goal, last: " + lastStep);
+                } catch (const zorvel_test::DriverStopped& e) {
+                    if (!killer.fired) fault("the game stopped unkilled after " + lastStep + ": " + e.what());
+                } catch (const std::exception& e) {
+                    if (!killer.fired) fault("after " + lastStep + ": " + e.what());
+                }
+                killed = killer.fired;
+            }
+            game.kill();
+            game.finish();
+            if (killed) ++result.kills;
+            if (reached && !killed) break;
+            // What the next start will find.
+            const Seen now = read(dir / "zorvel.db");
+            const std::string where = "killed after " + lastStep + " (" + std::to_string(after.count()) + " ms)";
+            if (now.coins < acked.coins || now.scores < acked.scores || now.guessedWords < acked.guessedWords ||
+                now.completed < acked.completed)
+                fault(where + ": progress went back");
+            const Tally bound = packOne(static_cast<int>(now.completed) + 1);
+            if (now.guessedWords > bound.words || now.scores > 10 * bound.tiles)
+                fault(where + ": more credited than the words there are to find");
+            history += "\n  " + where + ": words " + std::to_string(now.guessedWords) + ", scores " +
+                       std::to_string(now.scores) + ", completed " + std::to_string(now.completed);
+            acked = now;
+        }
+        if (!result.faults.empty()) break;
+        // At the end every word of the finished levels is credited exactly once.
+        const Seen end = read(dir / "zorvel.db");
+        if (end.guessedWords != goal.words)
+            fault("round end: " + std::to_string(end.guessedWords) + " words credited for " + std::to_string(goal.words) +
+                  history);
+        if (end.scores != 10 * goal.tiles)
+            fault("round end: scores " + std::to_string(end.scores) + " for " + std::to_string(goal.tiles) + " tiles");
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+}
+
+TEST(GameKill, JourneysKilledAtRandomMomentsLoseNothingAndCanAlwaysGoOn) {
+    unsigned seed = 20261223;
+    if (const char* s = std::getenv("ZORVEL_KILL_SEED")) seed = static_cast<unsigned>(std::strtoul(s, nullptr, 10));
+    std::printf("kill seed %u (ZORVEL_KILL_SEED to change it)\n", seed);
+    const auto root = std::filesystem::temp_directory_path() / ("zorvel-kill-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+
+    // A player past the tutorial: the first start and level 1 played through without a kill.
+    const auto start = root / "start";
+    playUntil(start, 1);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+
+    std::vector<LaneResult> results(kLanes);
+    std::vector<std::thread> lanes;
+    for (int lane = 0; lane < kLanes; ++lane)
+        lanes.emplace_back(runLane, lane, seed, (kKills + kLanes - 1) / kLanes, root, start, std::ref(results[static_cast<size_t>(lane)]));
+    for (auto& t : lanes) t.join();
+
+    int kills = 0, rounds = 0, starts = 0;
+    for (const auto& r : results) {
+        kills += r.kills;
+        rounds += r.rounds;
+        starts += r.starts;
+        for (const auto& f : r.faults) ADD_FAILURE() << f;
+    }
+    std::printf("%d kills over %d journeys (%d starts of the game)\n", kills, rounds, starts);
+    EXPECT_GE(kills, 200);
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+}
+
+}  // namespace
+}  // namespace journey_test
