@@ -20,7 +20,8 @@
 #include "scripts/notifications.h"
 
 // The build's version (the project's) and the game's configured one are one number.
-static_assert(zorvel::config::version == ZORVEL_APP_VERSION, "config.h and CMakeLists.txt disagree on the version");
+static_assert(zorvel::config::version == ZORVEL_APP_VERSION,
+              "config.h and CMakeLists.txt disagree on the version");
 
 namespace {
 
@@ -71,7 +72,8 @@ void openLevelFromCommandLine(const std::string& which) {
     const auto levels = pack >= 1 && pack <= static_cast<int>(levelsAtPack.size())
                             ? db.readLevelAllStringWherePack(pack)
                             : std::vector<zorvel::LevelRow>{};
-    auto row = std::find_if(levels.begin(), levels.end(), [level](const auto& r) { return r.level == level; });
+    auto row =
+        std::find_if(levels.begin(), levels.end(), [level](const auto& r) { return r.level == level; });
     if (row == levels.end())
         throw std::runtime_error("--level " + which + ": there is no level " + std::to_string(level) +
                                  " in pack " + std::to_string(pack));
@@ -124,7 +126,8 @@ int main(int argc, char** argv) {
     if (auto it = options.extra.find("level"); it != options.extra.end()) {
         levelToOpen = it->second;
         if (options.error.empty() && !levelOptionValid(*levelToOpen))
-            options.error = "--level wants PACK,LEVEL (e.g. 1,3) or \"continue\", not \"" + *levelToOpen + "\"";
+            options.error =
+                "--level wants PACK,LEVEL (e.g. 1,3) or \"continue\", not \"" + *levelToOpen + "\"";
     }
     engine::App& app = engine::app();
     return app.run(options, [&app] {

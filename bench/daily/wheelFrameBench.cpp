@@ -61,7 +61,8 @@ std::vector<SDL_Vertex> cutToScreen(std::vector<SDL_Vertex> poly) {
     cut([](const SDL_Vertex& v) { return v.position.y; });
     cut([](const SDL_Vertex& v) { return kHeight - v.position.y; });
     std::vector<SDL_Vertex> triangles;
-    for (size_t i = 2; i < poly.size(); ++i) triangles.insert(triangles.end(), {poly[0], poly[i - 1], poly[i]});
+    for (size_t i = 2; i < poly.size(); ++i)
+        triangles.insert(triangles.end(), {poly[0], poly[i - 1], poly[i]});
     return triangles;
 }
 
@@ -93,7 +94,8 @@ void collect(const engine::Node& n, engine::Renderer& r, engine::TextEngine& tex
     const double alpha = n.contentAlpha();
     if (alpha <= 0) return;
     if (n.kind() == engine::NodeKind::Group || n.kind() == engine::NodeKind::ScrollView) {
-        for (const auto& c : static_cast<const engine::Group&>(n).children()) collect(*c, r, text, sdl, scale, out);
+        for (const auto& c : static_cast<const engine::Group&>(n).children())
+            collect(*c, r, text, sdl, scale, out);
         return;
     }
     if (n.kind() == engine::NodeKind::Image) {
@@ -138,7 +140,8 @@ double microsPerCall(const std::function<void()>& fn, int iterations) {
 }  // namespace
 
 int main() {
-    const auto data = std::filesystem::temp_directory_path() / ("zorvel-wheel-bench-" + std::to_string(getpid()));
+    const auto data =
+        std::filesystem::temp_directory_path() / ("zorvel-wheel-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(data);
     engine::AppOptions o;
     o.headless = true;

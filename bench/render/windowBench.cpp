@@ -40,7 +40,8 @@ constexpr double kPerLevelMs = 1200;
 double cpuMs() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 +
+           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
 }
 
 double residentMiB() {
@@ -51,7 +52,8 @@ double residentMiB() {
 }
 
 std::filesystem::path dataDir(const char* what) {
-    auto d = std::filesystem::temp_directory_path() / (std::string("zorvel-window-bench-") + what + "-" + std::to_string(getpid()));
+    auto d = std::filesystem::temp_directory_path() /
+             (std::string("zorvel-window-bench-") + what + "-" + std::to_string(getpid()));
     std::filesystem::create_directories(d);
     return d;
 }
@@ -121,7 +123,8 @@ int idleChild() {
             cpu0 = cpuMs();
             after(kIdleMs, [] {
                 std::printf("frames %llu cpu %.3f\n",
-                            static_cast<unsigned long long>(engine::app().framesPresented() - frames0), cpuMs() - cpu0);
+                            static_cast<unsigned long long>(engine::app().framesPresented() - frames0),
+                            cpuMs() - cpu0);
                 std::fflush(stdout);
                 engine::sys().requestExit();
             });
@@ -134,23 +137,24 @@ int memoryChild() {
     static double first = 0;
     return runGame("memory", [] {
         order = levels(kLevels);
-        engine::timeline().timer({.delay = kPerLevelMs, .count = static_cast<int>(order.size()), .onFire = [](int n) {
-            auto* r = engine::app().renderer();
-            if (n == 1) {
-                first = residentMiB();
-                std::fprintf(stderr, "first: %zu images %.1f MiB, %zu texts\n", r->cachedImageTextures(),
-                             r->imageTextureBytes() / 1048576.0, r->cachedTextTextures());
-            }
-            if (n == static_cast<int>(order.size())) {
-                std::fprintf(stderr, "last: %zu images %.1f MiB, %zu texts\n", r->cachedImageTextures(),
-                             r->imageTextureBytes() / 1048576.0, r->cachedTextTextures());
-                std::printf("levels %d first %.1f last %.1f\n", n, first, residentMiB());
-                std::fflush(stdout);
-                engine::sys().requestExit();
-                return;
-            }
-            gotoLevel(order[n].first, order[n].second);
-        }});
+        engine::timeline().timer(
+            {.delay = kPerLevelMs, .count = static_cast<int>(order.size()), .onFire = [](int n) {
+                 auto* r = engine::app().renderer();
+                 if (n == 1) {
+                     first = residentMiB();
+                     std::fprintf(stderr, "first: %zu images %.1f MiB, %zu texts\n", r->cachedImageTextures(),
+                                  r->imageTextureBytes() / 1048576.0, r->cachedTextTextures());
+                 }
+                 if (n == static_cast<int>(order.size())) {
+                     std::fprintf(stderr, "last: %zu images %.1f MiB, %zu texts\n", r->cachedImageTextures(),
+                                  r->imageTextureBytes() / 1048576.0, r->cachedTextTextures());
+                     std::printf("levels %d first %.1f last %.1f\n", n, first, residentMiB());
+                     std::fflush(stdout);
+                     engine::sys().requestExit();
+                     return;
+                 }
+                 gotoLevel(order[n].first, order[n].second);
+             }});
     });
 }
 
@@ -158,8 +162,10 @@ int memoryChild() {
 // only waits on events: what an idle window costs at the least.
 int baselineChild() {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return 1;
-    SDL_Window* w = SDL_CreateWindow("baseline", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight, 0);
-    SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    SDL_Window* w =
+        SDL_CreateWindow("baseline", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight, 0);
+    SDL_Renderer* r =
+        w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
     if (!r && w) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
     if (!r) return 1;
     SDL_RenderClear(r);
@@ -171,7 +177,8 @@ int baselineChild() {
         const Uint64 now = SDL_GetTicks64();
         if (cpu0 < 0 && now >= start + static_cast<Uint64>(kSettleMs)) cpu0 = cpuMs();
         if (now >= start + static_cast<Uint64>(kSettleMs + kIdleMs)) break;
-        const Uint64 until = cpu0 < 0 ? start + static_cast<Uint64>(kSettleMs) : start + static_cast<Uint64>(kSettleMs + kIdleMs);
+        const Uint64 until = cpu0 < 0 ? start + static_cast<Uint64>(kSettleMs)
+                                      : start + static_cast<Uint64>(kSettleMs + kIdleMs);
         if (SDL_WaitEventTimeout(&ev, static_cast<int>(until - now)) && ev.type == SDL_QUIT) break;
     }
     std::printf("frames 0 cpu %.3f\n", cpuMs() - cpu0);
@@ -184,7 +191,8 @@ int baselineChild() {
 
 // Runs this program again as `mode` with SDL's `driver`, returning what it printed.
 std::string child(const std::string& self, const char* mode, const char* driver) {
-    std::string cmd = "SDL_RENDER_DRIVER=" + std::string(driver) + " SDL_AUDIODRIVER=none '" + self + "' " + mode + " 2>/dev/null";
+    std::string cmd = "SDL_RENDER_DRIVER=" + std::string(driver) + " SDL_AUDIODRIVER=none '" + self + "' " +
+                      mode + " 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return "";
     std::string out;
@@ -201,7 +209,8 @@ pid_t startDisplay(bool& ok) {
     const char* display = ":97";
     pid_t pid = fork();
     if (pid == 0) {
-        execlp("Xvfb", "Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
         _exit(127);
     }
     if (pid < 0) {
@@ -237,7 +246,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
-    std::printf("%-10s %-36s %12s %12s %8s %s\n", "renderer", "figure", "measured", "baseline", "ratio", "goal");
+    std::printf("%-10s %-36s %12s %12s %8s %s\n", "renderer", "figure", "measured", "baseline", "ratio",
+                "goal");
     for (const char* driver : {"software", "opengl"}) {
         unsigned long long frames = 0;
         double cpu = 0, baseCpu = 0;
@@ -249,9 +259,10 @@ int main(int argc, char** argv) {
             std::printf("%-10s idle level: the run failed (%s)\n", driver, idle.c_str());
             continue;
         }
-        std::printf("%-10s %-36s %12llu %12s %8s %s\n", driver, "idle level: frames in 10 s", frames, "-", "-", "0");
-        std::printf("%-10s %-36s %10.2fms %10.2fms %7.2fx %s\n", driver, "idle level: CPU over 10 s", cpu, baseCpu,
-                    baseCpu > 0 ? cpu / baseCpu : 0.0, "1.2x");
+        std::printf("%-10s %-36s %12llu %12s %8s %s\n", driver, "idle level: frames in 10 s", frames, "-",
+                    "-", "0");
+        std::printf("%-10s %-36s %10.2fms %10.2fms %7.2fx %s\n", driver, "idle level: CPU over 10 s", cpu,
+                    baseCpu, baseCpu > 0 ? cpu / baseCpu : 0.0, "1.2x");
         int n = 0;
         double first = 0, last = 0;
         const std::string mem = child(self, "--memory", driver);
@@ -260,7 +271,8 @@ int main(int argc, char** argv) {
             continue;
         }
         std::printf("%-10s %-36s %10.1fMiB %9.1fMiB %7.2fx %s\n", driver,
-                    ("resident after " + std::to_string(n) + " levels").c_str(), last, first, last / first, "1.15x");
+                    ("resident after " + std::to_string(n) + " levels").c_str(), last, first, last / first,
+                    "1.15x");
     }
     std::fflush(stdout);
     if (xvfb > 0) {

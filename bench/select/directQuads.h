@@ -80,7 +80,8 @@ private:
             if (g.clipChildren) {
                 const auto a = g.localToContent({0, 0}), z = g.localToContent({g.clipWidth, g.clipHeight});
                 clips_.push_back({static_cast<int>(a.x * scale_), static_cast<int>(a.y * scale_),
-                                  static_cast<int>((z.x - a.x) * scale_), static_cast<int>((z.y - a.y) * scale_)});
+                                  static_cast<int>((z.x - a.x) * scale_),
+                                  static_cast<int>((z.y - a.y) * scale_)});
                 clip = static_cast<int>(clips_.size()) - 1;
             }
             for (const auto& c : g.children()) visit(*c, clip);

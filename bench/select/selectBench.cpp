@@ -171,7 +171,8 @@ double packReads() {
     const auto counts = d.readLevelsAtPack();
     double sum = static_cast<double>(d.readOneValueFromSettingsTbl("lastPackPlayed") + counts.size());
     for (const auto& p : packs)
-        if (p.open == 1 && p.completed == 0) sum += static_cast<double>(d.readLevelAllStringWherePack(p.id).size());
+        if (p.open == 1 && p.completed == 0)
+            sum += static_cast<double>(d.readLevelAllStringWherePack(p.id).size());
     return sum;
 }
 
@@ -179,7 +180,8 @@ double levelReads(int pack) {
     auto& d = zorvel::db();
     const auto rows = d.readLevelAllStringWherePack(pack);
     const auto counts = d.readLevelsAtPack();
-    return static_cast<double>(rows.size() + counts.size() + d.readOneValueFromSettingsTbl("lastLevelPlayed"));
+    return static_cast<double>(rows.size() + counts.size() +
+                               d.readOneValueFromSettingsTbl("lastLevelPlayed"));
 }
 
 double readMicros(const std::function<double()>& reads, int iterations) {
@@ -200,7 +202,8 @@ struct FirstRow {
 
 // The first frame after entering, from a fresh app each time (nothing of the scene decoded
 // yet), against the steady frames that follow. `enter` goes to the scene.
-FirstRow firstFrame(const char* what, const std::function<void()>& before, const std::function<void()>& enter) {
+FirstRow firstFrame(const char* what, const std::function<void()>& before,
+                    const std::function<void()>& enter) {
     std::vector<double> firsts, steadies;
     for (int i = 0; i < 5; ++i) {
         start();
@@ -252,26 +255,32 @@ int main() {
         engine::app().advance(1000.0 / 60.0);
     };
     // As it will be once the main menu decodes what pack selection names for it.
-    firsts.push_back(firstFrame("selectPack, decoded ahead", [] {
-        decodeAtlases();
-        for (const auto& file : zorvel::selectPack::picturesOfPackSelection()) engine::app().preloadImage(file);
-    }, enterPacks));
-    firsts.push_back(firstFrame("selectPack, other atlases decoded", [] {
-        const auto& v = zorvel::gv();
-        for (const auto& sheet : {v.gameSpritesSprSheet, v.menuSpritesSprSheet, v.dialogSpritesSprSheet})
-            engine::app().preloadImage(sheet->file());
-    }, enterPacks));
+    firsts.push_back(firstFrame(
+        "selectPack, decoded ahead",
+        [] {
+            decodeAtlases();
+            for (const auto& file : zorvel::selectPack::picturesOfPackSelection())
+                engine::app().preloadImage(file);
+        },
+        enterPacks));
+    firsts.push_back(firstFrame(
+        "selectPack, other atlases decoded",
+        [] {
+            const auto& v = zorvel::gv();
+            for (const auto& sheet : {v.gameSpritesSprSheet, v.menuSpritesSprSheet, v.dialogSpritesSprSheet})
+                engine::app().preloadImage(sheet->file());
+        },
+        enterPacks));
     firsts.push_back(firstFrame("selectPack, nothing decoded", none, enterPacks));
     // Through the play button after a second on the pack's page, the way players come.
-    firsts.push_back(firstFrame(
-        "selectLevel from the play button", decodeAtlases, [&] {
-            enterPacks();
-            drawTree();
-            engine::app().advance(1000);
-            const auto error = engine::app().runCommand("tapName playBtn");
-            if (!error.empty() || engine::scenes().getSceneName("current") != "selectLevel")
-                std::fprintf(stderr, "the play button did not open level selection: %s\n", error.c_str());
-        }));
+    firsts.push_back(firstFrame("selectLevel from the play button", decodeAtlases, [&] {
+        enterPacks();
+        drawTree();
+        engine::app().advance(1000);
+        const auto error = engine::app().runCommand("tapName playBtn");
+        if (!error.empty() || engine::scenes().getSceneName("current") != "selectLevel")
+            std::fprintf(stderr, "the play button did not open level selection: %s\n", error.c_str());
+    }));
     // From the pause overlay or a finished replay nothing was decoded ahead.
     firsts.push_back(firstFrame("selectLevel entered cold", decodeAtlases, [] {
         gotoLevels(1);

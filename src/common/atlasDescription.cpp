@@ -108,8 +108,8 @@ std::optional<Description> fromJson(const std::string& text, std::string* error)
         const FrameRect& f = d.sheet.frames[k];
         if (f.x < 0 || f.y < 0 || f.width < 0 || f.height < 0 || f.width > sheetW - f.x ||
             f.height > sheetH - f.y)
-            return fail("frame " + std::to_string(k + 1) + " lies outside its " + std::to_string(sheetW) + "x" +
-                        std::to_string(sheetH) + " sheet");
+            return fail("frame " + std::to_string(k + 1) + " lies outside its " + std::to_string(sheetW) +
+                        "x" + std::to_string(sheetH) + " sheet");
     }
     for (const auto& [name, n] : d.frameIndex) {
         if (n < 1 || n > static_cast<int>(d.sheet.frames.size()))

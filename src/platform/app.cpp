@@ -112,7 +112,7 @@ struct App::Impl {
     bool mustRedraw = true;         // the window lost what it showed (exposed, resized)
     std::uint64_t framesPresented = 0;
     bool touching() const { return mouseDown || !fingers.empty(); }
-    double drawScale = 1;           // pixels per content unit in the window
+    double drawScale = 1;  // pixels per content unit in the window
 };
 
 void App::Impl::layoutWindow() {
@@ -194,8 +194,8 @@ std::string App::Impl::setup(App& app, const AppOptions& o, bool forceHeadless) 
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         // Android's back key comes to the game as a key instead of closing the activity.
         SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-        window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_ALLOW_HIGHDPI);
+        window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                  height, SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window) return std::string("cannot open a window: ") + SDL_GetError();
         sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -261,7 +261,8 @@ std::string App::Impl::setup(App& app, const AppOptions& o, bool forceHeadless) 
     renderer->setScale(m.scale);
     // A window draws what scenes make soon after they make it: decoding starts at once on the
     // renderer's workers. Headless runs draw only screenshots and decode when they do.
-    if (window) setPictureWantedHook([r = renderer.get()](const std::string& file) { r->requestImage(file); });
+    if (window)
+        setPictureWantedHook([r = renderer.get()](const std::string& file) { r->requestImage(file); });
     drawScale = m.scale;
     viewport = {0, 0, m.pixelWidth, m.pixelHeight};
     if (window) {
@@ -497,7 +498,8 @@ bool App::handleSdlEvent(const SDL_Event& ev) {
             if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 impl_->layoutWindow();
                 impl_->mustRedraw = true;
-            } else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SHOWN ||
+            } else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                       ev.window.event == SDL_WINDOWEVENT_SHOWN ||
                        ev.window.event == SDL_WINDOWEVENT_RESTORED) {
                 impl_->mustRedraw = true;
             } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !impl_->suspended) {
@@ -619,7 +621,8 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
         std::fprintf(stderr, "zorvel: %s\n", e.what());
         if (!options.headless && impl_->window)
             SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zorvel",
-                                     e.playerText().empty() ? e.what() : e.playerText().c_str(), impl_->window);
+                                     e.playerText().empty() ? e.what() : e.playerText().c_str(),
+                                     impl_->window);
     };
     try {
         if (onStart) onStart();
@@ -664,10 +667,10 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
                 SDL_PushEvent(&e);
             });
         bool drawnOnce = false;
-        std::uint64_t drawn = 0;   // what the window shows, by its fingerprint
-        double plannedWait = 0;    // ms the loop meant to sleep before this step
+        std::uint64_t drawn = 0;  // what the window shows, by its fingerprint
+        double plannedWait = 0;   // ms the loop meant to sleep before this step
         SDL_Event ev;
-        bool wokenBy = false;      // `ev` holds the event that ended the last sleep
+        bool wokenBy = false;  // `ev` holds the event that ended the last sleep
         try {
             bool quit = false;
             while (!quit && !sys().exitRequested()) {

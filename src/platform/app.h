@@ -55,11 +55,11 @@ struct AppOptions {
     std::string error;                         // set when the command line is unusable
 
     // Set by the program rather than the command line: who the app is.
-    std::string title = "app";       // window title
-    std::string appVersion{};        // what the system services report as the app's version
+    std::string title = "app";        // window title
+    std::string appVersion{};         // what the system services report as the app's version
     std::string installName = "app";  // the folder under share/ an installed copy keeps its files in
-    std::string resourceMarker{};    // a file every complete asset tree holds
-    std::string iconFile{};          // the window's icon, relative to the asset tree
+    std::string resourceMarker{};     // a file every complete asset tree holds
+    std::string iconFile{};           // the window's icon, relative to the asset tree
     int fps = 60;
 };
 // Parses the arguments after the program name.

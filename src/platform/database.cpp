@@ -175,8 +175,9 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& file, Mode
         rc = sqlite3_open_v2(file.c_str(), &handle, flags, nullptr);
     }
     if (rc != SQLITE_OK) {
-        if (fault) *fault = faultFromSqlite(handle ? sqlite3_extended_errcode(handle) : rc,
-                                            handle ? sqlite3_system_errno(handle) : 0);
+        if (fault)
+            *fault = faultFromSqlite(handle ? sqlite3_extended_errcode(handle) : rc,
+                                     handle ? sqlite3_system_errno(handle) : 0);
         sqlite3_close(handle);
         return nullptr;
     }

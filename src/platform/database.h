@@ -23,7 +23,7 @@ namespace engine {
 
 // One prepared statement. Values are bound by 1-based parameter index; columns are 0-based.
 class DbStatement {
-  public:
+public:
     explicit DbStatement(sqlite3_stmt* stmt) : stmt_(stmt) {}
     ~DbStatement();
     DbStatement(const DbStatement&) = delete;
@@ -57,14 +57,14 @@ class DbStatement {
     double columnDouble(int column) const;
     std::string columnText(int column) const;
 
-  private:
+private:
     sqlite3_stmt* stmt_;
     bool failed_ = false;
 };
 
 // One open connection to a database file.
 class Database {
-  public:
+public:
     enum class Mode {
         ReadOnly,   // never writes, never creates side files: safe on a read-only resource tree
         ReadWrite,  // the file must exist
@@ -135,7 +135,7 @@ class Database {
     std::vector<std::string> tableNames();
     std::string errorMessage() const;
 
-  private:
+private:
     explicit Database(sqlite3* db) : db_(db) {}
     void noteFailedWrite();
     sqlite3* db_;
