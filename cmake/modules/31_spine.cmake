@@ -29,6 +29,7 @@ add_executable(spine_bench bench/spine/spineBench.cpp tests/spine/gameDbFixture.
 zorvel_defaults(spine_bench)
 target_compile_definitions(spine_bench PRIVATE ZORVEL_ASSETS_DIR="${ZORVEL_ASSETS_DIR}")
 target_link_libraries(spine_bench PRIVATE zorvel_game zorvel_bench_report)
+add_dependencies(spine_bench assets)
 add_custom_target(spine_bench_run COMMAND spine_bench DEPENDS spine_bench USES_TERMINAL)
 add_dependencies(bench spine_bench_run)
 
