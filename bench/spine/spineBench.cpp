@@ -3,7 +3,8 @@
 //   grid's state and the remaining words gathered, encoded as JSON and written into the level's
 //   row) against a bare write of exactly the bytes that save stored, into the same row with the
 //   same statement and the same transaction discipline (one autocommitted UPDATE on the same
-//   connection); goal at most 1.2x;
+//   connection); on a level of the median size and on the largest, one word found and a syllable
+//   of the next selected; goal at most 1.2x;
 // - a start that upgrades an older copy of the shipped database against a start on a copy of the
 //   current version holding the same progress plus a durable copy of the shipped file (the file
 //   the upgrade assembles the new copy in); both copy their starting file into place first. What
@@ -108,9 +109,60 @@ int syllablesOf(zorvel::game& g, int w) {
 
 // A level in play with one word found and the first syllable of the next one selected, saved by
 // the game itself, against writing the bytes it stored.
+void saveOf(int pack, int level, const char* which) {
+    using namespace zorvel;
+    engine::scenes().gotoScene(
+        "gameScene", {.params = {{"gameType", "standart"}, {"pack", pack}, {"level", level}, {"completed", 0}}});
+    engine::app().advance(4000);  // until the grid has come in and the tiles take taps
+    auto* scene = dynamic_cast<gameScene*>(engine::scenes().findScene("gameScene"));
+    if (!scene || !scene->getGame()) fail("the level did not open");
+    game& g = *scene->getGame();
+    if (!g.isStandart() || g.helpMode()) fail("the level is not a plain level");
+    tapWord(g, 1, syllablesOf(g, 1));
+    engine::app().advance(2500);
+    tapWord(g, 2, 1);
+    engine::app().advance(500);
+    if (g.remainingWords().empty() || g.remainingWords()[0]) fail("the first word was not found");
+
+    engine::Database& conn = *db().connection();
+    auto stored = [&] {
+        engine::DbStatement* s = conn.prepare("SELECT loadData FROM level WHERE pack = ? AND level = ?");
+        s->bindAll(pack, level);
+        std::string text = s->step() ? s->columnText(0) : "";
+        s->reset();
+        return text;
+    };
+    conn.run("UPDATE level SET loadData = 'NULL' WHERE pack = ? AND level = ?", pack, level);
+    g.saveGame();
+    const std::string bytes = stored();
+    const std::string gathered =
+        encodeLevelState({g.panel().getState(), g.grid().getState(), g.remainingWords()});
+    if (bytes != gathered) fail("the save did not store the level's state");
+
+    // The statement the save runs, bound and stepped without the module's checks around it.
+    const char* sql = "UPDATE level SET loadData = ? WHERE pack = ? AND level = ?";
+    auto bare = [&] {
+        engine::DbStatement* s = conn.prepare(sql);
+        s->bindAll(bytes, pack, level);
+        while (s->step()) {
+        }
+        s->reset();
+    };
+    auto save = [&] { g.saveGame(); };
+    const Compared c = interleaved(5, 15, 100, save, bare);
+    std::printf(
+        "a save of %s (pack %d level %d, %zu tiles, %zu bytes of JSON): %.1f us; a bare write of the same bytes: "
+        "%.1f us; ratio %.3f (passes %.3f to %.3f), goal at most %.1f\n",
+        which, pack, level, g.grid().getCells().size(), bytes.size(), c.measured, c.baseline,
+        c.measured / c.baseline, c.lo, c.hi, kSaveGoal);
+    bench_report::ratio(std::string("save of ") + which + " / bare write of its bytes", c.measured, c.baseline,
+                        kSaveGoal);
+    engine::scenes().gotoScene("parked");
+    engine::scenes().removeScene("gameScene");
+}
+
 void savedState(const fs::path& data) {
     using namespace zorvel;
-    constexpr int kPack = 2, kLevel = 2;
     engine::AppOptions o;
     o.headless = true;
     o.platform = "android";
@@ -125,61 +177,10 @@ void savedState(const fs::path& data) {
     rebuildGv();
     countStartAndReadFlags();  // the database opened as a start opens it
     db().writeOneValueToSettingsTbl("firstPlay", 1);
-    engine::scenes().gotoScene(
-        "gameScene", {.params = {{"gameType", "standart"}, {"pack", kPack}, {"level", kLevel}, {"completed", 0}}});
-    engine::app().advance(2000);
-    auto* scene = dynamic_cast<gameScene*>(engine::scenes().findScene("gameScene"));
-    if (!scene || !scene->getGame()) fail("pack 2 level 2 did not open");
-    game& g = *scene->getGame();
-    if (!g.isStandart() || g.helpMode()) fail("pack 2 level 2 is not a plain level");
-    tapWord(g, 1, syllablesOf(g, 1));
-    engine::app().advance(2500);
-    tapWord(g, 2, 1);
-    engine::app().advance(500);
-    if (g.remainingWords().empty() || g.remainingWords()[0]) fail("the first word was not found");
-
-    engine::Database& conn = *db().connection();
-    auto stored = [&] {
-        engine::DbStatement* s = conn.prepare("SELECT loadData FROM level WHERE pack = ? AND level = ?");
-        s->bindAll(kPack, kLevel);
-        std::string text = s->step() ? s->columnText(0) : "";
-        s->reset();
-        return text;
-    };
-    conn.run("UPDATE level SET loadData = 'NULL' WHERE pack = ? AND level = ?", kPack, kLevel);
-    g.saveGame();
-    const std::string bytes = stored();
-    const std::string gathered =
-        encodeLevelState({g.panel().getState(), g.grid().getState(), g.remainingWords()});
-    if (bytes != gathered) fail("the save did not store the level's state");
-
-    // The statement the save runs, bound and stepped without the module's checks around it.
-    const char* sql = "UPDATE level SET loadData = ? WHERE pack = ? AND level = ?";
-    auto bare = [&] {
-        engine::DbStatement* s = conn.prepare(sql);
-        s->bindAll(bytes, kPack, kLevel);
-        while (s->step()) {
-        }
-        s->reset();
-    };
-    auto save = [&] { g.saveGame(); };
-    {
-        LevelState st{g.panel().getState(), g.grid().getState(), g.remainingWords()};
-        std::printf("DBG gather %.2f us\n", medianMicros(15, 200, [&] { LevelState s2{g.panel().getState(), g.grid().getState(), g.remainingWords()}; (void)s2; }));
-        std::printf("DBG toJson %.2f us\n", medianMicros(15, 200, [&] { auto j = toJson(st); (void)j; }));
-        std::printf("DBG encode %.2f us\n", medianMicros(15, 200, [&] { auto j = encodeLevelState(st); (void)j; }));
-        std::printf("DBG setLoadData %.2f us\n", medianMicros(15, 200, [&] { db().setLoadData(kPack, kLevel, bytes); }));
-        std::printf("DBG bare %.2f us\n", medianMicros(15, 200, bare));
-        std::printf("DBG save %.2f us\n", medianMicros(15, 200, save));
-    }
-    const Compared c = interleaved(5, 15, 100, save, bare);
-    std::printf(
-        "a save of a level in play (%zu bytes of JSON, %zu tiles): %.1f us; a bare write of the same bytes: %.1f "
-        "us; ratio %.3f (passes %.3f to %.3f), goal at most %.1f\n",
-        bytes.size(), g.grid().getCells().size(), c.measured, c.baseline, c.measured / c.baseline, c.lo, c.hi,
-        kSaveGoal);
-    bench_report::ratio("save of a level in play / bare write of its bytes", c.measured, c.baseline, kSaveGoal);
-
+    engine::scenes().registerScene("parked", [] { return std::make_unique<engine::Scene>(); });
+    // A level of the median size among the shipped ones, and the largest.
+    saveOf(3, 28, "a median level");
+    saveOf(8, 29, "the largest level");
     engine::scenes().removeAll();
     resetDb();
     engine::app().shutdown();

@@ -1,14 +1,17 @@
 #include "scripts/game/levelState.h"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <set>
+#include <string_view>
 
 #include "common/jsonNumber.h"
 
 namespace zorvel {
 
 using nlohmann::json;
+using namespace std::string_view_literals;
 
 json toJson(const LevelState& state) {
     json cells = json::array();
@@ -33,10 +36,126 @@ json toJson(const LevelState& state) {
             {"wordsIndicArr", words}};
 }
 
+namespace {
+
+// How the stored text is written: compact, bad UTF-8 replaced by U+FFFD. Text that is not UTF-8
+// is refused where it is read from the database; should any still arrive, its bad bytes become
+// U+FFFD rather than stop the level.
+std::string dumpStored(const json& j) {
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// Well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF) with nothing
+// JSON escapes: such text goes into the stored form unchanged.
+bool plainText(const std::string& s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* end = p + s.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            if (c < 0x20 || c == '"' || c == '\\') return false;
+            ++p;
+            continue;
+        }
+        int more = 0;
+        unsigned char lo = 0x80, hi = 0xBF;  // the range of the first continuation byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            if (c == 0xE0) lo = 0xA0;
+            if (c == 0xED) hi = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            if (c == 0xF0) lo = 0x90;
+            if (c == 0xF4) hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (end - p <= more || p[1] < lo || p[1] > hi) return false;
+        for (int k = 2; k <= more; ++k)
+            if (p[k] < 0x80 || p[k] > 0xBF) return false;
+        p += more + 1;
+    }
+    return true;
+}
+
+void putText(std::string& out, const std::string& s) {
+    if (plainText(s)) {
+        out += '"';
+        out += s;
+        out += '"';
+    } else {
+        out += dumpStored(json(s));
+    }
+}
+
+void putInt(std::string& out, int v) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    out.append(digits, end);
+}
+
+void putBool(std::string& out, bool v) {
+    out += v ? "true"sv : "false"sv;
+}
+
+template <class T, class Put>
+void putList(std::string& out, const std::vector<T>& items, Put put) {
+    out += '[';
+    for (size_t k = 0; k < items.size(); ++k) {
+        if (k) out += ',';
+        put(out, items[k]);
+    }
+    out += ']';
+}
+
+}  // namespace
+
+// Written straight into the text rather than through a JSON tree: a save runs after every tap, and
+// building the tree cost three times the database write. The bytes are exactly those of
+// toJson(state) dumped compactly: members in the order a JSON object keeps them (by name), text
+// through the JSON library whenever it needs escaping or replacing.
 std::string encodeLevelState(const LevelState& state) {
-    // Text that is not UTF-8 is refused where it is read from the database; should any still
-    // arrive, its bad bytes become U+FFFD rather than stop the level.
-    return toJson(state).dump(-1, ' ', false, json::error_handler_t::replace);
+    const ControlPanelState& grid = state.controlPanel;
+    size_t kept = state.wordsIndicArr.size();
+    while (kept > 0 && !state.wordsIndicArr[kept - 1]) --kept;
+    std::string out;
+    out.reserve(160 + 120 * grid.cells.size());
+    out += "{\"controlPanel\":{\"cells\":"sv;
+    putList(out, grid.cells, [](std::string& o, const WordCellState& c) {
+        o += "{\"index\":"sv;
+        putInt(o, c.index);
+        o += ",\"isGuess\":"sv;
+        putBool(o, c.isGuess);
+        o += ",\"isSelection\":"sv;
+        putBool(o, c.isSelection);
+        o += ",\"slog\":"sv;
+        putText(o, c.slog);
+        o += ",\"slogAtWordInx\":"sv;
+        putInt(o, c.slogAtWordInx);
+        o += ",\"wordIndex\":"sv;
+        putInt(o, c.wordIndex);
+        o += '}';
+    });
+    out += ",\"slogs\":"sv;
+    putList(out, grid.slogs, putText);
+    out += ",\"wordIndex\":"sv;
+    putList(out, grid.wordIndex, putInt);
+    out += "},\"wordPanel\":{\"indexes\":"sv;
+    putList(out, state.wordPanel.indexes, putInt);
+    out += ",\"slogs\":"sv;
+    putList(out, state.wordPanel.slogs, putText);
+    out += "},\"wordsIndicArr\":["sv;
+    for (size_t k = 0; k < kept; ++k) {
+        if (k) out += ',';
+        if (state.wordsIndicArr[k])
+            putText(out, *state.wordsIndicArr[k]);
+        else
+            out += "null"sv;
+    }
+    out += "]}"sv;
+    return out;
 }
 
 namespace {
