@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string_view>
@@ -80,35 +81,42 @@ bool plainText(const std::string& s) {
     return true;
 }
 
-void putText(std::string& out, const std::string& s) {
-    if (plainText(s)) {
-        out += '"';
-        out += s;
-        out += '"';
-    } else {
-        out += dumpStored(json(s));
+// Writes the stored text into a buffer sized beforehand for the worst case, so nothing is
+// checked or grown on the way.
+class StoredTextWriter {
+  public:
+    // Room for any text: JSON writes at most six bytes for one byte of text ("\\u001f"), and a
+    // number at most eleven.
+    static size_t textRoom(const std::string& s) { return 6 * s.size() + 2; }
+    static constexpr size_t kNumberRoom = 11;
+
+    explicit StoredTextWriter(size_t room) : out_(room, '\0'), at_(out_.data()) {}
+
+    void raw(std::string_view s) {
+        std::memcpy(at_, s.data(), s.size());
+        at_ += s.size();
     }
-}
-
-void putInt(std::string& out, int v) {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-    out.append(digits, end);
-}
-
-void putBool(std::string& out, bool v) {
-    out += v ? "true"sv : "false"sv;
-}
-
-template <class T, class Put>
-void putList(std::string& out, const std::vector<T>& items, Put put) {
-    out += '[';
-    for (size_t k = 0; k < items.size(); ++k) {
-        if (k) out += ',';
-        put(out, items[k]);
+    void put(char c) { *at_++ = c; }
+    void number(int v) { at_ = std::to_chars(at_, at_ + kNumberRoom, v).ptr; }
+    void boolean(bool v) { raw(v ? "true"sv : "false"sv); }
+    void text(const std::string& s) {
+        if (plainText(s)) {
+            put('"');
+            raw(s);
+            put('"');
+        } else {
+            raw(dumpStored(json(s)));
+        }
     }
-    out += ']';
-}
+    std::string finish() {
+        out_.resize(static_cast<size_t>(at_ - out_.data()));
+        return std::move(out_);
+    }
+
+  private:
+    std::string out_;
+    char* at_;
+};
 
 }  // namespace
 
@@ -118,44 +126,69 @@ void putList(std::string& out, const std::vector<T>& items, Put put) {
 // through the JSON library whenever it needs escaping or replacing.
 std::string encodeLevelState(const LevelState& state) {
     const ControlPanelState& grid = state.controlPanel;
+    const WordPanelState& panel = state.wordPanel;
     size_t kept = state.wordsIndicArr.size();
     while (kept > 0 && !state.wordsIndicArr[kept - 1]) --kept;
-    std::string out;
-    out.reserve(160 + 120 * grid.cells.size());
-    out += "{\"controlPanel\":{\"cells\":"sv;
-    putList(out, grid.cells, [](std::string& o, const WordCellState& c) {
-        o += "{\"index\":"sv;
-        putInt(o, c.index);
-        o += ",\"isGuess\":"sv;
-        putBool(o, c.isGuess);
-        o += ",\"isSelection\":"sv;
-        putBool(o, c.isSelection);
-        o += ",\"slog\":"sv;
-        putText(o, c.slog);
-        o += ",\"slogAtWordInx\":"sv;
-        putInt(o, c.slogAtWordInx);
-        o += ",\"wordIndex\":"sv;
-        putInt(o, c.wordIndex);
-        o += '}';
-    });
-    out += ",\"slogs\":"sv;
-    putList(out, grid.slogs, putText);
-    out += ",\"wordIndex\":"sv;
-    putList(out, grid.wordIndex, putInt);
-    out += "},\"wordPanel\":{\"indexes\":"sv;
-    putList(out, state.wordPanel.indexes, putInt);
-    out += ",\"slogs\":"sv;
-    putList(out, state.wordPanel.slogs, putText);
-    out += "},\"wordsIndicArr\":["sv;
-    for (size_t k = 0; k < kept; ++k) {
-        if (k) out += ',';
-        if (state.wordsIndicArr[k])
-            putText(out, *state.wordsIndicArr[k]);
-        else
-            out += "null"sv;
+
+    using W = StoredTextWriter;
+    constexpr std::string_view cellKeys[] = {"{\"index\":"sv, ",\"isGuess\":"sv, ",\"isSelection\":"sv,
+                                             ",\"slog\":"sv, ",\"slogAtWordInx\":"sv, ",\"wordIndex\":"sv};
+    size_t room = 128;  // the fixed members and brackets
+    for (const auto& c : grid.cells) {
+        for (auto key : cellKeys) room += key.size();
+        room += 3 * W::kNumberRoom + 2 * 5 + W::textRoom(c.slog) + 2;
     }
-    out += "]}"sv;
-    return out;
+    for (const auto& t : grid.slogs) room += W::textRoom(t) + 1;
+    for (const auto& t : panel.slogs) room += W::textRoom(t) + 1;
+    room += (grid.wordIndex.size() + panel.indexes.size()) * (W::kNumberRoom + 1);
+    for (size_t k = 0; k < kept; ++k)
+        room += (state.wordsIndicArr[k] ? W::textRoom(*state.wordsIndicArr[k]) : 4) + 1;
+
+    W out(room);
+    auto list = [&out](const auto& items, auto&& put) {
+        out.put('[');
+        for (size_t k = 0; k < items.size(); ++k) {
+            if (k) out.put(',');
+            put(items[k]);
+        }
+        out.put(']');
+    };
+    auto text = [&out](const std::string& t) { out.text(t); };
+    auto number = [&out](int v) { out.number(v); };
+    out.raw("{\"controlPanel\":{\"cells\":"sv);
+    list(grid.cells, [&](const WordCellState& c) {
+        out.raw(cellKeys[0]);
+        out.number(c.index);
+        out.raw(cellKeys[1]);
+        out.boolean(c.isGuess);
+        out.raw(cellKeys[2]);
+        out.boolean(c.isSelection);
+        out.raw(cellKeys[3]);
+        out.text(c.slog);
+        out.raw(cellKeys[4]);
+        out.number(c.slogAtWordInx);
+        out.raw(cellKeys[5]);
+        out.number(c.wordIndex);
+        out.put('}');
+    });
+    out.raw(",\"slogs\":"sv);
+    list(grid.slogs, text);
+    out.raw(",\"wordIndex\":"sv);
+    list(grid.wordIndex, number);
+    out.raw("},\"wordPanel\":{\"indexes\":"sv);
+    list(panel.indexes, number);
+    out.raw(",\"slogs\":"sv);
+    list(panel.slogs, text);
+    out.raw("},\"wordsIndicArr\":["sv);
+    for (size_t k = 0; k < kept; ++k) {
+        if (k) out.put(',');
+        if (state.wordsIndicArr[k])
+            out.text(*state.wordsIndicArr[k]);
+        else
+            out.raw("null"sv);
+    }
+    out.raw("]}"sv);
+    return out.finish();
 }
 
 namespace {
