@@ -1,18 +1,14 @@
 #include "scripts/game/levelState.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstring>
 #include <map>
 #include <set>
-#include <string_view>
 
 #include "common/jsonNumber.h"
 
 namespace zorvel {
 
 using nlohmann::json;
-using namespace std::string_view_literals;
 
 json toJson(const LevelState& state) {
     json cells = json::array();
@@ -37,158 +33,10 @@ json toJson(const LevelState& state) {
             {"wordsIndicArr", words}};
 }
 
-namespace {
-
-// How the stored text is written: compact, bad UTF-8 replaced by U+FFFD. Text that is not UTF-8
-// is refused where it is read from the database; should any still arrive, its bad bytes become
-// U+FFFD rather than stop the level.
-std::string dumpStored(const json& j) {
-    return j.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
-// Well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF) with nothing
-// JSON escapes: such text goes into the stored form unchanged.
-bool plainText(const std::string& s) {
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const auto* end = p + s.size();
-    while (p < end) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            if (c < 0x20 || c == '"' || c == '\\') return false;
-            ++p;
-            continue;
-        }
-        int more = 0;
-        unsigned char lo = 0x80, hi = 0xBF;  // the range of the first continuation byte
-        if (c >= 0xC2 && c <= 0xDF) {
-            more = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            more = 2;
-            if (c == 0xE0) lo = 0xA0;
-            if (c == 0xED) hi = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            more = 3;
-            if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F;
-        } else {
-            return false;
-        }
-        if (end - p <= more || p[1] < lo || p[1] > hi) return false;
-        for (int k = 2; k <= more; ++k)
-            if (p[k] < 0x80 || p[k] > 0xBF) return false;
-        p += more + 1;
-    }
-    return true;
-}
-
-// Writes the stored text into a buffer sized beforehand for the worst case, so nothing is
-// checked or grown on the way.
-class StoredTextWriter {
-  public:
-    // Room for any text: JSON writes at most six bytes for one byte of text ("\\u001f"), and a
-    // number at most eleven.
-    static size_t textRoom(const std::string& s) { return 6 * s.size() + 2; }
-    static constexpr size_t kNumberRoom = 11;
-
-    explicit StoredTextWriter(size_t room) : out_(room, '\0'), at_(out_.data()) {}
-
-    void raw(std::string_view s) {
-        std::memcpy(at_, s.data(), s.size());
-        at_ += s.size();
-    }
-    void put(char c) { *at_++ = c; }
-    void number(int v) { at_ = std::to_chars(at_, at_ + kNumberRoom, v).ptr; }
-    void boolean(bool v) { raw(v ? "true"sv : "false"sv); }
-    void text(const std::string& s) {
-        if (plainText(s)) {
-            put('"');
-            raw(s);
-            put('"');
-        } else {
-            raw(dumpStored(json(s)));
-        }
-    }
-    std::string finish() {
-        out_.resize(static_cast<size_t>(at_ - out_.data()));
-        return std::move(out_);
-    }
-
-  private:
-    std::string out_;
-    char* at_;
-};
-
-}  // namespace
-
-// Written straight into the text rather than through a JSON tree: a save runs after every tap, and
-// building the tree cost three times the database write. The bytes are exactly those of
-// toJson(state) dumped compactly: members in the order a JSON object keeps them (by name), text
-// through the JSON library whenever it needs escaping or replacing.
 std::string encodeLevelState(const LevelState& state) {
-    const ControlPanelState& grid = state.controlPanel;
-    const WordPanelState& panel = state.wordPanel;
-    size_t kept = state.wordsIndicArr.size();
-    while (kept > 0 && !state.wordsIndicArr[kept - 1]) --kept;
-
-    using W = StoredTextWriter;
-    constexpr std::string_view cellKeys[] = {"{\"index\":"sv, ",\"isGuess\":"sv, ",\"isSelection\":"sv,
-                                             ",\"slog\":"sv, ",\"slogAtWordInx\":"sv, ",\"wordIndex\":"sv};
-    size_t room = 128;  // the fixed members and brackets
-    for (const auto& c : grid.cells) {
-        for (auto key : cellKeys) room += key.size();
-        room += 3 * W::kNumberRoom + 2 * 5 + W::textRoom(c.slog) + 2;
-    }
-    for (const auto& t : grid.slogs) room += W::textRoom(t) + 1;
-    for (const auto& t : panel.slogs) room += W::textRoom(t) + 1;
-    room += (grid.wordIndex.size() + panel.indexes.size()) * (W::kNumberRoom + 1);
-    for (size_t k = 0; k < kept; ++k)
-        room += (state.wordsIndicArr[k] ? W::textRoom(*state.wordsIndicArr[k]) : 4) + 1;
-
-    W out(room);
-    auto list = [&out](const auto& items, auto&& put) {
-        out.put('[');
-        for (size_t k = 0; k < items.size(); ++k) {
-            if (k) out.put(',');
-            put(items[k]);
-        }
-        out.put(']');
-    };
-    auto text = [&out](const std::string& t) { out.text(t); };
-    auto number = [&out](int v) { out.number(v); };
-    out.raw("{\"controlPanel\":{\"cells\":"sv);
-    list(grid.cells, [&](const WordCellState& c) {
-        out.raw(cellKeys[0]);
-        out.number(c.index);
-        out.raw(cellKeys[1]);
-        out.boolean(c.isGuess);
-        out.raw(cellKeys[2]);
-        out.boolean(c.isSelection);
-        out.raw(cellKeys[3]);
-        out.text(c.slog);
-        out.raw(cellKeys[4]);
-        out.number(c.slogAtWordInx);
-        out.raw(cellKeys[5]);
-        out.number(c.wordIndex);
-        out.put('}');
-    });
-    out.raw(",\"slogs\":"sv);
-    list(grid.slogs, text);
-    out.raw(",\"wordIndex\":"sv);
-    list(grid.wordIndex, number);
-    out.raw("},\"wordPanel\":{\"indexes\":"sv);
-    list(panel.indexes, number);
-    out.raw(",\"slogs\":"sv);
-    list(panel.slogs, text);
-    out.raw("},\"wordsIndicArr\":["sv);
-    for (size_t k = 0; k < kept; ++k) {
-        if (k) out.put(',');
-        if (state.wordsIndicArr[k])
-            out.text(*state.wordsIndicArr[k]);
-        else
-            out.raw("null"sv);
-    }
-    out.raw("]}"sv);
-    return out.finish();
+    // Text that is not UTF-8 is refused where it is read from the database; should any still
+    // arrive, its bad bytes become U+FFFD rather than stop the level.
+    return toJson(state).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 namespace {
