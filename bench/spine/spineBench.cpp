@@ -157,6 +157,14 @@ void saveOf(int pack, int level, const char* which) {
         c.measured / c.baseline, c.lo, c.hi, kSaveGoal);
     bench_report::ratio(std::string("save of ") + which + " / bare write of its bytes", c.measured, c.baseline,
                         kSaveGoal);
+    // The same bytes through the database module alone: what its checks around the write cost.
+    auto module = [&] { db().setLoadData(pack, level, bytes); };
+    const Compared m = interleaved(5, 15, 100, module, bare);
+    std::printf("  the database module's write of those bytes: %.1f us against %.1f us; ratio %.3f (passes %.3f to "
+                "%.3f), goal at most %.1f\n",
+                m.measured, m.baseline, m.measured / m.baseline, m.lo, m.hi, kSaveGoal);
+    bench_report::ratio(std::string("module write of ") + which + " / bare write", m.measured, m.baseline,
+                        kSaveGoal);
     engine::scenes().gotoScene("parked");
     engine::scenes().removeScene("gameScene");
 }
