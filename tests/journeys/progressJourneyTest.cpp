@@ -135,13 +135,13 @@ Cover coverOf(const nlohmann::json& tree, const std::string& cover, std::map<lon
     return c;
 }
 
-// The last four levels of pack 1 played one after another through their level ends (about 7 s a
-// level in the debug build, so not the whole pack): after each, the cover shows the pieces of the
+// Pack 1 from its first level past the tutorial's (4) to its end, one level after another through
+// their level ends (about 30 s in the debug build): after each, the cover shows the pieces of the
 // levels done before uncovered and the just finished level's piece flying off; the tick comes with
 // the last level only. The end of the pack opens pack 2 and goes on into its first level, and pack
 // selection then shows pack 1's picture whole.
 TEST_F(Progressed, FinishingAPackOpensTheNextAndGoesOnIntoIt) {
-    constexpr int kFirst = 27;
+    constexpr int kFirst = 4;
     const int levels = static_cast<int>(zorvel_test::queryInt(shippedDb(), "SELECT count(*) FROM level WHERE pack = 1"));
     ASSERT_EQ(levels, 30) << "one piece of the cover for each level";
     prepare(1, kFirst);
@@ -157,17 +157,20 @@ TEST_F(Progressed, FinishingAPackOpensTheNextAndGoesOnIntoIt) {
     for (int l = kFirst; l <= levels; ++l) {
         SCOPED_TRACE("level " + std::to_string(l));
         // From the level end before, on through any advert and the loading screen.
-        for (int i = 0; i < 120 && !(look().current == "gameScene" && look().overlay.empty()); ++i) {
+        for (int i = 0; i < 120; ++i) {
             const auto s = look();
+            if (s.current == "gameScene" && s.overlay.empty()) break;
             if (s.canTap("houseAdClose")) run("tapName houseAdClose");
-            advance(100);
+            advance(300);
         }
         waitFor("gameScene", "", 8000);
+        advance(1500);  // the tiles come up one after another
         ASSERT_TRUE(player->waitForGrid());
         EXPECT_EQ(setting("lastLevelPlayed"), l);
         const auto level = words(1, l);
         ASSERT_EQ(player->playLevel(level), static_cast<int>(level.size()));
         found += static_cast<long long>(level.size());
+        advance(800);  // the last find settles before the level end comes
         auto s = waitFor("levelEnd", "*", 8000);
         EXPECT_EQ(progress().completed, before.completed + (l - kFirst + 1));
 
@@ -196,16 +199,19 @@ TEST_F(Progressed, FinishingAPackOpensTheNextAndGoesOnIntoIt) {
             << "the piece that flew is off the cover";
         EXPECT_EQ(s.has("check_mark"), l == levels);
         if (l == levels) break;
-        // The present, a rating asked for some levels in (later), then on.
-        for (int i = 0; i < 150 && look().current == "levelEnd"; ++i) {
+        // The present, a rating asked for some levels in (later), then on past the advert.
+        for (int i = 0; i < 150; ++i) {
             s = look();
-            if (s.overlay == "rate" && s.canTap("laterBtn"))
+            if (s.current != "levelEnd") break;
+            if (s.canTap("houseAdClose"))
+                run("tapName houseAdClose");
+            else if (s.overlay == "rate" && s.canTap("laterBtn"))
                 run("tapName laterBtn");
             else if (s.overlay.empty() && s.canTap("continueBtn"))
                 run("tapName continueBtn");
             else if (s.overlay.empty() && s.canTap("present"))
                 run("tapName present");
-            advance(200);
+            advance(300);
         }
     }
 
@@ -220,8 +226,9 @@ TEST_F(Progressed, FinishingAPackOpensTheNextAndGoesOnIntoIt) {
 
     // On: wherever Continue leads, pack 2 level 1 follows.
     std::string seen;
-    for (int i = 0; i < 200 && !(look().current == "gameScene" && look().overlay.empty()); ++i) {
+    for (int i = 0; i < 200; ++i) {
         const auto s = look();
+        if (s.current == "gameScene" && s.overlay.empty()) break;
         if (seen.find(s.current) == std::string::npos) seen += " " + s.current;
         if (s.canTap("houseAdClose"))
             run("tapName houseAdClose");
