@@ -282,12 +282,52 @@ void Renderer::drawTriangles(SDL_Texture* texture, const std::vector<SDL_Vertex>
             if ((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) > kLongestEdge * kLongestEdge) anyLong = true;
         }
     if (!anyLong || !texture) {
-        SDL_RenderGeometry(sdl_, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+        geometry(texture, vertices.data(), static_cast<int>(vertices.size()));
         return;
     }
     static thread_local std::vector<SDL_Vertex> split;
     splitLongTriangles(vertices, split);
-    SDL_RenderGeometry(sdl_, texture, split.data(), static_cast<int>(split.size()), nullptr, 0);
+    geometry(texture, split.data(), static_cast<int>(split.size()));
+}
+
+void Renderer::geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count) {
+    SDL_RenderGeometry(sdl_, texture, vertices, count, nullptr, 0);
+    if (!record_) return;
+    DrawList::Call call;
+    call.texture = texture;
+    if (texture)
+        SDL_GetTextureBlendMode(texture, &call.blend);
+    else
+        SDL_GetRenderDrawBlendMode(sdl_, &call.blend);
+    call.clipped = SDL_RenderIsClipEnabled(sdl_) == SDL_TRUE;
+    if (call.clipped) SDL_RenderGetClipRect(sdl_, &call.clip);
+    call.first = record_->vertices.size();
+    call.count = static_cast<size_t>(count);
+    record_->vertices.insert(record_->vertices.end(), vertices, vertices + count);
+    record_->calls.push_back(call);
+}
+
+void DrawList::replay(SDL_Renderer* sdl) const {
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderSetClipRect(sdl, nullptr);
+    SDL_RenderClear(sdl);
+    bool clipped = false;
+    SDL_Rect clip{};
+    SDL_BlendMode shapes = SDL_BLENDMODE_INVALID;
+    for (const Call& c : calls) {
+        if (c.clipped != clipped || (c.clipped && !SDL_RectEquals(&c.clip, &clip))) {
+            SDL_RenderSetClipRect(sdl, c.clipped ? &c.clip : nullptr);
+            clipped = c.clipped, clip = c.clip;
+        }
+        if (c.texture) {
+            SDL_SetTextureBlendMode(c.texture, c.blend);
+        } else if (c.blend != shapes) {
+            SDL_SetRenderDrawBlendMode(sdl, c.blend);
+            shapes = c.blend;
+        }
+        SDL_RenderGeometry(sdl, c.texture, vertices.data() + c.first, static_cast<int>(c.count), nullptr, 0);
+    }
+    SDL_RenderSetClipRect(sdl, nullptr);
 }
 
 void Renderer::drawFrame(Group& root) {

@@ -29,6 +29,29 @@ namespace engine {
 // textured draw goes through this first.
 void splitLongTriangles(const std::vector<SDL_Vertex>& in, std::vector<SDL_Vertex>& out);
 
+// What a frame sent to SDL, in order: every SDL_RenderGeometry call with its texture, the blend
+// mode it was drawn with and the clip rectangle in force. The frame benchmarks replay it as the
+// baseline a frame of the display tree is measured against: the same draws without the tree.
+struct DrawList {
+    struct Call {
+        SDL_Texture* texture = nullptr;  // null for plain shapes
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        bool clipped = false;
+        SDL_Rect clip{};
+        size_t first = 0, count = 0;  // its run of `vertices`
+    };
+    std::vector<Call> calls;
+    std::vector<SDL_Vertex> vertices;
+
+    void clear() {
+        calls.clear();
+        vertices.clear();
+    }
+    // Clears the target to black as a frame does and issues every call as it was recorded. The
+    // textures are the recording renderer's: it must outlive the list and still hold them.
+    void replay(SDL_Renderer* sdl) const;
+};
+
 class Renderer {
 public:
     // `sdl` stays owned by the caller and must outlive the renderer.
@@ -90,6 +113,9 @@ public:
     // Low-level: draws a textured (or, with a null texture, plain) triangle list.
     void drawTriangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices);
 
+    // While set, every draw is also appended to `list` (null stops it).
+    void recordDraws(DrawList* list) { record_ = list; }
+
 private:
     struct Clip;
     void visit(const Node& node, const Affine& parent, double alpha, const Color& tint);
@@ -98,6 +124,7 @@ private:
     void drawText(const Text& text, const Affine& t, double alpha, const Color& tint);
     void drawLine(const Line& line, const Affine& t, SDL_Color color);
     void pushQuad(const Affine& t, const Rect& r, float u0, float v0, float u1, float v1, SDL_Color c);
+    void geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count);
 
     // Looked up every frame for every text, so the lookup compares views and copies nothing.
     struct TextKeyView {
@@ -155,6 +182,7 @@ private:
     std::list<TextKey> textLru_;  // most recently used first
     std::vector<SDL_Vertex> vertices_;
     std::vector<SDL_Rect> clipStack_;
+    DrawList* record_ = nullptr;
 };
 
 }  // namespace engine
