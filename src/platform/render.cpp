@@ -272,6 +272,33 @@ void splitLongTriangles(const std::vector<SDL_Vertex>& in, std::vector<SDL_Verte
     for (size_t t = 0; t + 2 < in.size(); t += 3) splitLong(in[t], in[t + 1], in[t + 2], 8, out);
 }
 
+namespace {
+// Two triangles naming one upright, unmirrored rectangle in one colour with its texture upright
+// too, as pushQuad lists an upright picture: SDL's software renderer copies such a pair as a
+// rectangle instead of filling triangles, so it never meets the long-triangle fault, and a split
+// would lose the copy (a full-screen background filled as triangles costs some twenty times what
+// its copy does). SDL takes the texture's corners for the copy as they stand, so a turned or
+// mirrored texture is left to the triangles.
+bool uprightRectangle(const std::vector<SDL_Vertex>& v) {
+    if (v.size() != 6) return false;
+    auto same = [](const SDL_Vertex& a, const SDL_Vertex& b) {
+        return a.position.x == b.position.x && a.position.y == b.position.y && a.tex_coord.x == b.tex_coord.x &&
+               a.tex_coord.y == b.tex_coord.y;
+    };
+    auto sameColor = [](const SDL_Color& a, const SDL_Color& b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    const SDL_Vertex &tl = v[0], &tr = v[1], &br = v[2], &bl = v[5];
+    for (const auto& x : v)
+        if (!sameColor(x.color, tl.color)) return false;
+    return same(v[3], tl) && same(v[4], br) && tl.position.y == tr.position.y && tr.position.x == br.position.x &&
+           br.position.y == bl.position.y && bl.position.x == tl.position.x && tl.position.x < tr.position.x &&
+           tl.position.y < bl.position.y && tl.tex_coord.y == tr.tex_coord.y && tr.tex_coord.x == br.tex_coord.x &&
+           br.tex_coord.y == bl.tex_coord.y && bl.tex_coord.x == tl.tex_coord.x && tl.tex_coord.x < tr.tex_coord.x &&
+           tl.tex_coord.y < bl.tex_coord.y;
+}
+}  // namespace
+
 void Renderer::drawTriangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices) {
     if (vertices.empty()) return;
     bool anyLong = false;
@@ -281,7 +308,7 @@ void Renderer::drawTriangles(SDL_Texture* texture, const std::vector<SDL_Vertex>
             const auto& q = vertices[t + (k + 1) % 3].position;
             if ((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) > kLongestEdge * kLongestEdge) anyLong = true;
         }
-    if (!anyLong || !texture) {
+    if (!anyLong || !texture || uprightRectangle(vertices)) {
         geometry(texture, vertices.data(), static_cast<int>(vertices.size()));
         return;
     }

@@ -386,6 +386,32 @@ TEST_F(RenderTest, ReplayingARecordedFrameDrawsTheSamePixels) {
     EXPECT_GE(shapes, 3u);
 }
 
+// SDL's software renderer copies an upright picture's two triangles as one rectangle; only
+// turned and mirrored pictures are filled as triangles, and only those are split where long.
+TEST_F(RenderTest, LongPicturesAreSplitOnlyWhereTheyAreFilledAsTriangles) {
+    fixtures::writePng(dir.file("wide.png"), 64, 4, [](int x, int) { return x < 32 ? kRed : kBlue; });
+    auto upright = engine::newImage(&stage(), "wide.png", 300, 20);
+    upright->x = 160, upright->y = 40;
+    auto mirrored = engine::newImage(&stage(), "wide.png", 300, 20);
+    mirrored->x = 160, mirrored->y = 100, mirrored->xScale = -1;
+    auto turned = engine::newImage(&stage(), "wide.png", 300, 20);
+    turned->x = 160, turned->y = 200, turned->rotation = 10;
+    engine::Renderer& r = *engine::app().renderer();
+    engine::DrawList list;
+    r.recordDraws(&list);
+    r.drawFrame(stage());
+    r.recordDraws(nullptr);
+    ASSERT_EQ(list.calls.size(), 3u);
+    EXPECT_EQ(list.calls[0].count, 6u) << "one rectangle, copied whole";
+    EXPECT_GT(list.calls[1].count, 6u);
+    EXPECT_GT(list.calls[2].count, 6u);
+    Shot s = shoot();
+    EXPECT_EQ(s.at(20, 40), kRed);
+    EXPECT_EQ(s.at(300, 40), kBlue);
+    EXPECT_EQ(s.at(20, 100), kBlue);
+    EXPECT_EQ(s.at(300, 100), kRed);
+}
+
 TEST(Renderer, TextTextureCacheStaysBounded) {
     engine::resetCoreForTests();
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 320, 480, 32, SDL_PIXELFORMAT_ARGB8888);
