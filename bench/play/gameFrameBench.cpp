@@ -116,7 +116,11 @@ Sequence findSequence(int pack, int level) {
 // open level's cell. Each time after a fresh start, so nothing of the level is decoded yet.
 FirstFrame firstLevelFrame() {
     const auto data = startGame("zorvel-play-first", kWidth, kHeight, 5);
-    zorvel::db().writeOneValueToSettingsTbl("firstPlay", 1);
+    auto& d = zorvel::db();
+    d.writeOneValueToSettingsTbl("firstPlay", 1);
+    // What the launch opens on the very first start.
+    d.openPack(1);
+    d.openLevel(1, 1);
     zorvel::registerAllScenes();
     engine::scenes().gotoScene("selectLevel", {.params = {{"pack", 1}}});
     for (int i = 0; i < 60; ++i) {

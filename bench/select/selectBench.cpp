@@ -4,8 +4,8 @@
 //    draws replayed without the display tree (bench/support/frameBench.h);
 //  - building each selection scene (its database reads and its display tree), which must fit a
 //    60 Hz frame, beside the bare reads of the same rows;
-//  - the first frame of the main menu, of pack selection and of level selection as a run meets
-//    them, against a steady frame of each.
+//  - the first frame of the main menu (at the start of a run and back from pack selection), of
+//    pack selection and of level selection as a run meets them, against a steady frame of each.
 // Prints each figure with its goal.
 #include <chrono>
 #include <cstdio>
@@ -51,6 +51,7 @@ std::filesystem::path start() {
 
 Pair frameAgainstReplay() {
     const auto list = recordFrame(engine::stage());
+    describeDraws(list);
     return interleaved([] { drawTreeFrame(engine::stage()); }, [&] { drawBaseline(list); }, 15, 3);
 }
 
@@ -174,7 +175,15 @@ int main() {
     }
     stopGame(data);
 
+    // At the start of a run every picture of the menu is still to be decoded.
     bool ok = firstFrames("main menu after the launch", "mainScene", launch);
+    ok = firstFrames("main menu back from pack selection", "mainScene",
+                     [] {
+                         toPacks();
+                         frames(1000);
+                         tap("backBtn");
+                     }) &&
+         ok;
     ok = firstFrames("pack selection, first visit of a run", "selectPack", toPacks) && ok;
     // Through pack selection's play button after a second on the pack's page, the way players come.
     ok = firstFrames("level selection from the play button", "selectLevel",

@@ -204,8 +204,9 @@ void Renderer::releaseUnusedImages(const Group& root) {
     collectPictures(root, used);
     for (auto it = images_.begin(); it != images_.end();) {
         auto next = std::next(it);
-        // Pictures decoded ahead and not drawn yet belong to a screen still to come.
-        if (it->second.lastDrawn != 0 && !used.count(it->first)) destroyImage(it);
+        // Pictures decoded ahead and not drawn yet belong to a screen still to come; atlases are
+        // left to the budget.
+        if (it->second.lastDrawn != 0 && !it->second.atlas && !used.count(it->first)) destroyImage(it);
         it = next;
     }
     scenesSeen_ = sceneFingerprint(root);
@@ -491,6 +492,7 @@ void Renderer::drawImage(const Image& image, const Affine& t, SDL_Color color) {
     SDL_Texture* tex = entry->texture;
     if (!tex) return;
     entry->lastDrawn = frame_ ? frame_ : 1;
+    entry->atlas = entry->atlas || image.sheet;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     if (image.sheet) {
         const auto& sheet = image.sheet->description().sheet;

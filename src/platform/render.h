@@ -84,7 +84,8 @@ public:
 
     // Textures of pictures no node under `root` uses any more and that were drawn before (their
     // scene is gone) are destroyed. A frame does this by itself whenever the scenes under its
-    // root change.
+    // root change. Atlases stay, within the budget: every screen draws from the same few, and a
+    // screen come back to would otherwise wait for its atlases to be decoded again.
     void releaseUnusedImages(const Group& root);
     // Above this many bytes of image textures, those no node uses are destroyed, the least
     // recently drawn first; pictures in use stay whatever they weigh.
@@ -158,6 +159,7 @@ private:
         size_t bytes = 0;
         std::uint64_t lastDrawn = 0;  // the frame that last drew it; 0 before its first draw
         bool opaque = false;
+        bool atlas = false;  // drawn as an atlas's frames
     };
     ImageEntry* imageEntry(const std::string& file);
     std::string imagePath(const std::string& file) const;
