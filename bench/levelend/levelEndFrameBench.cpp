@@ -38,6 +38,7 @@ int main() {
     engine::app().advance(400);
 
     const auto list = recordFrame(engine::stage());
+    describeDraws(list);
     const Pair p = interleaved([] { drawTreeFrame(engine::stage()); }, [&] { drawBaseline(list); }, 15, 3);
     std::printf("level end mid-sequence at %d x %d, software renderer: %zu draws\n", kWidth, kHeight,
                 list.calls.size());

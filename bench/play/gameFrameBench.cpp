@@ -113,14 +113,14 @@ Sequence findSequence(int pack, int level) {
 }
 
 // From level selection's list, the way players come: a second on the list, then a tap on the
-// open level's cell. Each time after a fresh start, so nothing of the level is decoded yet.
+// level to go on with. Each time after a fresh start, so nothing of the level is decoded yet.
 FirstFrame firstLevelFrame() {
     const auto data = startGame("zorvel-play-first", kWidth, kHeight, 5);
     auto& d = zorvel::db();
     d.writeOneValueToSettingsTbl("firstPlay", 1);
-    // What the launch opens on the very first start.
+    // Three levels played: the fourth, past the tutorial, is the one to go on with.
     d.openPack(1);
-    d.openLevel(1, 1);
+    for (int level = 1; level <= 4; ++level) d.openLevel(1, level);
     zorvel::registerAllScenes();
     engine::scenes().gotoScene("selectLevel", {.params = {{"pack", 1}}});
     for (int i = 0; i < 60; ++i) {
@@ -128,17 +128,16 @@ FirstFrame firstLevelFrame() {
         drawTreeFrame(engine::stage());
     }
     const auto f = firstAndSteady("gameScene", [] {
-        const auto error = engine::app().runCommand("tapName levelCell_1");
+        const auto error = engine::app().runCommand("tapName levelCell_4");
         if (!error.empty()) std::fprintf(stderr, "bench: %s\n", error.c_str());
     });
     stopGame(data);
     return f;
 }
 
-}  // namespace
-
-int main() {
-    auto data = startGame("zorvel-play-bench", kWidth, kHeight, 5);
+// The level frames against their draws replayed.
+void levelFrames() {
+    const auto data = startGame("zorvel-play-bench", kWidth, kHeight, 5);
     zorvel::db().writeOneValueToSettingsTbl("firstPlay", 1);
     zorvel::registerAllScenes();
 
@@ -161,7 +160,13 @@ int main() {
     reportRatio("found word, 95th percentile frame", percentile(s.tree, 0.95), percentile(s.baseline, 0.95),
                 kFrameGoal);
     stopGame(data);
+}
 
+}  // namespace
+
+// `zorvel_play_bench first` measures only the first frames.
+int main(int argc, char** argv) {
+    if (argc < 2 || std::string(argv[1]) != "first") levelFrames();
     std::vector<double> firsts, steadies;
     for (int i = 0; i < 5; ++i) {
         const auto f = firstLevelFrame();

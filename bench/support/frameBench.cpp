@@ -157,14 +157,15 @@ FirstFrame firstAndSteady(const std::string& scene, const std::function<void()>&
         std::fprintf(stderr, "bench: %s was not entered\n", scene.c_str());
         return f;
     }
-    engine::app().advance(2000);
+    engine::app().advance(5000);
     drawTreeFrame(engine::stage());
-    f.steady = microsPerCall(
-        [] {
-            engine::app().advance(kFrameMs);
-            drawTreeFrame(engine::stage());
-        },
-        20);
+    std::vector<double> steady;
+    for (int i = 0; i < 20; ++i) {
+        engine::app().advance(kFrameMs);
+        steady.push_back(microsPerCall([] { drawTreeFrame(engine::stage()); }, 1));
+    }
+    f.steady = median(steady);
+    if (std::getenv("ZORVEL_BENCH_DRAWS")) describeDraws(recordFrame(engine::stage()));
     return f;
 }
 

@@ -62,7 +62,8 @@ Pair interleaved(const std::function<void()>& tree, const std::function<void()>&
 // The first frame of a scene against a steady frame of it. `enter` does what leads there (a tap,
 // a scene change); then frames go as a window draws them (the clock one frame on, a frame drawn)
 // until `scene` is current, and the frame drawn then, whatever it has to upload or wait for, is
-// the first. The steady frame is the mean of 20 frames two seconds later, nothing new to upload.
+// the first. The steady frame is the median of 20 frames five seconds later, once what the scene
+// does on entering is over and nothing is new to upload.
 struct FirstFrame {
     double first = 0, steady = 0;
     bool entered = false;  // false when `scene` never became current

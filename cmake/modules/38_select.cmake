@@ -23,8 +23,8 @@ if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
     target_compile_definitions(select_screen_tests PRIVATE SELECT_SCREEN_DIR="${CMAKE_BINARY_DIR}/select-screens")
 endif()
 
-# Selection frames against the same quads drawn straight, scene builds against their bare reads
-# and first frames against steady ones; run by `bench`.
+# Selection frames against their own draws replayed, scene builds against a 60 Hz frame and first
+# frames of the menu and the selection screens against steady ones; run by `bench`.
 if(TARGET zorvel_bench_frame)
     add_executable(zorvel_select_bench ${PROJECT_SOURCE_DIR}/bench/select/selectBench.cpp)
     zorvel_defaults(zorvel_select_bench)

@@ -22,7 +22,7 @@ if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
     target_compile_definitions(daily_screen_tests PRIVATE DAILY_SCREEN_DIR="${CMAKE_BINARY_DIR}/daily-screens")
 endif()
 
-# One frame of the spinning wheel against the same triangles drawn straight; run by `bench`.
+# One frame of the spinning wheel against its own draws replayed; run by `bench`.
 if(TARGET zorvel_bench_frame)
     add_executable(zorvel_daily_bench ${PROJECT_SOURCE_DIR}/bench/daily/wheelFrameBench.cpp)
     zorvel_defaults(zorvel_daily_bench)
