@@ -67,6 +67,15 @@ protected:
         return Shot(file, 2);
     }
     engine::Group& stage() { return engine::stage(); }
+    // An atlas of two 4 x 4 frames: green, then white.
+    std::shared_ptr<engine::ImageSheet> greenAndWhiteSheet() {
+        fixtures::writePng(dir.file("sheet.png"), 8, 4, [](int x, int) { return x < 4 ? kGreen : kWhite; });
+        atlas::Description d;
+        d.sheet.frames = {{0, 0, 4, 4}, {4, 0, 4, 4}};
+        d.sheet.sheetContentWidth = 8;
+        d.sheet.sheetContentHeight = 4;
+        return std::make_shared<engine::ImageSheet>("sheet.png", d);
+    }
     fixtures::TempDir dir;
 };
 
@@ -147,12 +156,7 @@ TEST_F(RenderTest, AnchorsPlaceTheImageAroundItsPosition) {
 }
 
 TEST_F(RenderTest, AtlasFramesDrawOnlyTheirRectangle) {
-    fixtures::writePng(dir.file("sheet.png"), 8, 4, [](int x, int) { return x < 4 ? kGreen : kWhite; });
-    atlas::Description d;
-    d.sheet.frames = {{0, 0, 4, 4}, {4, 0, 4, 4}};
-    d.sheet.sheetContentWidth = 8;
-    d.sheet.sheetContentHeight = 4;
-    auto sheet = std::make_shared<engine::ImageSheet>("sheet.png", d);
+    auto sheet = greenAndWhiteSheet();
     auto a = engine::newImage(&stage(), sheet, 1, 20, 20);
     a->x = 50, a->y = 300;
     auto b = engine::newImage(&stage(), sheet, 2, 20, 20);
@@ -310,12 +314,7 @@ TEST_F(RenderTest, ReplayingARecordedFrameDrawsTheSamePixels) {
     fixtures::writePng(dir.file("opaque.png"), 8, 8, [](int x, int y) { return (x + y) % 3 ? kGreen : kRed; });
     fixtures::writePng(dir.file("glass.png"), 4, 4, [](int, int) { return 0x0000FF80u; });
     fixtures::writePng(dir.file("wide.png"), 64, 4, [](int x, int) { return x < 32 ? kRed : kBlue; });
-    fixtures::writePng(dir.file("sheet.png"), 8, 4, [](int x, int) { return x < 4 ? kGreen : kWhite; });
-    atlas::Description d;
-    d.sheet.frames = {{0, 0, 4, 4}, {4, 0, 4, 4}};
-    d.sheet.sheetContentWidth = 8;
-    d.sheet.sheetContentHeight = 4;
-    auto sheet = std::make_shared<engine::ImageSheet>("sheet.png", d);
+    auto sheet = greenAndWhiteSheet();
     // A full-screen opaque background, drawn unblended; the same picture again fading, so the
     // texture's last mode is not the one its first draw needs.
     auto back = engine::newImage(&stage(), "opaque.png", 320, 480);
