@@ -66,14 +66,16 @@ ImageDecoder::Decoded ImageDecoder::decodeFile(const std::string& path) {
     }
     // Kept in the format textures are made in, so that the game thread's upload is a plain copy
     // and the opacity scan below needs no copy of its own. A colour key becomes transparency.
+    // A picture without alpha (a JPEG) is opaque without looking.
     const bool keyed = SDL_HasColorKey(d.surface);
+    const bool mayShowThrough = SDL_ISPIXELFORMAT_ALPHA(d.surface->format->format) || d.surface->format->palette;
     if (d.surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
         if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(d.surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
             SDL_FreeSurface(d.surface);
             d.surface = argb;
         }
     }
-    d.opaque = !keyed && fullyOpaque(d.surface);
+    d.opaque = !keyed && (!mayShowThrough || fullyOpaque(d.surface));
     return d;
 }
 
