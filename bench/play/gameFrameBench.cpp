@@ -1,7 +1,6 @@
 // Frames of the game scene on a 1080 x 1920 screen drawn by the software renderer, each against
 // the same draws replayed without the display tree (bench/support/frameBench.h):
-//  - one frame frozen in the middle of the grid's close-up, in levels of 10, 25 and 100 tiles
-//    (the frame's growth with the grid);
+//  - one frame frozen in the middle of the grid's close-up, in levels of 10, 25 and 100 tiles;
 //  - every frame of a word's find sequence in a shipped level (the word flying to the picture,
 //    its mark, the close-up and the grid closing up), median and 95th percentile of each side;
 //  - the first frame of a level entered from level selection, against a steady frame of it.
@@ -147,12 +146,11 @@ void levelFrames() {
     rows.push_back(frozenCloseUp(10, 2));
     rows.push_back(frozenCloseUp(25, 3));
     rows.push_back(frozenCloseUp(100, 4));
-    for (const auto& r : rows)
-        reportRatio("level of " + std::to_string(r.tiles) + " tiles, frame mid close-up (" +
-                        std::to_string(r.draws) + " draws)",
-                    r.frame.tree, r.frame.baseline, kFrameGoal);
-    std::printf("growth of the tree frame: 10 -> 25 tiles %.2f x, 25 -> 100 tiles %.2f x\n",
-                rows[1].frame.tree / rows[0].frame.tree, rows[2].frame.tree / rows[1].frame.tree);
+    for (const auto& r : rows) {
+        std::printf("level of %d tiles mid close-up: %zu draws\n", r.tiles, r.draws);
+        reportRatio("level of " + std::to_string(r.tiles) + " tiles, frame mid close-up", r.frame.tree,
+                    r.frame.baseline, kFrameGoal);
+    }
 
     const Sequence s = findSequence(1, 3);
     std::printf("a word found in level 1-3: %zu frames\n", s.frames);
