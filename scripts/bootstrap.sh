@@ -21,15 +21,20 @@ fi
 # A machine may carry Node.js from elsewhere (npm bundled with it); Debian's packages would conflict.
 has_command() { command -v "$1" >/dev/null 2>&1; }
 
+# One dpkg query for the whole list: a start with everything in place costs a few milliseconds,
+# not a process per package.
+declare -A installed=()
+while read -r name status; do
+  [[ "$status" == "install ok installed" ]] && installed[${name%%:*}]=1
+done < <(dpkg-query -W -f='${binary:Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
+
 missing=()
 for p in "${packages[@]}"; do
   case "$p" in
     nodejs) has_command node && continue ;;
     npm) has_command npm && continue ;;
   esac
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  [[ -n "${installed[$p]:-}" ]] || missing+=("$p")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
