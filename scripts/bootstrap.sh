@@ -44,8 +44,11 @@ if [[ $(id -u) -eq 0 ]]; then
 elif command -v sudo >/dev/null; then
   sudo_cmd=(sudo)
 else
-  echo "error: packages are missing (${missing[*]}) and neither root nor sudo is available" >&2
+  echo "error: packages are missing (${missing[*]}) and neither root nor sudo is available;" \
+    "run 'su -c ./scripts/bootstrap.sh' once as root, then start again" >&2
   exit 1
 fi
 "${sudo_cmd[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Through env: sudo drops the caller's environment, and a question from a package's setup would
+# stop the first start.
+"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
