@@ -79,7 +79,8 @@ void levelEnd::create(engine::Group& view, const engine::Params& params) {
     rays->visible = false;
     view.insert(rays);
 
-    auto phrase = engine::newText(&view, {.text = db().readRandomPhrase(),
+    // Cream on the light rays needs a dark edge to be read.
+    auto phrase = engine::newEmbossedText(&view, {.text = db().readRandomPhrase(),
                                           .x = values.HW,
                                           .y = y1,
                                           .width = bandW - 2 * values.sideStep,
@@ -87,9 +88,13 @@ void levelEnd::create(engine::Group& view, const engine::Params& params) {
                                           .fontSize = 0.07 * (bandW + h1),
                                           .align = engine::TextAlign::Center,
                                           .color = colConv(colors().textColor)});
+    const engine::Color edge = colConv(colors().borderShadow);
+    phrase->shadow = edge;
+    phrase->highlight = edge;
     phrase->name = "phrase";
-    // A long phrase steps down in size until it stays inside its band.
-    while (phrase->height > h1 && phrase->fontSize() > 0.02 * bandW) {
+    // A long phrase steps down in size until it stays inside its band with a margin above and
+    // below, clear of the screen's top and the cover's edge.
+    while (phrase->height > 0.8 * h1 && phrase->fontSize() > 0.02 * bandW) {
         phrase->setFont(values.neSkif, 0.93 * phrase->fontSize());
         phrase->measure();
     }
