@@ -24,8 +24,9 @@ has_command() { command -v "$1" >/dev/null 2>&1; }
 # One dpkg query for the whole list: a start with everything in place costs a few milliseconds,
 # not a process per package.
 declare -A installed=()
-while read -r name status; do
-  [[ "$status" == "install ok installed" ]] && installed[${name%%:*}]=1
+# The status is want, error and state ("install ok installed"); a held package is there too.
+while read -r name _ flag state; do
+  [[ "$flag" == ok && "$state" == installed ]] && installed[${name%%:*}]=1
 done < <(dpkg-query -W -f='${binary:Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 
 missing=()
