@@ -21,15 +21,21 @@ fi
 # A machine may carry Node.js from elsewhere (npm bundled with it); Debian's packages would conflict.
 has_command() { command -v "$1" >/dev/null 2>&1; }
 
+# One dpkg query for the whole list: a start with everything in place costs a few milliseconds,
+# not a process per package.
+declare -A installed=()
+# The status is want, error and state ("install ok installed"); a held package is there too.
+while read -r name _ flag state; do
+  [[ "$flag" == ok && "$state" == installed ]] && installed[${name%%:*}]=1
+done < <(dpkg-query -W -f='${binary:Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
+
 missing=()
 for p in "${packages[@]}"; do
   case "$p" in
     nodejs) has_command node && continue ;;
     npm) has_command npm && continue ;;
   esac
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  [[ -n "${installed[$p]:-}" ]] || missing+=("$p")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
@@ -39,8 +45,11 @@ if [[ $(id -u) -eq 0 ]]; then
 elif command -v sudo >/dev/null; then
   sudo_cmd=(sudo)
 else
-  echo "error: packages are missing (${missing[*]}) and neither root nor sudo is available" >&2
+  echo "error: packages are missing (${missing[*]}) and neither root nor sudo is available;" \
+    "run 'su -c ./scripts/bootstrap.sh' once as root, then start again" >&2
   exit 1
 fi
 "${sudo_cmd[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Through env: sudo drops the caller's environment, and a question from a package's setup would
+# stop the first start.
+"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

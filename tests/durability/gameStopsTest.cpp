@@ -21,6 +21,9 @@
 
 namespace {
 
+// The child's status when the unprivileged user cannot reach the game or its assets.
+constexpr int kTreeOutOfReach = 93;
+
 struct GameRun {
     int status = -1;  // exit status, or -1 when the process did not exit by itself
     std::string err;  // what it wrote to stderr
@@ -90,9 +93,17 @@ TEST_F(GameStops, WithoutAWorkingDatabaseTheGameStopsAndSaysWhy) {
          },
          "the disk is full"},
         {"read-only directory",
-         [] { return ::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0); },
+         [] {
+             if (::geteuid() != 0) return true;
+             if (::setgid(65534) != 0 || ::setuid(65534) != 0) return false;
+             // Root's run plays the case as nobody, who may not reach a tree kept under /root.
+             if (::access(ZORVEL_GAME_BINARY, X_OK) != 0 || ::access(ZORVEL_ASSETS_DIR, R_OK | X_OK) != 0)
+                 ::_exit(kTreeOutOfReach);
+             return true;
+         },
          "the directory cannot be written"},
     };
+    bool treeOutOfReach = false;
     for (const Case& c : cases) {
         std::filesystem::remove_all(data());
         std::filesystem::create_directories(data());
@@ -111,12 +122,19 @@ TEST_F(GameStops, WithoutAWorkingDatabaseTheGameStopsAndSaysWhy) {
             ADD_FAILURE() << c.what << ": the child could not be prepared";
             continue;
         }
+        if (r.status == kTreeOutOfReach) {
+            treeOutOfReach = true;
+            continue;
+        }
         EXPECT_NE(r.status, 0) << c.what << ": " << r.err;
         EXPECT_NE(r.err.find(data().string()), std::string::npos) << c.what << ": names the directory: " << r.err;
         EXPECT_NE(r.err.find(c.cause), std::string::npos) << c.what << ": " << r.err;
         EXPECT_EQ(r.err.find("there is no level"), std::string::npos) << c.what << ": " << r.err;
         EXPECT_FALSE(std::filesystem::exists(data() / "zorvel.db")) << c.what;
     }
+    if (treeOutOfReach)
+        GTEST_SKIP() << "read-only directory: run as root, and nobody cannot reach " << ZORVEL_GAME_BINARY
+                     << "; run the tests as a normal user, or from a tree others can read";
 }
 
 // Another process holds the data directory: the game says so and writes nothing at all there.
