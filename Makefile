@@ -7,10 +7,14 @@ ARGS ?=
 # `make fuzz` runs every fuzz harness for FUZZ_SECONDS each, JOBS at a time (clang builds them).
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test bench fuzz package bootstrap release debug clang game clean soak tour
+.PHONY: run test bench fuzz package bootstrap bootstrap-game release debug clang game clean soak tour
 
 bootstrap:
 	@./scripts/bootstrap.sh
+
+# What the game alone needs: a first start installs no test tools.
+bootstrap-game:
+	@./scripts/bootstrap.sh --game
 
 release: bootstrap
 	cmake --preset release
@@ -28,7 +32,7 @@ clang: bootstrap
 	cd build/clang && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest -j $(JOBS) -E Package
 
 # Only the game and its assets: a first start builds no tests and no benchmarks.
-game: bootstrap
+game: bootstrap-game
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target zorvel
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the game, its content tool and its tests need, when any is missing.
+# Installs the Debian 12 packages the game, its content tool and its tests need, when any is missing
+# (with --game, only those of the game and its content tool).
 # Runs as root directly or through sudo; does nothing when everything is already there.
 set -euo pipefail
 
@@ -11,12 +12,16 @@ packages=(
   nodejs npm
   fonts-crosextra-carlito fonts-open-sans fonts-dejavu-core
 )
-extra_list="$(dirname "$0")/packages.txt"
-if [[ -f "$extra_list" ]]; then
+# --game: only what building and playing the game needs; without it, also what the tests,
+# benchmarks, fuzzing and packaging need.
+lists=("$(dirname "$0")/packages.txt")
+[[ "${1:-}" == --game ]] || lists+=("$(dirname "$0")/packages-tests.txt")
+for extra_list in "${lists[@]}"; do
+  [[ -f "$extra_list" ]] || continue
   while read -r name _; do
     [[ -n "$name" && "$name" != \#* ]] && packages+=("$name")
   done <"$extra_list"
-fi
+done
 
 # A machine may carry Node.js from elsewhere (npm bundled with it); Debian's packages would conflict.
 has_command() { command -v "$1" >/dev/null 2>&1; }
