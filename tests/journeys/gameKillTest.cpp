@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -54,6 +56,83 @@ Seen read(const std::filesystem::path& db) {
             zorvel_test::queryInt(db, "SELECT count(*) FROM level WHERE completed = 1")};
 }
 
+// The player's progress as rows, for fault messages: the settings the journey credits and the
+// rows of pack 1's levels that carry anything (open, completed or a stored state).
+std::string dbText(const std::filesystem::path& db) {
+    sqlite3* h = nullptr;
+    std::string out;
+    if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(h);
+        return "(no database)";
+    }
+    sqlite3_busy_timeout(h, 5000);
+    auto rows = [&](const char* sql) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(h, sql, -1, &s, nullptr) != SQLITE_OK) {
+            out += std::string("\n    (") + sqlite3_errmsg(h) + ")";
+            return;
+        }
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            out += "\n    ";
+            for (int c = 0; c < sqlite3_column_count(s); ++c) {
+                const auto* t = sqlite3_column_text(s, c);
+                out += std::string(c ? " " : "") + sqlite3_column_name(s, c) + "=" +
+                       (t ? reinterpret_cast<const char*>(t) : "NULL");
+            }
+        }
+        if (rc != SQLITE_DONE) out += std::string("\n    (") + sqlite3_errmsg(h) + ")";
+        sqlite3_finalize(s);
+    };
+    rows("SELECT name, value FROM settings WHERE name IN ('coins', 'scores', 'guessedWords', 'lastPackPlayed', "
+         "'lastLevelPlayed') ORDER BY name");
+    rows("SELECT level, open, completed, loadData FROM level WHERE pack = 1 AND (open = 1 OR completed = 1 OR "
+         "loadData IS NOT NULL) ORDER BY level");
+    sqlite3_close(h);
+    return out;
+}
+
+// The commands a start ran and a line for each screen it looked at, the last ones kept, so a
+// fault says what the game showed on the way to it.
+class Trace {
+public:
+    void add(std::string line) {
+        lines_.push_back(std::move(line));
+        if (lines_.size() > 80) lines_.pop_front();
+    }
+    // Runs a command on the game and notes it (a dump as the screen it shows).
+    std::string run(zorvel_test::GameProcess& game, const std::string& line) {
+        if (line != "dump") add("> " + line);
+        std::string out = game.run(line);
+        if (line == "dump") add("  " + screenLine(out));
+        return out;
+    }
+    std::string text() const {
+        std::string out;
+        for (const auto& l : lines_) out += "\n    " + l;
+        return out;
+    }
+
+private:
+    static std::string screenLine(const std::string& dump) {
+        try {
+            const zorvel_test::Screen s = zorvel_test::readScreen(dump);
+            std::string out = "dump: " + s.current + " / " + s.overlay + ", tiles";
+            for (const auto& t : s.tiles) {
+                if (!t.free) continue;
+                out += " " + std::to_string(t.index) + ":" + t.text;
+                if (t.selected) out += "*";
+                if (t.dim) out += "~";
+                if (!t.touchable) out += "!";
+            }
+            return out + "; touchable:" + s.touchable();
+        } catch (const std::exception& e) {
+            return std::string("dump unread: ") + e.what();
+        }
+    }
+    std::deque<std::string> lines_;
+};
+
 // Kills a child after a delay unless told the run is over first.
 class Killer {
 public:
@@ -85,6 +164,7 @@ private:
 struct LaneResult {
     int kills = 0, rounds = 0, starts = 0;
     std::vector<std::string> faults;
+    std::filesystem::path kept;  // the data directory a fault was found on, left for a look
 };
 
 // Plays from `dir` as it stands until `completed` levels are done, and closes the game cleanly.
@@ -102,30 +182,42 @@ void runLane(int lane, unsigned seed, int quota, const std::filesystem::path& ro
     std::mt19937 random(seed + static_cast<unsigned>(lane) * 7919u);
     std::uniform_int_distribution<int> offset(40, 2600);
     const Tally goal = packOne(static_cast<int>(kGoal));
-    auto fault = [&](const std::string& what) { result.faults.push_back("lane " + std::to_string(lane) + ": " + what); };
     while (result.kills < quota && result.faults.empty()) {
-        const auto dir = root / ("lane" + std::to_string(lane) + "-round" + std::to_string(result.rounds++));
+        const int round = result.rounds++;
+        const auto dir = root / ("lane" + std::to_string(lane) + "-round" + std::to_string(round));
         std::filesystem::copy(start, dir, std::filesystem::copy_options::recursive);
         Seen acked = read(dir / "zorvel.db");
+        std::string ackedRows = dbText(dir / "zorvel.db");
         bool reached = false;
         std::string history;
+        // Everything a fault needs to be understood without running it again.
+        auto fault = [&](int attempt, const std::string& what, const std::string& context) {
+            result.faults.push_back("lane " + std::to_string(lane) + " (seed " + std::to_string(seed) + "), round " +
+                                    std::to_string(round) + ", start " + std::to_string(attempt) + ": " + what +
+                                    "\n  kills before this start:" + (history.empty() ? " none" : history) +
+                                    "\n  the database acknowledged before:" + ackedRows +
+                                    "\n  the database now:" + dbText(dir / "zorvel.db") + context);
+            result.kept = dir;
+        };
         for (int attempt = 0; !reached && result.faults.empty(); ++attempt) {
             if (attempt > 400) {
-                fault("the journey made no way in 400 starts");
+                fault(attempt, "the journey made no way in 400 starts", "");
                 break;
             }
             zorvel_test::GameProcess game(ZORVEL_GAME_BINARY, dir);
             ++result.starts;
             const bool willKill = result.kills < quota;
             const auto after = std::chrono::milliseconds(willKill ? offset(random) : 3'600'000);
-            std::string lastStep = "the start";
+            std::string lastStep = "the start", failure;
+            Trace trace;
             bool killed = false;
             {
                 Killer killer(game, after);
-                Autopilot pilot([&game](const std::string& line) { return game.run(line); }, dir);
+                Autopilot pilot([&game, &trace](const std::string& line) { return trace.run(game, line); }, dir);
                 try {
                     for (int steps = 0; steps < 600; ++steps) {
                         lastStep = pilot.step();
+                        trace.add("step: " + lastStep);
                         // The step's mark came back: what the database holds now is acknowledged.
                         const Seen now = read(dir / "zorvel.db");
                         if (now.completed >= kGoal) {
@@ -133,40 +225,53 @@ void runLane(int lane, unsigned seed, int quota, const std::filesystem::path& ro
                             break;
                         }
                         acked = now;
+                        ackedRows = dbText(dir / "zorvel.db");
                     }
-                    if (!reached) fault("600 steps without reaching the goal, last: " + lastStep);
+                    if (!reached) failure = "600 steps without reaching the goal, last: " + lastStep;
                 } catch (const zorvel_test::DriverStopped& e) {
-                    if (!killer.fired) fault("the game stopped unkilled after " + lastStep + ": " + e.what());
+                    if (!killer.fired) failure = "the game stopped unkilled after " + lastStep + ": " + e.what();
                 } catch (const std::exception& e) {
-                    if (!killer.fired) fault("after " + lastStep + ": " + e.what());
+                    if (!killer.fired) failure = "after " + lastStep + ": " + e.what();
                 }
                 killed = killer.fired;
             }
             game.kill();
-            game.finish();
+            const int status = game.finish();
+            const std::string where = (killed ? "killed after " : "ran after ") + lastStep + " (kill set at " +
+                                      std::to_string(after.count()) + " ms)";
+            const std::string context = "\n  this start " + where + ", exit status " + std::to_string(status) +
+                                        "\n  the game's log:\n" + game.stderrText() +
+                                        "\n  the start's last commands and screens:" + trace.text();
+            if (!failure.empty()) {
+                fault(attempt, failure, context);
+                break;
+            }
             if (killed) ++result.kills;
             if (reached && !killed) break;
             // What the next start will find.
             const Seen now = read(dir / "zorvel.db");
-            const std::string where = "killed after " + lastStep + " (" + std::to_string(after.count()) + " ms)";
             if (now.coins < acked.coins || now.scores < acked.scores || now.guessedWords < acked.guessedWords ||
                 now.completed < acked.completed)
-                fault(where + ": progress went back");
+                fault(attempt, where + ": progress went back", context);
             const Tally bound = packOne(static_cast<int>(now.completed) + 1);
             if (now.guessedWords > bound.words || now.scores > 10 * bound.tiles)
-                fault(where + ": more credited than the words there are to find");
-            history += "\n  " + where + ": words " + std::to_string(now.guessedWords) + ", scores " +
+                fault(attempt, where + ": more credited than the words there are to find", context);
+            history += "\n    " + where + ": words " + std::to_string(now.guessedWords) + ", scores " +
                        std::to_string(now.scores) + ", completed " + std::to_string(now.completed);
             acked = now;
+            ackedRows = dbText(dir / "zorvel.db");
         }
         if (!result.faults.empty()) break;
         // At the end every word of the finished levels is credited exactly once.
         const Seen end = read(dir / "zorvel.db");
         if (end.guessedWords != goal.words)
-            fault("round end: " + std::to_string(end.guessedWords) + " words credited for " + std::to_string(goal.words) +
-                  history);
+            fault(0, "round end: " + std::to_string(end.guessedWords) + " words credited for " +
+                         std::to_string(goal.words),
+                  "");
         if (end.scores != 10 * goal.tiles)
-            fault("round end: scores " + std::to_string(end.scores) + " for " + std::to_string(goal.tiles) + " tiles");
+            fault(0, "round end: scores " + std::to_string(end.scores) + " for " + std::to_string(goal.tiles) + " tiles",
+                  "");
+        if (!result.faults.empty()) break;
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
@@ -197,16 +302,18 @@ TEST(GameKill, JourneysKilledAtRandomMomentsLoseNothingAndCanAlwaysGoOn) {
     for (auto& t : lanes) t.join();
 
     int kills = 0, rounds = 0, starts = 0;
+    bool kept = false;
     for (const auto& r : results) {
         kills += r.kills;
         rounds += r.rounds;
         starts += r.starts;
-        for (const auto& f : r.faults) ADD_FAILURE() << f;
+        for (const auto& f : r.faults) ADD_FAILURE() << f << "\n  its data directory is kept: " << r.kept.string();
+        kept = kept || !r.faults.empty();
     }
     std::printf("%d kills over %d journeys (%d starts of the game)\n", kills, rounds, starts);
     EXPECT_GE(kills, 200);
     std::error_code ec;
-    std::filesystem::remove_all(root, ec);
+    if (!kept) std::filesystem::remove_all(root, ec);
 }
 
 }  // namespace
