@@ -1,10 +1,13 @@
 // The whole game killed at random moments: lanes of journeys from a player who has just finished
 // the first level through the next levels of pack 1 (the level list, the bubble of level 3, the
-// level ends, the adverts between levels), each run by the game binary and killed after a random
-// time, then started again on what it left. After every kill the progress
-// is at least what the game had acknowledged before (the steps whose marks it printed), nothing
-// is credited past the words a player could have found, and the journey goes on to its end, every
-// level played out by the test player. ZORVEL_KILL_SEED changes the seed; the run prints it.
+// level ends, the adverts between levels), each run by the game binary and killed at a random
+// moment of its run, then started again on what it left. After every kill the progress is at
+// least what the game had acknowledged before (the steps whose marks it printed), nothing is
+// credited past the words a player could have found, and the journey goes on to its end, every
+// level played out by the test player, with every word of the finished levels credited once.
+// ZORVEL_KILL_SEED changes the seed; the run prints it. A fault says where the kill was, what the
+// database held before and after, the game's log and the last commands and screens, and leaves
+// the data directory it was found on in place.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -28,6 +31,12 @@ namespace {
 constexpr int kLanes = 6;
 constexpr int kKills = 204;
 constexpr long long kGoal = 5;  // completed levels at the end of a lane's journey
+// Kill moments: one start in kStartShare is killed within kStartWindowMs of its launch, the
+// others within kCommandWindowUs after one of their first kCommandSpan commands.
+constexpr int kStartShare = 6;
+constexpr int kStartWindowMs = 1500;
+constexpr int kCommandSpan = 100;
+constexpr int kCommandWindowUs = 40'000;
 
 struct Tally {
     long long words = 0, tiles = 0;
@@ -92,24 +101,27 @@ std::string dbText(const std::filesystem::path& db) {
     return out;
 }
 
-// The commands a start ran and a line for each screen it looked at, the last ones kept, so a
-// fault says what the game showed on the way to it.
+// The commands a start ran and the screens it looked at, the last ones kept, so a fault says
+// what the game showed on the way to it. Screens are read only when a fault is told.
 class Trace {
 public:
     void add(std::string line) {
-        lines_.push_back(std::move(line));
+        lines_.push_back({std::move(line), false});
         if (lines_.size() > 80) lines_.pop_front();
     }
     // Runs a command on the game and notes it (a dump as the screen it shows).
     std::string run(zorvel_test::GameProcess& game, const std::string& line) {
         if (line != "dump") add("> " + line);
         std::string out = game.run(line);
-        if (line == "dump") add("  " + screenLine(out));
+        if (line == "dump") {
+            lines_.push_back({out, true});
+            if (lines_.size() > 80) lines_.pop_front();
+        }
         return out;
     }
     std::string text() const {
         std::string out;
-        for (const auto& l : lines_) out += "\n    " + l;
+        for (const auto& [text, dump] : lines_) out += "\n    " + (dump ? "  " + screenLine(text) : text);
         return out;
     }
 
@@ -130,16 +142,32 @@ private:
             return std::string("dump unread: ") + e.what();
         }
     }
-    std::deque<std::string> lines_;
+    std::deque<std::pair<std::string, bool>> lines_;
 };
 
-// Kills a child after a delay unless told the run is over first.
+// Where a start is killed: `command` driver commands into its run, `delay` after that command
+// went to the game (inside its work or in the test's own between commands), or with command 0
+// `delay` after the game was started, inside its start-up and its first screens. Counting
+// commands rather than time puts the kills at the same places of a journey however loaded the
+// machine is; the delay scatters them within the work of a command.
+struct KillMoment {
+    int command = 0;
+    std::chrono::microseconds delay{0};
+    std::string text() const {
+        return command == 0 ? std::to_string(delay.count() / 1000) + " ms after the start"
+                            : std::to_string(delay.count()) + " us after command " + std::to_string(command);
+    }
+};
+
+// Kills a child at its kill moment unless told the run is over first.
 class Killer {
 public:
-    Killer(zorvel_test::GameProcess& game, std::chrono::milliseconds after)
-        : thread_([this, &game, after] {
+    Killer(zorvel_test::GameProcess& game, KillMoment at)
+        : at_(at), armed_(at.command == 0), thread_([this, &game] {
               std::unique_lock lock(m_);
-              if (!cv_.wait_for(lock, after, [this] { return done_; })) {
+              cv_.wait(lock, [this] { return done_ || armed_; });
+              if (!cv_.wait_for(lock, at_.delay, [this] { return done_; })) {
+                  firedDuring = sent_;
                   fired = true;
                   game.kill();
               }
@@ -152,12 +180,24 @@ public:
         cv_.notify_all();
         thread_.join();
     }
+    // Called as each command goes to the game.
+    void sending() {
+        std::lock_guard lock(m_);
+        ++sent_;
+        if (sent_ == at_.command) {
+            armed_ = true;
+            cv_.notify_all();
+        }
+    }
     std::atomic<bool> fired{false};
+    int firedDuring = 0;  // commands sent when the kill came (read once the killer is gone)
 
 private:
+    const KillMoment at_;
     std::mutex m_;
     std::condition_variable cv_;
-    bool done_ = false;
+    bool done_ = false, armed_ = false;
+    int sent_ = 0;
     std::thread thread_;
 };
 
@@ -180,7 +220,18 @@ void playUntil(const std::filesystem::path& dir, long long completed) {
 void runLane(int lane, unsigned seed, int quota, const std::filesystem::path& root,
              const std::filesystem::path& start, LaneResult& result) {
     std::mt19937 random(seed + static_cast<unsigned>(lane) * 7919u);
-    std::uniform_int_distribution<int> offset(40, 2600);
+    auto draw = [&random] {
+        KillMoment at;
+        if (std::uniform_int_distribution<int>(1, kStartShare)(random) == 1) {
+            at.delay = std::chrono::microseconds(
+                std::uniform_int_distribution<int>(0, kStartWindowMs * 1000)(random));
+        } else {
+            at.command = std::uniform_int_distribution<int>(1, kCommandSpan)(random);
+            at.delay =
+                std::chrono::microseconds(std::uniform_int_distribution<int>(0, kCommandWindowUs)(random));
+        }
+        return at;
+    };
     const Tally goal = packOne(static_cast<int>(kGoal));
     while (result.kills < quota && result.faults.empty()) {
         const int round = result.rounds++;
@@ -207,13 +258,19 @@ void runLane(int lane, unsigned seed, int quota, const std::filesystem::path& ro
             zorvel_test::GameProcess game(ZORVEL_GAME_BINARY, dir);
             ++result.starts;
             const bool willKill = result.kills < quota;
-            const auto after = std::chrono::milliseconds(willKill ? offset(random) : 3'600'000);
+            const KillMoment at = willKill ? draw() : KillMoment{.command = -1};
             std::string lastStep = "the start", failure;
             Trace trace;
             bool killed = false;
+            int firedDuring = 0;
             {
-                Killer killer(game, after);
-                Autopilot pilot([&game, &trace](const std::string& line) { return trace.run(game, line); }, dir);
+                Killer killer(game, at);
+                Autopilot pilot(
+                    [&game, &trace, &killer](const std::string& line) {
+                        killer.sending();
+                        return trace.run(game, line);
+                    },
+                    dir);
                 try {
                     for (int steps = 0; steps < 600; ++steps) {
                         lastStep = pilot.step();
@@ -234,11 +291,15 @@ void runLane(int lane, unsigned seed, int quota, const std::filesystem::path& ro
                     if (!killer.fired) failure = "after " + lastStep + ": " + e.what();
                 }
                 killed = killer.fired;
+                firedDuring = killer.firedDuring;
             }
             game.kill();
             const int status = game.finish();
-            const std::string where = (killed ? "killed after " : "ran after ") + lastStep + " (kill set at " +
-                                      std::to_string(after.count()) + " ms)";
+            const std::string where =
+                (killed ? "killed " + at.text() + " (in command " + std::to_string(firedDuring) + "), after "
+                        : std::string(willKill ? "not killed (" + at.text() + "), after "
+                                               : "ran unkilled after ")) +
+                lastStep;
             const std::string context = "\n  this start " + where + ", exit status " + std::to_string(status) +
                                         "\n  the game's log:\n" + game.stderrText() +
                                         "\n  the start's last commands and screens:" + trace.text();
@@ -278,11 +339,6 @@ void runLane(int lane, unsigned seed, int quota, const std::filesystem::path& ro
 }
 
 TEST(GameKill, JourneysKilledAtRandomMomentsLoseNothingAndCanAlwaysGoOn) {
-    // Kills at real-time offsets land differently with the machine's load; in one of several runs
-    // beside the whole suite a lane reported a fault whose text was not kept. Until that is run
-    // down, the test runs when asked for (ZORVEL_KILL_TEST=1), not in every suite run.
-    if (!std::getenv("ZORVEL_KILL_TEST"))
-        GTEST_SKIP() << "set ZORVEL_KILL_TEST=1 to run the whole-game kill test (about 80 s)";
     unsigned seed = 20261223;
     if (const char* s = std::getenv("ZORVEL_KILL_SEED")) seed = static_cast<unsigned>(std::strtoul(s, nullptr, 10));
     std::printf("kill seed %u (ZORVEL_KILL_SEED to change it)\n", seed);
