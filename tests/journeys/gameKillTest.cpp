@@ -374,3 +374,60 @@ TEST(GameKill, JourneysKilledAtRandomMomentsLoseNothingAndCanAlwaysGoOn) {
 
 }  // namespace
 }  // namespace journey_test
+
+namespace journey_test {
+namespace {
+
+using KilledMidWord = JourneyTest;
+
+// The place of a fault the kill test found: a kill between the taps of a word on level 3 leaves
+// the word half spelt, and the next start shows level 3's bubble over it. The player closes the
+// bubble first, then takes the word back and plays the level out.
+TEST_F(KilledMidWord, OnLevelThreeTheNextStartsBubbleComesFirstAndTheLevelPlaysOut) {
+    start();
+    acceptAndGiveAge();
+    EXPECT_THROW(run("back"), zorvel_test::DriverStopped);
+    ASSERT_EQ(game->finish(), 0);
+    zorvel_test::execSql(db(),
+                         "BEGIN;"
+                         "UPDATE level SET open = 1, completed = 1 WHERE pack = 1 AND level < 3;"
+                         "UPDATE level SET open = 1 WHERE pack = 1 AND level = 3;"
+                         "UPDATE settings SET value = 3 WHERE name = 'lastLevelPlayed';"
+                         "COMMIT;");
+
+    start();
+    Autopilot pilot([this](const std::string& line) { return run(line); }, dir);
+    zorvel_test::Screen s = look();
+    for (int steps = 0;
+         steps < 40 && !(s.current == "gameScene" && s.overlay.empty() && s.canTap("wordCell1")); ++steps) {
+        pilot.step();
+        s = look();
+    }
+    ASSERT_TRUE(s.canTap("wordCell1")) << s.current << " / " << s.overlay;
+    const auto level = words(1, 3);
+    ASSERT_FALSE(level.empty());
+    int first = 0;
+    for (const auto& t : s.tiles)
+        if (!first && t.free && t.text == level.front().front()) first = t.index;
+    ASSERT_NE(first, 0);
+    run("tapName wordCell" + std::to_string(first));
+    ASSERT_NE(query("SELECT instr(loadData, '\"isSelection\":true') FROM level WHERE pack = 1 AND level = 3"),
+              0)
+        << "the half-spelt word is stored";
+    game->kill();
+    game->finish();
+
+    start();
+    Autopilot again([this](const std::string& line) { return run(line); }, dir);
+    bool bubble = false;
+    for (int steps = 0; steps < 60 && again.completed() < 3; ++steps) {
+        bubble = bubble || look().overlay == "help5";
+        ASSERT_NO_THROW(again.step());
+    }
+    EXPECT_TRUE(bubble) << "level 3's bubble came up over the half-spelt word";
+    EXPECT_EQ(again.completed(), 3);
+    EXPECT_EQ(setting("guessedWords"), static_cast<long long>(level.size()));
+}
+
+}  // namespace
+}  // namespace journey_test
