@@ -157,13 +157,9 @@ TEST_F(TutorialCredit, AFindThatDoesNotCommitIsNeitherCreditedNorMarked) {
 // credited exactly once.
 class TutorialKill : public TutorialCredit {
 protected:
+    // Every phase boots its own app over the data directory it is given.
     void SetUp() override {}
     void TearDown() override {}
-    void bootOn(const std::filesystem::path& dir) {
-        keptData = dir;
-        boot(1080, 1920);
-    }
-    void shutDown() { PlayTest::TearDown(); }
 };
 
 TEST_F(TutorialKill, KilledAtEveryStepOfTheFirstFindItIsCreditedOnce) {
