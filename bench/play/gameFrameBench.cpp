@@ -1,143 +1,177 @@
-// Cost of one frame of the game scene in the middle of the grid's close-up, on a 1080 x 1920
-// screen drawn by the software renderer, against the same quads issued straight to SDL. Levels
-// of 10, 25 and 100 tiles show how the frame grows with the grid. Prints a table of ratios.
+// Frames of the game scene on a 1080 x 1920 screen drawn by the software renderer, each against
+// the same draws replayed without the display tree (bench/support/frameBench.h):
+//  - one frame frozen in the middle of the grid's close-up, in levels of 10, 25 and 100 tiles;
+//  - every frame of a word's find sequence in a shipped level (the word flying to the picture,
+//    its mark, the close-up and the grid closing up), median and 95th percentile of each side;
+//  - the first frame of a level entered from level selection, against a steady frame of it.
+// Prints each figure with its goal.
 #include <SDL.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "../support/directQuads.h"
+#include "../support/frameBench.h"
+#include "benchReport.h"
 #include "platform/app.h"
 #include "platform/database.h"
-#include "platform/display.h"
-#include "platform/render.h"
 #include "platform/scenes.h"
-#include "platform/system.h"
-#include "platform/text.h"
 #include "scenes/gameScene.h"
-#include "scripts/atlases.h"
-#include "scripts/daudio.h"
+#include "scenes/registry.h"
 #include "scripts/db.h"
-#include "scripts/gv.h"
 
 namespace {
 
 using namespace bench_support;
 
 constexpr int kWidth = 1080, kHeight = 1920;
+constexpr double kFrameGoal = 1.3, kFirstGoal = 2;
+
+zorvel::game& currentGame() {
+    auto* scene = dynamic_cast<zorvel::gameScene*>(engine::scenes().findScene("gameScene"));
+    return *scene->getGame();
+}
+
+void enterLevel(int pack, int level) {
+    engine::scenes().gotoScene("gameScene", {.params = {{"gameType", "standart"},
+                                                        {"pack", pack},
+                                                        {"level", level},
+                                                        {"completed", 0}},
+                                             .anew = true});
+}
+
+// Taps the tiles of word `word` in order; the last one only when `all`.
+void tapWord(int word, bool all) {
+    auto& g = currentGame();
+    int syllables = 0;
+    for (const auto& c : g.grid().getCells())
+        if (c->getWordIndex() == word) syllables = std::max(syllables, c->getSlogAtWordInx());
+    for (int k = 1; k <= syllables - (all ? 0 : 1); ++k)
+        for (const auto& c : g.grid().getCells())
+            if (c->getWordIndex() == word && c->getSlogAtWordInx() == k) {
+                const auto p = c->getImgGroup()->localToContent({0, 0});
+                engine::app().runCommand("tap " + std::to_string(p.x) + " " + std::to_string(p.y));
+                break;
+            }
+}
 
 struct Row {
     int tiles;
-    double tree, direct;
-};
-
-// A scene to leave the level for; it removes the level it replaces.
-class Blank : public engine::Scene {
-    void show(engine::Phase phase, const engine::Params&) override {
-        if (phase == engine::Phase::Will) engine::scenes().removeScene("gameScene");
-    }
-};
-
-struct Screen {
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* sdl = nullptr;
-    std::shared_ptr<engine::TextEngine> text;
+    Pair frame;
+    size_t draws;
 };
 
 // Level `level` of pack 2 becomes one of `tiles` tiles, played up to the middle of the close-up
 // after its first word.
-Row measure(int tiles, int level, Screen& screen) {
+Row frozenCloseUp(int tiles, int level) {
     auto* conn = zorvel::db().connection();
     conn->run("DELETE FROM word WHERE pack = 2 AND level = ?", level);
     // Words of five one-letter syllables, so the tile count is exact.
     for (int w = 0; w < tiles / 5; ++w)
         conn->run("INSERT INTO word (pack, level, word, imgX, imgY, slogs) VALUES (2, ?, ?, 0.5, 0.5, ?)",
                   level, std::string("абвгд"), std::string("а*б*в*г*д"));
-    engine::scenes().gotoScene("blank");
-    engine::scenes().gotoScene(
-        "gameScene", {.params = {{"gameType", "standart"}, {"pack", 2}, {"level", level}, {"completed", 0}}});
+    enterLevel(2, level);
     engine::app().advance(1000 + 50 * tiles + 100);
-    auto* scene = dynamic_cast<zorvel::gameScene*>(engine::scenes().findScene("gameScene"));
-    auto& g = *scene->getGame();
-    // Word 1 from its own tiles, then into the middle of the close-up's 500 ms moves.
-    for (int k = 1; k <= 5; ++k)
-        for (size_t t = 0; t < g.grid().getCells().size(); ++t) {
-            const auto& c = g.grid().getCells()[t];
-            if (c->getWordIndex() == 1 && c->getSlogAtWordInx() == k) {
-                const auto p = c->getImgGroup()->localToContent({0, 0});
-                engine::app().runCommand("tap " + std::to_string(p.x) + " " + std::to_string(p.y));
-            }
-        }
+    tapWord(1, true);
     engine::app().advance(1500 + 250);
+    const auto list = recordFrame(engine::stage());
+    describeDraws(list);
+    const Pair p = interleaved([] { drawTreeFrame(engine::stage()); }, [&] { drawBaseline(list); }, 15, 3);
+    return {tiles, p, list.calls.size()};
+}
 
-    SDL_Renderer* sdl = screen.sdl;
-    auto& text = screen.text;
-    const double scale = engine::sys().screen().scale;
-    Row row{tiles, 0, 0};
-    {
-        engine::Renderer renderer(sdl, text);
-        renderer.setScale(scale);
-        renderer.drawFrame(engine::stage());
-        std::vector<Quad> quads;
-        collect(engine::stage(), renderer, *text, sdl, scale, quads);
+struct Sequence {
+    std::vector<double> tree, baseline;
+    size_t frames = 0;
+};
 
-        auto tree = [&] {
-            renderer.drawFrame(engine::stage());
-            SDL_RenderFlush(sdl);
-        };
-        auto direct = [&] {
-            drawDirect(sdl, quads);
-            SDL_RenderFlush(sdl);
-        };
-        row.tree = microsPerCall(tree, 40);
-        row.direct = microsPerCall(direct, 40);
-        freeOwnTextures();
-        SDL_RenderSetClipRect(sdl, nullptr);
-        std::printf("%4d tiles: %zu quads\n", tiles, quads.size());
+// Every frame from the tap that completes a word until the grid has closed up again: each frame
+// drawn once to record it, then twice on each side in turn.
+Sequence findSequence(int pack, int level) {
+    enterLevel(pack, level);
+    engine::app().advance(3000);
+    drawTreeFrame(engine::stage());
+    tapWord(1, false);
+    engine::app().advance(500);
+    drawTreeFrame(engine::stage());
+    tapWord(1, true);
+    Sequence s;
+    for (double t = 0; t < 3200; t += kFrameMs) {
+        engine::app().advance(kFrameMs);
+        const auto list = recordFrame(engine::stage());
+        std::vector<double> tree, baseline;
+        for (int i = 0; i < 2; ++i) {
+            tree.push_back(microsPerCall([] { drawTreeFrame(engine::stage()); }, 1));
+            baseline.push_back(microsPerCall([&] { drawBaseline(list); }, 1));
+        }
+        s.tree.push_back(median(tree));
+        s.baseline.push_back(median(baseline));
+        ++s.frames;
     }
-    return row;
+    return s;
+}
+
+// From level selection's list, the way players come: a second on the list, then a tap on the
+// level to go on with. Each time after a fresh start, so nothing of the level is decoded yet.
+FirstFrame firstLevelFrame() {
+    const auto data = startGame("zorvel-play-first", kWidth, kHeight, 5);
+    auto& d = zorvel::db();
+    d.writeOneValueToSettingsTbl("firstPlay", 1);
+    // Three levels played: the fourth, past the tutorial, is the one to go on with.
+    d.openPack(1);
+    for (int level = 1; level <= 4; ++level) d.openLevel(1, level);
+    zorvel::registerAllScenes();
+    engine::scenes().gotoScene("selectLevel", {.params = {{"pack", 1}}});
+    for (int i = 0; i < 60; ++i) {
+        engine::app().advance(kFrameMs);
+        drawTreeFrame(engine::stage());
+    }
+    const auto f = firstAndSteady("gameScene", [] {
+        const auto error = engine::app().runCommand("tapName levelCell_4");
+        if (!error.empty()) std::fprintf(stderr, "bench: %s\n", error.c_str());
+    });
+    stopGame(data);
+    return f;
+}
+
+// The level frames against their draws replayed.
+void levelFrames() {
+    const auto data = startGame("zorvel-play-bench", kWidth, kHeight, 5);
+    zorvel::db().writeOneValueToSettingsTbl("firstPlay", 1);
+    zorvel::registerAllScenes();
+
+    std::printf("game scene at %d x %d, software renderer, against its own draws replayed (microseconds)\n",
+                kWidth, kHeight);
+    std::vector<Row> rows;
+    rows.push_back(frozenCloseUp(10, 2));
+    rows.push_back(frozenCloseUp(25, 3));
+    rows.push_back(frozenCloseUp(100, 4));
+    for (const auto& r : rows) {
+        std::printf("level of %d tiles mid close-up: %zu draws\n", r.tiles, r.draws);
+        reportRatio("level of " + std::to_string(r.tiles) + " tiles, frame mid close-up", r.frame.tree,
+                    r.frame.baseline, kFrameGoal);
+    }
+
+    const Sequence s = findSequence(1, 3);
+    std::printf("a word found in level 1-3: %zu frames\n", s.frames);
+    reportRatio("found word, median frame", median(s.tree), median(s.baseline), kFrameGoal);
+    reportRatio("found word, 95th percentile frame", percentile(s.tree, 0.95), percentile(s.baseline, 0.95),
+                kFrameGoal);
+    stopGame(data);
 }
 
 }  // namespace
 
-int main() {
-    const auto data = startGame("zorvel-play-bench", kWidth, kHeight, 5);
-    zorvel::db().writeOneValueToSettingsTbl("firstPlay", 1);
-    engine::scenes().registerScene("gameScene", zorvel::newGameScene);
-    engine::scenes().registerScene("blank", [] { return std::make_unique<Blank>(); });
-
-    Screen screen;
-    screen.surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    screen.sdl = SDL_CreateSoftwareRenderer(screen.surface);
-    SDL_SetRenderDrawBlendMode(screen.sdl, SDL_BLENDMODE_BLEND);
-    // Kept to the end of the process: its destructor would end the font library under the app's
-    // own text engine, which closes its fonts at exit.
-    static auto* keptText = new engine::TextEngine();
-    screen.text = std::shared_ptr<engine::TextEngine>(keptText, [](engine::TextEngine*) {});
-
-    std::vector<Row> rows;
-    rows.push_back(measure(10, 2, screen));
-    rows.push_back(measure(25, 3, screen));
-    rows.push_back(measure(100, 4, screen));
-    std::printf("\none frame mid close-up at %d x %d, software renderer (microseconds)\n", kWidth, kHeight);
-    std::printf("tiles    tree  direct  ratio\n");
-    for (const auto& r : rows)
-        std::printf("%5d %7.0f %7.0f  %5.2f\n", r.tiles, r.tree, r.direct, r.tree / r.direct);
-    const Row& r25 = rows[1];
-    std::printf("25 tiles against the direct quads: %.2f x (goal 1.3 x)\n", r25.tree / r25.direct);
-    std::printf("growth of the tree frame: 10 -> 25 tiles %.2f x, 25 -> 100 tiles %.2f x\n",
-                rows[1].tree / rows[0].tree, rows[2].tree / rows[1].tree);
-    engine::scenes().gotoScene("blank");
-    SDL_DestroyRenderer(screen.sdl);
-    SDL_FreeSurface(screen.surface);
-    zorvel::resetDb();
-    engine::app().shutdown();
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
+// `zorvel_play_bench first` measures only the first frames.
+int main(int argc, char** argv) {
+    if (argc < 2 || std::string(argv[1]) != "first") levelFrames();
+    std::vector<double> firsts, steadies;
+    for (int i = 0; i < 5; ++i) {
+        const auto f = firstLevelFrame();
+        if (!f.entered) return 1;
+        firsts.push_back(f.first);
+        steadies.push_back(f.steady);
+    }
+    reportFirst("level entered from level selection", median(firsts), median(steadies), kFirstGoal);
     return 0;
 }

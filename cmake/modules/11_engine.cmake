@@ -48,10 +48,12 @@ zorvel_test(zorvel_runtime_tests
 target_compile_definitions(zorvel_runtime_tests PRIVATE ZORVEL_GAME_BINARY="$<TARGET_FILE:zorvel>")
 add_dependencies(zorvel_runtime_tests zorvel)
 
-# The draw benchmark, run by `bench`: the display tree against the same SDL draws made by hand.
+# The draw benchmark, run by `bench`: the display tree against its own draws replayed (the frame
+# benchmarks' support library, bench/support, is made in 35_play.cmake).
 add_executable(zorvel_draw_bench bench/engine/drawBench.cpp)
 zorvel_defaults(zorvel_draw_bench)
-target_link_libraries(zorvel_draw_bench PRIVATE zorvel_engine zorvel_engine_core benchmark::benchmark)
+target_link_libraries(zorvel_draw_bench PRIVATE zorvel_bench_frame)
+add_dependencies(zorvel_draw_bench assets)
 add_custom_target(zorvel_draw_bench_run COMMAND zorvel_draw_bench DEPENDS zorvel_draw_bench
                   COMMENT "Display tree draw benchmark" USES_TERMINAL)
 add_dependencies(bench zorvel_draw_bench_run)

@@ -18,14 +18,22 @@ if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
     target_compile_definitions(play_screen_tests PRIVATE PLAY_SCREEN_DIR="${CMAKE_BINARY_DIR}/play-screens")
 endif()
 
-# One frame of the game scene during the grid's close-up against the same quads drawn straight;
-# run by `bench`.
+# What the frame benchmarks share (bench/support): the game started headless, a frame's own draws
+# replayed as the baseline, both sides timed in turn and every figure recorded with its goal.
 if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
-    add_executable(zorvel_play_bench ${PROJECT_SOURCE_DIR}/bench/play/gameFrameBench.cpp
-                                     ${PROJECT_SOURCE_DIR}/bench/support/directQuads.cpp)
+    add_library(zorvel_bench_frame STATIC ${PROJECT_SOURCE_DIR}/bench/support/frameBench.cpp)
+    zorvel_defaults(zorvel_bench_frame)
+    target_include_directories(zorvel_bench_frame PUBLIC ${PROJECT_SOURCE_DIR}/bench/support)
+    target_link_libraries(zorvel_bench_frame PUBLIC zorvel_game zorvel_bench_report)
+    target_compile_definitions(zorvel_bench_frame PUBLIC ZORVEL_ASSETS_DIR="${ZORVEL_ASSETS_DIR}")
+endif()
+
+# Frames of the game scene (frozen mid close-up, every frame of a word found, the first frame of a
+# level) against their own draws replayed or a steady frame; run by `bench`.
+if(TARGET zorvel_bench_frame)
+    add_executable(zorvel_play_bench ${PROJECT_SOURCE_DIR}/bench/play/gameFrameBench.cpp)
     zorvel_defaults(zorvel_play_bench)
-    target_link_libraries(zorvel_play_bench PRIVATE zorvel_game)
-    target_compile_definitions(zorvel_play_bench PRIVATE ZORVEL_ASSETS_DIR="${ZORVEL_ASSETS_DIR}")
+    target_link_libraries(zorvel_play_bench PRIVATE zorvel_bench_frame)
     add_dependencies(zorvel_play_bench assets)
     add_custom_target(zorvel_play_bench_run COMMAND zorvel_play_bench DEPENDS zorvel_play_bench
                       COMMENT "Game scene frame benchmark" USES_TERMINAL)

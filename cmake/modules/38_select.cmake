@@ -23,13 +23,12 @@ if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
     target_compile_definitions(select_screen_tests PRIVATE SELECT_SCREEN_DIR="${CMAKE_BINARY_DIR}/select-screens")
 endif()
 
-# Selection frames against the same quads drawn straight, scene builds against their bare reads
-# and first frames against steady ones; run by `bench`.
-if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
+# Selection frames against their own draws replayed, scene builds against a 60 Hz frame and first
+# frames of the menu and the selection screens against steady ones; run by `bench`.
+if(TARGET zorvel_bench_frame)
     add_executable(zorvel_select_bench ${PROJECT_SOURCE_DIR}/bench/select/selectBench.cpp)
     zorvel_defaults(zorvel_select_bench)
-    target_link_libraries(zorvel_select_bench PRIVATE zorvel_game)
-    target_compile_definitions(zorvel_select_bench PRIVATE ZORVEL_ASSETS_DIR="${ZORVEL_ASSETS_DIR}")
+    target_link_libraries(zorvel_select_bench PRIVATE zorvel_bench_frame)
     add_dependencies(zorvel_select_bench assets)
     add_custom_target(zorvel_select_bench_run COMMAND zorvel_select_bench DEPENDS zorvel_select_bench
                       COMMENT "Selection screens benchmark" USES_TERMINAL)

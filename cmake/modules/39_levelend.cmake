@@ -26,13 +26,11 @@ if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
     target_compile_definitions(levelend_screen_tests PRIVATE LEVELEND_SCREEN_DIR="${CMAKE_BINARY_DIR}/levelend-screens")
 endif()
 
-# One frame of the level end mid-sequence against the same quads drawn straight; run by `bench`.
-if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
-    add_executable(zorvel_levelend_bench ${PROJECT_SOURCE_DIR}/bench/levelend/levelEndFrameBench.cpp
-                                         ${PROJECT_SOURCE_DIR}/bench/support/directQuads.cpp)
+# One frame of the level end mid-sequence against its own draws replayed; run by `bench`.
+if(TARGET zorvel_bench_frame)
+    add_executable(zorvel_levelend_bench ${PROJECT_SOURCE_DIR}/bench/levelend/levelEndFrameBench.cpp)
     zorvel_defaults(zorvel_levelend_bench)
-    target_link_libraries(zorvel_levelend_bench PRIVATE zorvel_game)
-    target_compile_definitions(zorvel_levelend_bench PRIVATE ZORVEL_ASSETS_DIR="${ZORVEL_ASSETS_DIR}")
+    target_link_libraries(zorvel_levelend_bench PRIVATE zorvel_bench_frame)
     add_dependencies(zorvel_levelend_bench assets)
     add_custom_target(zorvel_levelend_bench_run COMMAND zorvel_levelend_bench DEPENDS zorvel_levelend_bench
                       COMMENT "Level end frame benchmark" USES_TERMINAL)

@@ -22,12 +22,11 @@ if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
     target_compile_definitions(daily_screen_tests PRIVATE DAILY_SCREEN_DIR="${CMAKE_BINARY_DIR}/daily-screens")
 endif()
 
-# One frame of the spinning wheel against the same triangles drawn straight; run by `bench`.
-if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
+# One frame of the spinning wheel against its own draws replayed; run by `bench`.
+if(TARGET zorvel_bench_frame)
     add_executable(zorvel_daily_bench ${PROJECT_SOURCE_DIR}/bench/daily/wheelFrameBench.cpp)
     zorvel_defaults(zorvel_daily_bench)
-    target_link_libraries(zorvel_daily_bench PRIVATE zorvel_game)
-    target_compile_definitions(zorvel_daily_bench PRIVATE ZORVEL_ASSETS_DIR="${ZORVEL_ASSETS_DIR}")
+    target_link_libraries(zorvel_daily_bench PRIVATE zorvel_bench_frame)
     add_dependencies(zorvel_daily_bench assets)
     add_custom_target(zorvel_daily_bench_run COMMAND zorvel_daily_bench DEPENDS zorvel_daily_bench
                       COMMENT "Spinning wheel frame benchmark" USES_TERMINAL)

@@ -31,7 +31,8 @@ bool ImageDecoder::fullyOpaque(SDL_Surface* picture) {
     if (!picture) return false;
     if (SDL_HasColorKey(picture)) return false;
     if (!SDL_ISPIXELFORMAT_ALPHA(picture->format->format) && !picture->format->palette) return true;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
+    const bool converted = picture->format->format != SDL_PIXELFORMAT_ARGB8888;
+    SDL_Surface* argb = converted ? SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0) : picture;
     if (!argb) return false;
     bool opaque = true;
     if (SDL_LockSurface(argb) == 0) {
@@ -47,7 +48,7 @@ bool ImageDecoder::fullyOpaque(SDL_Surface* picture) {
     } else {
         opaque = false;
     }
-    SDL_FreeSurface(argb);
+    if (converted) SDL_FreeSurface(argb);
     return opaque;
 }
 
@@ -63,7 +64,18 @@ ImageDecoder::Decoded ImageDecoder::decodeFile(const std::string& path) {
         d.error = IMG_GetError();
         return d;
     }
-    d.opaque = fullyOpaque(d.surface);
+    // Kept in the format textures are made in, so that the game thread's upload is a plain copy
+    // and the opacity scan below needs no copy of its own. A colour key becomes transparency.
+    // A picture without alpha (a JPEG) is opaque without looking.
+    const bool keyed = SDL_HasColorKey(d.surface);
+    const bool mayShowThrough = SDL_ISPIXELFORMAT_ALPHA(d.surface->format->format) || d.surface->format->palette;
+    if (d.surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(d.surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+            SDL_FreeSurface(d.surface);
+            d.surface = argb;
+        }
+    }
+    d.opaque = !keyed && (!mayShowThrough || fullyOpaque(d.surface));
     return d;
 }
 

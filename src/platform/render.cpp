@@ -204,8 +204,9 @@ void Renderer::releaseUnusedImages(const Group& root) {
     collectPictures(root, used);
     for (auto it = images_.begin(); it != images_.end();) {
         auto next = std::next(it);
-        // Pictures decoded ahead and not drawn yet belong to a screen still to come.
-        if (it->second.lastDrawn != 0 && !used.count(it->first)) destroyImage(it);
+        // Pictures decoded ahead and not drawn yet belong to a screen still to come; atlases are
+        // left to the budget.
+        if (it->second.lastDrawn != 0 && !it->second.atlas && !used.count(it->first)) destroyImage(it);
         it = next;
     }
     scenesSeen_ = sceneFingerprint(root);
@@ -272,6 +273,33 @@ void splitLongTriangles(const std::vector<SDL_Vertex>& in, std::vector<SDL_Verte
     for (size_t t = 0; t + 2 < in.size(); t += 3) splitLong(in[t], in[t + 1], in[t + 2], 8, out);
 }
 
+namespace {
+// Two triangles naming one upright, unmirrored rectangle in one colour with its texture upright
+// too, as pushQuad lists an upright picture: SDL's software renderer copies such a pair as a
+// rectangle instead of filling triangles, so it never meets the long-triangle fault, and a split
+// would lose the copy (a full-screen background filled as triangles costs some twenty times what
+// its copy does). SDL takes the texture's corners for the copy as they stand, so a turned or
+// mirrored texture is left to the triangles.
+bool uprightRectangle(const std::vector<SDL_Vertex>& v) {
+    if (v.size() != 6) return false;
+    auto same = [](const SDL_Vertex& a, const SDL_Vertex& b) {
+        return a.position.x == b.position.x && a.position.y == b.position.y && a.tex_coord.x == b.tex_coord.x &&
+               a.tex_coord.y == b.tex_coord.y;
+    };
+    auto sameColor = [](const SDL_Color& a, const SDL_Color& b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    const SDL_Vertex &tl = v[0], &tr = v[1], &br = v[2], &bl = v[5];
+    for (const auto& x : v)
+        if (!sameColor(x.color, tl.color)) return false;
+    return same(v[3], tl) && same(v[4], br) && tl.position.y == tr.position.y && tr.position.x == br.position.x &&
+           br.position.y == bl.position.y && bl.position.x == tl.position.x && tl.position.x < tr.position.x &&
+           tl.position.y < bl.position.y && tl.tex_coord.y == tr.tex_coord.y && tr.tex_coord.x == br.tex_coord.x &&
+           br.tex_coord.y == bl.tex_coord.y && bl.tex_coord.x == tl.tex_coord.x && tl.tex_coord.x < tr.tex_coord.x &&
+           tl.tex_coord.y < bl.tex_coord.y;
+}
+}  // namespace
+
 void Renderer::drawTriangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices) {
     if (vertices.empty()) return;
     bool anyLong = false;
@@ -281,13 +309,53 @@ void Renderer::drawTriangles(SDL_Texture* texture, const std::vector<SDL_Vertex>
             const auto& q = vertices[t + (k + 1) % 3].position;
             if ((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) > kLongestEdge * kLongestEdge) anyLong = true;
         }
-    if (!anyLong || !texture) {
-        SDL_RenderGeometry(sdl_, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+    if (!anyLong || !texture || uprightRectangle(vertices)) {
+        geometry(texture, vertices.data(), static_cast<int>(vertices.size()));
         return;
     }
     static thread_local std::vector<SDL_Vertex> split;
     splitLongTriangles(vertices, split);
-    SDL_RenderGeometry(sdl_, texture, split.data(), static_cast<int>(split.size()), nullptr, 0);
+    geometry(texture, split.data(), static_cast<int>(split.size()));
+}
+
+void Renderer::geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count) {
+    SDL_RenderGeometry(sdl_, texture, vertices, count, nullptr, 0);
+    if (!record_) return;
+    DrawList::Call call;
+    call.texture = texture;
+    if (texture)
+        SDL_GetTextureBlendMode(texture, &call.blend);
+    else
+        SDL_GetRenderDrawBlendMode(sdl_, &call.blend);
+    call.clipped = SDL_RenderIsClipEnabled(sdl_) == SDL_TRUE;
+    if (call.clipped) SDL_RenderGetClipRect(sdl_, &call.clip);
+    call.first = record_->vertices.size();
+    call.count = static_cast<size_t>(count);
+    record_->vertices.insert(record_->vertices.end(), vertices, vertices + count);
+    record_->calls.push_back(call);
+}
+
+void DrawList::replay(SDL_Renderer* sdl) const {
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderSetClipRect(sdl, nullptr);
+    SDL_RenderClear(sdl);
+    bool clipped = false;
+    SDL_Rect clip{};
+    SDL_BlendMode shapes = SDL_BLENDMODE_INVALID;
+    for (const Call& c : calls) {
+        if (c.clipped != clipped || (c.clipped && !SDL_RectEquals(&c.clip, &clip))) {
+            SDL_RenderSetClipRect(sdl, c.clipped ? &c.clip : nullptr);
+            clipped = c.clipped, clip = c.clip;
+        }
+        if (c.texture) {
+            SDL_SetTextureBlendMode(c.texture, c.blend);
+        } else if (c.blend != shapes) {
+            SDL_SetRenderDrawBlendMode(sdl, c.blend);
+            shapes = c.blend;
+        }
+        SDL_RenderGeometry(sdl, c.texture, vertices.data() + c.first, static_cast<int>(c.count), nullptr, 0);
+    }
+    SDL_RenderSetClipRect(sdl, nullptr);
 }
 
 void Renderer::drawFrame(Group& root) {
@@ -424,6 +492,7 @@ void Renderer::drawImage(const Image& image, const Affine& t, SDL_Color color) {
     SDL_Texture* tex = entry->texture;
     if (!tex) return;
     entry->lastDrawn = frame_ ? frame_ : 1;
+    entry->atlas = entry->atlas || image.sheet;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     if (image.sheet) {
         const auto& sheet = image.sheet->description().sheet;

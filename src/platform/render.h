@@ -29,6 +29,29 @@ namespace engine {
 // textured draw goes through this first.
 void splitLongTriangles(const std::vector<SDL_Vertex>& in, std::vector<SDL_Vertex>& out);
 
+// What a frame sent to SDL, in order: every SDL_RenderGeometry call with its texture, the blend
+// mode it was drawn with and the clip rectangle in force. The frame benchmarks replay it as the
+// baseline a frame of the display tree is measured against: the same draws without the tree.
+struct DrawList {
+    struct Call {
+        SDL_Texture* texture = nullptr;  // null for plain shapes
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        bool clipped = false;
+        SDL_Rect clip{};
+        size_t first = 0, count = 0;  // its run of `vertices`
+    };
+    std::vector<Call> calls;
+    std::vector<SDL_Vertex> vertices;
+
+    void clear() {
+        calls.clear();
+        vertices.clear();
+    }
+    // Clears the target to black as a frame does and issues every call as it was recorded. The
+    // textures are the recording renderer's: it must outlive the list and still hold them.
+    void replay(SDL_Renderer* sdl) const;
+};
+
 class Renderer {
 public:
     // `sdl` stays owned by the caller and must outlive the renderer.
@@ -61,7 +84,8 @@ public:
 
     // Textures of pictures no node under `root` uses any more and that were drawn before (their
     // scene is gone) are destroyed. A frame does this by itself whenever the scenes under its
-    // root change.
+    // root change. Atlases stay, within the budget: every screen draws from the same few, and a
+    // screen come back to would otherwise wait for its atlases to be decoded again.
     void releaseUnusedImages(const Group& root);
     // Above this many bytes of image textures, those no node uses are destroyed, the least
     // recently drawn first; pictures in use stay whatever they weigh.
@@ -90,6 +114,9 @@ public:
     // Low-level: draws a textured (or, with a null texture, plain) triangle list.
     void drawTriangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices);
 
+    // While set, every draw is also appended to `list` (null stops it).
+    void recordDraws(DrawList* list) { record_ = list; }
+
 private:
     struct Clip;
     void visit(const Node& node, const Affine& parent, double alpha, const Color& tint);
@@ -98,6 +125,7 @@ private:
     void drawText(const Text& text, const Affine& t, double alpha, const Color& tint);
     void drawLine(const Line& line, const Affine& t, SDL_Color color);
     void pushQuad(const Affine& t, const Rect& r, float u0, float v0, float u1, float v1, SDL_Color c);
+    void geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count);
 
     // Looked up every frame for every text, so the lookup compares views and copies nothing.
     struct TextKeyView {
@@ -131,6 +159,7 @@ private:
         size_t bytes = 0;
         std::uint64_t lastDrawn = 0;  // the frame that last drew it; 0 before its first draw
         bool opaque = false;
+        bool atlas = false;  // drawn as an atlas's frames
     };
     ImageEntry* imageEntry(const std::string& file);
     std::string imagePath(const std::string& file) const;
@@ -155,6 +184,7 @@ private:
     std::list<TextKey> textLru_;  // most recently used first
     std::vector<SDL_Vertex> vertices_;
     std::vector<SDL_Rect> clipStack_;
+    DrawList* record_ = nullptr;
 };
 
 }  // namespace engine

@@ -92,8 +92,9 @@ void levelEnd::create(engine::Group& view, const engine::Params& params) {
     phrase->shadow = edge;
     phrase->highlight = edge;
     phrase->name = "phrase";
-    // A long phrase steps down in size until it stays inside its band.
-    while (phrase->height > h1 && phrase->fontSize() > 0.02 * bandW) {
+    // A long phrase steps down in size until it stays inside its band with a margin above and
+    // below, clear of the screen's top and the cover's edge.
+    while (phrase->height > 0.8 * h1 && phrase->fontSize() > 0.02 * bandW) {
         phrase->setFont(values.neSkif, 0.93 * phrase->fontSize());
         phrase->measure();
     }

@@ -67,6 +67,15 @@ protected:
         return Shot(file, 2);
     }
     engine::Group& stage() { return engine::stage(); }
+    // An atlas of two 4 x 4 frames: green, then white.
+    std::shared_ptr<engine::ImageSheet> greenAndWhiteSheet() {
+        fixtures::writePng(dir.file("sheet.png"), 8, 4, [](int x, int) { return x < 4 ? kGreen : kWhite; });
+        atlas::Description d;
+        d.sheet.frames = {{0, 0, 4, 4}, {4, 0, 4, 4}};
+        d.sheet.sheetContentWidth = 8;
+        d.sheet.sheetContentHeight = 4;
+        return std::make_shared<engine::ImageSheet>("sheet.png", d);
+    }
     fixtures::TempDir dir;
 };
 
@@ -147,12 +156,7 @@ TEST_F(RenderTest, AnchorsPlaceTheImageAroundItsPosition) {
 }
 
 TEST_F(RenderTest, AtlasFramesDrawOnlyTheirRectangle) {
-    fixtures::writePng(dir.file("sheet.png"), 8, 4, [](int x, int) { return x < 4 ? kGreen : kWhite; });
-    atlas::Description d;
-    d.sheet.frames = {{0, 0, 4, 4}, {4, 0, 4, 4}};
-    d.sheet.sheetContentWidth = 8;
-    d.sheet.sheetContentHeight = 4;
-    auto sheet = std::make_shared<engine::ImageSheet>("sheet.png", d);
+    auto sheet = greenAndWhiteSheet();
     auto a = engine::newImage(&stage(), sheet, 1, 20, 20);
     a->x = 50, a->y = 300;
     auto b = engine::newImage(&stage(), sheet, 2, 20, 20);
@@ -293,6 +297,118 @@ TEST_F(RenderTest, MissingImageIsNamedByTheScreenshot) {
     engine::newImage(&stage(), "images/nowhere.png", 20, 20);
     std::string err = engine::app().screenshot(dir.file("shot.png"));
     EXPECT_NE(err.find("images/nowhere.png"), std::string::npos) << err;
+}
+
+// Every pixel of the frame the renderer's SDL renderer holds now, as ARGB.
+std::vector<std::uint32_t> framePixels(SDL_Renderer* sdl) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl, &w, &h);
+    std::vector<std::uint32_t> out(static_cast<size_t>(w) * h);
+    EXPECT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4), 0);
+    return out;
+}
+
+// The frame benchmarks measure the tree against a replay of the draws it recorded; the replay
+// must paint the very same pixels, or the baseline does other work than the frame does.
+TEST_F(RenderTest, ReplayingARecordedFrameDrawsTheSamePixels) {
+    fixtures::writePng(dir.file("opaque.png"), 8, 8, [](int x, int y) { return (x + y) % 3 ? kGreen : kRed; });
+    fixtures::writePng(dir.file("glass.png"), 4, 4, [](int, int) { return 0x0000FF80u; });
+    fixtures::writePng(dir.file("wide.png"), 64, 4, [](int x, int) { return x < 32 ? kRed : kBlue; });
+    auto sheet = greenAndWhiteSheet();
+    // A full-screen opaque background, drawn unblended; the same picture again fading, so the
+    // texture's last mode is not the one its first draw needs.
+    auto back = engine::newImage(&stage(), "opaque.png", 320, 480);
+    back->anchorX = 0, back->anchorY = 0;
+    auto fading = engine::newImage(&stage(), "opaque.png", 40, 40);
+    fading->x = 60, fading->y = 60, fading->alpha = 0.5;
+    auto glass = engine::newImage(&stage(), "glass.png", 50, 30);
+    glass->x = 120, glass->y = 60.3;
+    // Atlas frames, mirrored and scaled, at fractions of a pixel.
+    for (int i = 0; i < 6; ++i) {
+        auto a = engine::newImage(&stage(), sheet, 1 + i % 2, 17.3, 11.7);
+        a->x = 30.25 + i * 21.6, a->y = 130.6;
+        a->xScale = i % 3 == 0 ? -1.1 : 1;
+        a->yScale = i % 4 == 0 ? -0.9 : 1;
+        a->tint = {1, 0.5, 1, 1};
+    }
+    // A turned ray reaching far past the screen (cut to it) and a long upright bar (split).
+    auto ray = engine::newImage(&stage(), "wide.png", 800, 60);
+    ray->x = 160, ray->y = 240, ray->rotation = 30, ray->alpha = 0.7;
+    auto bar = engine::newImage(&stage(), "wide.png", 310, 12);
+    bar->x = 160, bar->y = 300;
+    // Nested clipping groups around a rounded box with its outline, a line and texts.
+    auto clip = engine::newGroup(&stage());
+    clip->x = 40, clip->y = 340, clip->clipChildren = true, clip->clipWidth = 200, clip->clipHeight = 100;
+    auto box = engine::newRect(clip.get(), 60, 40, 150, 60);
+    box->cornerRadius = 12;
+    box->fill = {0.2, 0.3, 0.9, 0.8};
+    box->strokeWidth = 3;
+    box->stroke = {1, 1, 0, 1};
+    auto inner = engine::newGroup(clip.get());
+    inner->x = 100, inner->clipChildren = true, inner->clipWidth = 60, inner->clipHeight = 80;
+    engine::newLine(inner.get(), {{0, 0}, {50, 70}, {90, 10}}, 4);
+    engine::TextOptions o;
+    o.text = "Жук";
+    o.font = fixtures::dejaVuSans();
+    o.fontSize = 24;
+    o.x = 30, o.y = 40;
+    o.color = {1, 0, 0, 1};
+    engine::newEmbossedText(inner.get(), o);
+    o.x = 160, o.y = 420, o.text = "и кот";
+    engine::newText(&stage(), o)->rotation = 10;
+
+    engine::Renderer& r = *engine::app().renderer();
+    engine::DrawList list;
+    r.recordDraws(&list);
+    r.drawFrame(stage());
+    r.recordDraws(nullptr);
+    const auto frame = framePixels(r.sdl());
+    // Something else on the screen first, so a replay that left anything out would show it.
+    SDL_SetRenderDrawColor(r.sdl(), 9, 99, 199, 255);
+    SDL_RenderClear(r.sdl());
+    list.replay(r.sdl());
+    const auto replayed = framePixels(r.sdl());
+    ASSERT_EQ(frame.size(), replayed.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < frame.size(); ++i) differing += frame[i] != replayed[i];
+    EXPECT_EQ(differing, 0u);
+
+    // The list holds what made the frame: unblended, clipped and plain draws among the others.
+    size_t unblended = 0, clipped = 0, shapes = 0;
+    for (const auto& c : list.calls) {
+        unblended += c.texture && c.blend == SDL_BLENDMODE_NONE;
+        clipped += c.clipped;
+        shapes += c.texture == nullptr;
+    }
+    EXPECT_EQ(unblended, 2u) << "the background and the bar";
+    EXPECT_GE(clipped, 5u);
+    EXPECT_GE(shapes, 3u);
+}
+
+// SDL's software renderer copies an upright picture's two triangles as one rectangle; only
+// turned and mirrored pictures are filled as triangles, and only those are split where long.
+TEST_F(RenderTest, LongPicturesAreSplitOnlyWhereTheyAreFilledAsTriangles) {
+    fixtures::writePng(dir.file("wide.png"), 64, 4, [](int x, int) { return x < 32 ? kRed : kBlue; });
+    auto upright = engine::newImage(&stage(), "wide.png", 300, 20);
+    upright->x = 160, upright->y = 40;
+    auto mirrored = engine::newImage(&stage(), "wide.png", 300, 20);
+    mirrored->x = 160, mirrored->y = 100, mirrored->xScale = -1;
+    auto turned = engine::newImage(&stage(), "wide.png", 300, 20);
+    turned->x = 160, turned->y = 200, turned->rotation = 10;
+    engine::Renderer& r = *engine::app().renderer();
+    engine::DrawList list;
+    r.recordDraws(&list);
+    r.drawFrame(stage());
+    r.recordDraws(nullptr);
+    ASSERT_EQ(list.calls.size(), 3u);
+    EXPECT_EQ(list.calls[0].count, 6u) << "one rectangle, copied whole";
+    EXPECT_GT(list.calls[1].count, 6u);
+    EXPECT_GT(list.calls[2].count, 6u);
+    Shot s = shoot();
+    EXPECT_EQ(s.at(20, 40), kRed);
+    EXPECT_EQ(s.at(300, 40), kBlue);
+    EXPECT_EQ(s.at(20, 100), kBlue);
+    EXPECT_EQ(s.at(300, 100), kRed);
 }
 
 TEST(Renderer, TextTextureCacheStaysBounded) {

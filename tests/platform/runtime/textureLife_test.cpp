@@ -1,5 +1,5 @@
-// Image textures have an owner and a budget: a scene's pictures go with the scene, the least
-// recently drawn unused ones go first when the budget is exceeded, and a picture decoded on a
+// Image textures have an owner and a budget: a scene's pictures go with the scene (atlases stay
+// for the next screen), the least recently drawn unused ones go first when the budget is exceeded, and a picture decoded on a
 // worker ahead of its first draw is only uploaded by that frame.
 #include <gtest/gtest.h>
 
@@ -105,6 +105,29 @@ TEST_F(TextureLife, TheBudgetEvictsTheLeastRecentlyDrawnAndKeepsAnAtlasInUse) {
     EXPECT_FALSE(renderer->holdsImage(file("b.png")));
     EXPECT_TRUE(renderer->holdsImage(file("atlas.png")));
     EXPECT_TRUE(renderer->holdsImage(file("c.png")));
+}
+
+// Every screen draws from the same few atlases: one left behind by its scene stays for the next
+// screen that draws from it, until the budget needs the room.
+TEST_F(TextureLife, AnAtlasOutlivesItsSceneWithinTheBudget) {
+    auto root = engine::newGroup();
+    auto sceneA = engine::newGroup(root.get());
+    auto sheet = std::make_shared<const engine::ImageSheet>(file("atlas.png"), oneFrame());
+    engine::newImage(sceneA.get(), sheet, 1, 8, 8);
+    engine::newImage(sceneA.get(), file("a.png"), 8, 8);
+    renderer->drawFrame(*root);
+
+    sceneA->removeSelf();
+    auto sceneB = engine::newGroup(root.get());
+    engine::newImage(sceneB.get(), file("b.png"), 8, 8);
+    renderer->drawFrame(*root);
+    EXPECT_FALSE(renderer->holdsImage(file("a.png"))) << "a picture goes with its scene";
+    EXPECT_TRUE(renderer->holdsImage(file("atlas.png")));
+
+    renderer->setImageBudget(kPicture);
+    renderer->drawFrame(*root);
+    EXPECT_FALSE(renderer->holdsImage(file("atlas.png"))) << "unused, it gives way to the budget";
+    EXPECT_TRUE(renderer->holdsImage(file("b.png")));
 }
 
 TEST_F(TextureLife, ADecodeAskedForEarlyFinishesBeforeTheFirstDraw) {
