@@ -6,6 +6,7 @@ if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
             ${PROJECT_SOURCE_DIR}/tests/play/playFixture.cpp
             ${PROJECT_SOURCE_DIR}/tests/play/playScenarioTest.cpp
             ${PROJECT_SOURCE_DIR}/tests/play/componentsTest.cpp
+            ${PROJECT_SOURCE_DIR}/tests/play/tutorialCreditTest.cpp
         LIBS zorvel_game)
 endif()
 

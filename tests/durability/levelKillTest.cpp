@@ -34,12 +34,6 @@ protected:
     void SetUp() override {}
     void TearDown() override {}
 
-    void bootOn(const std::filesystem::path& dir) {
-        keptData = dir;
-        boot(1080, 1920);
-    }
-    void shutDown() { PlayTest::TearDown(); }
-
     int wordCount() {
         return static_cast<int>(zorvel::db().readWordsForLevel(kPack, kLevel, "standart", 0).words.size());
     }

@@ -63,8 +63,9 @@ std::string Autopilot::step() {
         if (!player_.waitForGrid()) return wait(200);
         const auto words = inPlay();
         if (player_.remaining(words).empty()) return wait(300);
-        player_.playLevel(words);
-        return "gameScene: the level played";
+        // Nothing spelt: a bubble or dialog came up over the level, for the next step.
+        return player_.playLevel(words) > 0 ? "gameScene: the level played"
+                                            : "gameScene: a bubble over the level";
     }
     if (s.current == "levelEnd") {
         if (s.canTap("continueBtn")) return tap("continueBtn");

@@ -3,8 +3,6 @@
 // the last bubble, the second level reached through the loading screen, the pause, the level
 // list, the second level resumed where it was, the menu, and the back key that ends the game.
 
-#include <cstdlib>
-
 #include "journeyFixture.h"
 
 namespace journey_test {
@@ -116,16 +114,16 @@ TEST_F(NewPlayer, FromTheFirstStartThroughTheTutorialToTheSecondLevelAndOut) {
 }
 
 // Leaving the first level between its first find and the tutorial's hint (or a kill there) starts
-// the tutorial afresh with nothing of the level stored, yet the find's banana, scores and
-// guessedWords are already stored: the same word must not be credited a second time.
+// the tutorial afresh with nothing of the level stored, while the find's banana, scores and
+// guessedWords are already stored: the same word is not credited a second time, and the level
+// played out from there credits every word once.
 TEST_F(NewPlayer, TheTutorialsFirstFindIsCreditedOnceWhenThePlayerLeavesBeforeTheHint) {
-    if (!std::getenv("ZORVEL_KNOWN_FAULTS"))
-        GTEST_SKIP() << "known fault: a find made under the tutorial's help2 is credited at once but the level's "
-                        "state is stored only at the tutorial's hint, so leaving (or a kill) before the hint lets "
-                        "the same word be credited again (ZORVEL_KNOWN_FAULTS=1 runs it)";
     start();
     acceptAndGiveAge();
+    const Progress fresh = progress();
     const auto level1 = words(1, 1);
+    long long tiles = 0;
+    for (const auto& w : level1) tiles += static_cast<long long>(w.size());
     auto toLevelOne = [&] {
         run("tapName playBtn");
         waitFor("selectPack");
@@ -151,6 +149,32 @@ TEST_F(NewPlayer, TheTutorialsFirstFindIsCreditedOnceWhenThePlayerLeavesBeforeTh
     EXPECT_EQ(again.guessedWords, once.guessedWords) << "the first word credited twice";
     EXPECT_EQ(again.coins, once.coins);
     EXPECT_EQ(again.scores, once.scores);
+
+    // Killed before the hint this time: the next start teaches again and credits nothing again.
+    game->kill();
+    game->finish();
+    start();
+    waitFor("mainScene", "", 8000);
+    toLevelOne();
+    const Progress afterKill = progress();
+    EXPECT_EQ(afterKill.guessedWords, once.guessedWords);
+    EXPECT_EQ(afterKill.coins, once.coins);
+    EXPECT_EQ(afterKill.scores, once.scores);
+
+    // The tutorial to its end and the level played out: every word credited once.
+    waitFor("gameScene", "help3");
+    run("tapName hintBtn");
+    waitFor("gameScene", "help4");
+    run("tapName continueBtn");
+    waitFor("gameScene", "");
+    player->findMs = 2600;
+    EXPECT_EQ(player->playLevel(level1), static_cast<int>(level1.size()) - 1);
+    waitFor("levelEnd", "*", 8000);
+    const Progress done = progress();
+    EXPECT_EQ(done.completed, 1);
+    EXPECT_EQ(done.guessedWords, static_cast<long long>(level1.size()));
+    EXPECT_EQ(done.coins, fresh.coins + static_cast<long long>(level1.size()));
+    EXPECT_EQ(done.scores, fresh.scores + 10 * tiles);
 }
 
 }  // namespace

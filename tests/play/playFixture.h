@@ -90,6 +90,13 @@ protected:
 
     // A fresh headless app of that pixel size, a fresh working database and fresh modules.
     void boot(int pixelWidth, int pixelHeight);
+    // For tests that stop and start the game on one data directory (a kill, a next start): boots
+    // on `dir` as it stands, and shuts the app down leaving it in place.
+    void bootOn(const std::filesystem::path& dir) {
+        keptData = dir;
+        boot(1080, 1920);
+    }
+    void shutDown() { PlayTest::TearDown(); }
     // Goes to the game scene with these parameters and lets the start run (fly-in and reveal).
     void startLevel(const engine::Params& params, bool waitForReveal = true);
     static engine::Params packLevel(int pack, int level, int completed = 0);

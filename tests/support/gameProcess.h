@@ -27,9 +27,10 @@ public:
     // Kills the game at once (safe from another thread).
     void kill();
     pid_t pid() const { return pid_; }
+    // What the game has written to its standard error so far (its log), for messages.
+    std::string stderrText() const;
 
 private:
-    std::string stderrText() const;
     pid_t pid_ = -1;
     int in_ = -1, out_ = -1;
     std::filesystem::path errFile_;

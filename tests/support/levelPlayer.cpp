@@ -316,7 +316,11 @@ std::vector<Spelling> LevelPlayer::remaining(const std::vector<Spelling>& words)
 }
 
 int LevelPlayer::playLevel(const std::vector<Spelling>& words) {
-    takeBackSelection(look());
+    // A bubble or dialog over the level takes the first tap: taking back a half-spelt word under
+    // it would close it instead and leave the word's tiles selected.
+    const Screen first = look();
+    if (!first.overlay.empty()) return 0;
+    takeBackSelection(first);
     int spelt = 0;
     for (const auto& w : remaining(words)) {
         if (!look().overlay.empty()) return spelt;

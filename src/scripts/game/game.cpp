@@ -37,6 +37,8 @@ const std::string kHelp3Tag = "help3";
 constexpr double kZoomMargin = 0.17;     // of the picture's base width
 constexpr double kZoomTapSlack = 0.025;  // of the screen width
 constexpr int kPointsPerTile = 10;
+// Set once the first play's tutorial word has been credited.
+const std::string kHelpWordCredited = "helpWordCredited";
 
 int drawIdleTarget() {
     return engine::sys().random().nextInt(5, 15);
@@ -435,9 +437,19 @@ void game::findSequence(int w, std::vector<int> panelTiles) {
 bool game::landFind(int w, const std::vector<int>& panelTiles, bool lastWord) {
     auto& d = db();
     const bool began = d.beginTransaction();
-    achChecker().checkAch1to5(opts_.gameType, opts_.completed);
-    addScores(kPointsPerTile * static_cast<int>(panelTiles.size()));
-    addCoins(1);
+    // The tutorial stores nothing of the level before its hint, so a player who leaves (or is
+    // killed) before the hint meets the tutorial and its first word again. That word earns its
+    // credit once per first play: the mark lands in the same transaction as the credit, so
+    // neither can be kept without the other. Replays run the tutorial too and keep their
+    // points, which no mark holds back.
+    const bool firstPlayTutorial = helpMode_ && standart_ && opts_.completed == 0;
+    const bool credit = !firstPlayTutorial || d.readOneValueFromSettingsTbl(kHelpWordCredited) == 0;
+    if (credit) {
+        achChecker().checkAch1to5(opts_.gameType, opts_.completed);
+        addScores(kPointsPerTile * static_cast<int>(panelTiles.size()));
+        addCoins(1);
+        if (firstPlayTutorial) d.writeOneValueToSettingsTbl(kHelpWordCredited, 1);
+    }
     // The state the pause after the find shows: the word's tiles found, the panel empty.
     LevelState state{.wordPanel = {}, .controlPanel = grid_->getState(), .wordsIndicArr = remaining_};
     for (int t : panelTiles) {

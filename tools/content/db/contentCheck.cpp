@@ -36,7 +36,7 @@ const std::vector<std::string>& requiredSettings() {
     static const std::vector<std::string> keys = {
         "versionDB", "starts",  "firstStartTime",  "lastPackPlayed", "lastLevelPlayed", "playSound",
         "playMusic", "adsShow", "guessedWords",    "playerAge",      "policyAndTerms",  "firstPlay",
-        "coins",     "scores",  "dailyPuzzleTime", "rateDialogCnt",  "rateDialogDenied"};
+        "coins",     "scores",  "dailyPuzzleTime", "rateDialogCnt",  "rateDialogDenied", "helpWordCredited"};
     return keys;
 }
 
@@ -494,7 +494,7 @@ void checkSettingsAndPhrases(const ContentSet& content, std::vector<Problem>* ou
         out->push_back({at("coins"), "the starting coins must buy at least " +
                                          std::to_string(ContentLimits::startHints) + " hints"});
     for (const char* zero : {"starts", "policyAndTerms", "playerAge", "rateDialogCnt", "rateDialogDenied",
-                             "dailyPuzzleTime", "guessedWords", "firstPlay"})
+                             "dailyPuzzleTime", "guessedWords", "firstPlay", "helpWordCredited"})
         if (value(zero, 0) != 0) out->push_back({at(zero), std::string(zero) + " must ship as 0"});
     if (value("versionDB", ContentLimits::minContentVersion) < ContentLimits::minContentVersion)
         out->push_back({at("versionDB"),
