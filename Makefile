@@ -42,7 +42,9 @@ test: debug
 package: release
 	cd build/release && cpack
 
+# Ends with a table of every benchmark's figures against their goals.
 bench: release
+	rm -rf build/release/bench-results
 	cmake --build --preset release -j $(JOBS) --target bench
 
 fuzz: bootstrap

@@ -79,7 +79,8 @@ void levelEnd::create(engine::Group& view, const engine::Params& params) {
     rays->visible = false;
     view.insert(rays);
 
-    auto phrase = engine::newText(&view, {.text = db().readRandomPhrase(),
+    // Cream on the light rays needs a dark edge to be read.
+    auto phrase = engine::newEmbossedText(&view, {.text = db().readRandomPhrase(),
                                           .x = values.HW,
                                           .y = y1,
                                           .width = bandW - 2 * values.sideStep,
@@ -87,6 +88,9 @@ void levelEnd::create(engine::Group& view, const engine::Params& params) {
                                           .fontSize = 0.07 * (bandW + h1),
                                           .align = engine::TextAlign::Center,
                                           .color = colConv(colors().textColor)});
+    const engine::Color edge = colConv(colors().borderShadow);
+    phrase->shadow = edge;
+    phrase->highlight = edge;
     phrase->name = "phrase";
     // A long phrase steps down in size until it stays inside its band.
     while (phrase->height > h1 && phrase->fontSize() > 0.02 * bandW) {
