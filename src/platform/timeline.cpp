@@ -459,6 +459,25 @@ void Timeline::resumeTimer(TimerId id) {
     it->second.due = now_ + it->second.remaining;
 }
 
+std::optional<double> Timeline::timerDueIn(TimerId id) const {
+    auto it = impl_->timers.find(id);
+    if (it == impl_->timers.end() || !impl_->timerLive(it->second)) return std::nullopt;
+    const Impl::Timer& t = it->second;
+    return t.paused ? t.remaining : std::max(t.due - now_, 0.0);
+}
+
+void Timeline::delayTimer(TimerId id, double ms) {
+    auto it = impl_->timers.find(id);
+    if (it == impl_->timers.end()) return;
+    Impl::Timer& t = it->second;
+    ms = std::max(ms, 0.0);
+    if (t.paused)
+        t.remaining = ms;
+    else
+        t.due = now_ + ms;
+    t.zeroWaitSerial = impl_->advanceSerial;
+}
+
 void Timeline::cancelAllTimers() {
     for (auto& [id, t] : impl_->timers) t.cancelled = true;
 }

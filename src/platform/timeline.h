@@ -101,6 +101,12 @@ class Timeline {
     void cancelTimers(const std::string& tag);
     void pauseTimer(TimerId id);
     void resumeTimer(TimerId id);
+    // How long until the timer fires: the time left on its clock, which a pause stops; nothing
+    // for a timer that is not there. A screen counts whole seconds with one timer due at the end
+    // of the count instead of one that fires every second.
+    std::optional<double> timerDueIn(TimerId id) const;
+    // The timer fires `ms` from now instead (from its resume when paused), then as before.
+    void delayTimer(TimerId id, double ms);
     void cancelAllTimers();
     bool timerActive(TimerId id) const;
     size_t activeTimerCount() const;
