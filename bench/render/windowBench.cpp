@@ -1,10 +1,11 @@
 // The game in a real window under a display server (Xvfb when none is given), with SDL's software
 // and OpenGL renderers:
-//  - still screens (an untouched level, the main menu at rest): once settled, the frames 10 s
-//    present, the window loop's steps and what caused them, and the CPU time against the same
-//    app with no game in it: the same window, renderer and loop, the same two harness timers
-//    (goal 1.2x for a still screen; the menu's pieces keep moving, so it draws at the frame
-//    rate). A bare SDL loop that only waits on events is printed beside it as the floor;
+//  - screens left alone (the first level with its lesson waiting for a tap, a plain level whose
+//    trunk sniffs every 5 to 15 s, the main menu): once settled, the frames 10 s present (goal 0),
+//    the window loop's steps and what caused each, and the CPU time against the same app with no
+//    game in it: the same window, renderer and loop, the same two harness timers (goal 1.2x; the
+//    menu's pieces keep moving, so it draws at the frame rate and has no such goal). A bare SDL
+//    loop that only waits on events is printed beside them as the floor;
 //  - memory: resident memory after visiting 50 levels one after another against that after the
 //    first (goal 1.15x).
 // Each measurement runs in a child process of its own, so one never inherits another's memory.
@@ -14,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -241,17 +243,28 @@ int bareChild() {
     return 0;
 }
 
-// Runs this program again as `mode` with SDL's `driver`, returning what it printed.
-std::string child(const std::string& self, const char* mode, const char* driver) {
-    std::string cmd = "SDL_RENDER_DRIVER=" + std::string(driver) + " SDL_AUDIODRIVER=none '" + self + "' " +
-                      mode + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return "";
-    std::string out;
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
+// Runs this program again as each of `modes` with SDL's `driver`, all at once (each measures its
+// own CPU time, and a still screen leaves the others the machine), returning what each printed.
+std::vector<std::string> children(const std::string& self, const std::vector<std::string>& modes,
+                                  const char* driver) {
+    std::vector<FILE*> pipes;
+    for (const auto& mode : modes) {
+        const std::string cmd = "SDL_RENDER_DRIVER=" + std::string(driver) + " SDL_AUDIODRIVER=none '" + self +
+                                "' " + mode + " 2>/dev/null";
+        pipes.push_back(popen(cmd.c_str(), "r"));
+    }
+    std::vector<std::string> out(modes.size());
+    for (size_t i = 0; i < pipes.size(); ++i) {
+        if (!pipes[i]) continue;
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, pipes[i])) out[i] += buf;
+        pclose(pipes[i]);
+    }
     return out;
+}
+
+std::string child(const std::string& self, const char* mode, const char* driver) {
+    return children(self, {mode}, driver)[0];
 }
 
 // A display to draw on: the one given, else a private Xvfb; 0 when none can be had.
@@ -318,7 +331,9 @@ void reportStill(const char* driver, const std::string& what, const Still& s, co
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
+    setvbuf(stdout, nullptr, _IOLBF, 0);  // each row as it comes
     if (mode == "--idle") return stillChild("idle", true, [] { gotoLevel(kIdlePack, kIdleLevel); });
+    if (mode == "--lesson") return stillChild("lesson", true, [] { gotoLevel(1, 1); });
     if (mode == "--menu") return stillChild("menu", true, [] { engine::scenes().gotoScene("mainScene"); });
     if (mode == "--baseline") return stillChild("baseline", false, [] {});
     if (mode == "--memory") return memoryChild();
@@ -334,23 +349,54 @@ int main(int argc, char** argv) {
     std::printf("Still screens against the same app without the game (same window, renderer, loop and\n"
                 "harness timers); the bare SDL wait is the floor.\n");
     std::printf("%-10s %-44s %12s %12s %8s %s\n", "renderer", "figure", "measured", "baseline", "ratio", "goal");
+    // The still screens run kRuns times each, side by side, and the run with the median CPU time
+    // stands for each: a tenth of a millisecond is within the noise of one run.
+    constexpr int kRuns = 3;
+    const std::vector<std::tuple<std::string, std::string, bool>> screens = {
+        {"--lesson", "first level, its lesson waiting", false},
+        {"--idle", "idle level (sniffs every 5-15 s)", false},
+    };
     for (const char* driver : {"software", "opengl"}) {
-        const Still base = parseStill(child(self, "--baseline", driver));
-        const Still bare = parseStill(child(self, "--bare", driver));
+        std::vector<std::string> modes;
+        for (int i = 0; i < kRuns; ++i) {
+            modes.push_back("--baseline");
+            modes.push_back("--bare");
+            for (const auto& sc : screens) modes.push_back(std::get<0>(sc));
+        }
+        const auto outs = children(self, modes, driver);
+        auto median = [&](const std::string& mode) {
+            std::vector<Still> runs;
+            for (size_t i = 0; i < modes.size(); ++i)
+                if (modes[i] == mode) runs.push_back(parseStill(outs[i]));
+            std::sort(runs.begin(), runs.end(), [](const Still& a, const Still& b) {
+                return a.ok != b.ok ? a.ok : a.cpu < b.cpu;
+            });
+            for (const auto& r : runs)
+                if (!r.ok) return Still{};
+            return runs[runs.size() / 2];
+        };
+        const Still base = median("--baseline"), bare = median("--bare");
         if (!base.ok || !bare.ok) {
             std::printf("%-10s the baseline failed to run\n", driver);
             continue;
         }
         printCauses(driver, "baseline", base);
-        for (const auto& [flag, what, moves] : {std::tuple{"--idle", "idle level", false},
-                                                std::tuple{"--menu", "main menu at rest", true}}) {
-            const Still s = parseStill(child(self, flag, driver));
+        for (const auto& [flag, what, moves] : screens) {
+            const Still s = median(flag);
             if (!s.ok) {
-                std::printf("%-10s %s: the run failed\n", driver, what);
+                std::printf("%-10s %s: the run failed\n", driver, what.c_str());
                 continue;
             }
-            reportStill(driver, what, s, base, bare, moves ? 0 : 1.2, moves ? "- (it moves)" : "0");
-            printCauses(driver, what, s);
+            reportStill(driver, what, s, base, bare, 1.2, "0");
+            printCauses(driver, what.c_str(), s);
+        }
+        // The menu keeps moving and takes the machine while it does: on its own, once.
+        const Still menu = parseStill(child(self, "--menu", driver));
+        if (menu.ok) {
+            reportStill(driver, "main menu at rest", menu, base, bare, 0, "- (it moves)");
+            printCauses(driver, "main menu at rest", menu);
+        } else {
+            std::printf("%-10s main menu at rest: the run failed\n", driver);
         }
         int n = 0;
         double first = 0, last = 0;
