@@ -113,6 +113,7 @@ struct App::Impl {
     std::uint64_t framesPresented = 0;
     std::uint64_t loopSteps = 0;
     bool tracing = false;
+    bool traceToStderr = false;  // ZORVEL_TRACE_WAKES=1: the causes are printed at the end
     std::map<std::string, std::uint64_t> wakeCauses;
     Uint32 wakeEvent = static_cast<Uint32>(-1);  // the event other threads wake the loop with
     // An event the game has no use for: reading it is all the work it deserves, so the loop
@@ -263,7 +264,9 @@ const AppOptions& App::options() const {
 std::string App::Impl::setup(App& app, const AppOptions& o, bool forceHeadless) {
     options = o;
     headless = forceHeadless || o.headless;
-    if (const char* trace = std::getenv("ZORVEL_TRACE_WAKES"); trace && std::string(trace) == "1") tracing = true;
+    const char* trace = std::getenv("ZORVEL_TRACE_WAKES");
+    traceToStderr = trace && std::string(trace) == "1";
+    if (traceToStderr) tracing = true;
     // A broken install is named before any window opens.
     const ResourceLookup resources =
         findResourceDir(o.resourceDir, programDirectory(), o.installName, o.resourceMarker);
@@ -865,6 +868,13 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
         }
     }
     setGameThreadWaker(nullptr);
+    if (impl_->traceToStderr && !options.headless) {
+        std::fprintf(stderr, "zorvel: the window's loop took %llu steps and showed %llu frames; why it woke:\n",
+                     static_cast<unsigned long long>(impl_->loopSteps),
+                     static_cast<unsigned long long>(impl_->framesPresented));
+        for (const auto& [cause, n] : impl_->wakeCauses)
+            std::fprintf(stderr, "%10llu  %s\n", static_cast<unsigned long long>(n), cause.c_str());
+    }
     // Screens end before the exit event, so what they write on the way out still reaches the
     // game's storage, which the exit handlers close.
     scenes().removeAll();
