@@ -8,7 +8,9 @@
 //    loop that only waits on events is printed beside them as the floor;
 //  - memory: resident memory after visiting 50 levels one after another against that after the
 //    first (goal 1.15x).
-// Each measurement runs in a child process of its own, so one never inherits another's memory.
+// The app runs with SDL's dummy audio device, which keeps a mixing thread busy like a real one while
+// it is open. Each measurement runs in a child process of its own, so one never inherits another's
+// memory.
 #include <SDL.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -249,7 +251,8 @@ std::vector<std::string> children(const std::string& self, const std::vector<std
                                   const char* driver) {
     std::vector<FILE*> pipes;
     for (const auto& mode : modes) {
-        const std::string cmd = "SDL_RENDER_DRIVER=" + std::string(driver) + " SDL_AUDIODRIVER=none '" + self +
+        // SDL's dummy audio device stands for the player's: it runs the same mixing thread.
+        const std::string cmd = "SDL_RENDER_DRIVER=" + std::string(driver) + " SDL_AUDIODRIVER=dummy '" + self +
                                 "' " + mode + " 2>/dev/null";
         pipes.push_back(popen(cmd.c_str(), "r"));
     }
