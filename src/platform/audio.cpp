@@ -284,6 +284,7 @@ public:
 
     SoundHandle loadSound(const std::string& file) override {
         if (!ensureOpen()) return nullptr;
+        const QuietAfter quietAfter{this};  // loading plays nothing
         std::string path = resolveSound(file);
         Mix_Chunk* chunk = Mix_LoadWAV_RW(openForReading(path), 1);
         if (!chunk) return nullptr;
@@ -300,6 +301,7 @@ public:
 
     SoundHandle loadStream(const std::string& file) override {
         if (!ensureOpen()) return nullptr;
+        const QuietAfter quietAfter{this};
         std::string path = resolveSound(file);
         Mix_Music* music = Mix_LoadMUS_RW(openForReading(path), 1);
         if (!music) return nullptr;
@@ -458,6 +460,11 @@ private:
     // untouched screen more than everything else it does. After a few quiet seconds the device
     // closes; the next sound opens it again (loaded sounds keep their samples).
     static constexpr double kQuietBeforeClose = 3000;  // ms
+    // Starts the quiet count again as it goes out of scope.
+    struct QuietAfter {
+        MixerAudio* m;
+        ~QuietAfter() { m->closeWhenQuiet(); }
+    };
 
     static bool openDevice() {
         if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;

@@ -279,6 +279,14 @@ TEST(MixerAudio, TheDeviceClosesWhenQuietAndOpensForTheNextSound) {
         audio->update();
     }
     EXPECT_EQ(results, std::vector<int>{1});
+    t.advance(3100);
+    EXPECT_FALSE(deviceOpen());
+    // Loading alone opens it for the load, and it closes again after the quiet seconds.
+    ASSERT_TRUE(audio->loadSound(dir.file("short.wav")));
+    t.advance(2900);
+    EXPECT_TRUE(deviceOpen());
+    t.advance(200);
+    EXPECT_FALSE(deviceOpen());
 }
 
 }  // namespace
