@@ -1,8 +1,15 @@
-// Start-up spine benchmarks, each against a baseline measured in the same run:
-// - one saved-state write (4 KB of JSON into loadData) through the db module against a bare
-//   prepared UPDATE of the same bytes on the same connection;
-// - the full upgrade of the shipped database against a plain durable copy of the same file.
-// Prints the times and their ratios.
+// Start-up spine benchmarks, each against a baseline measured in the same run, interleaved:
+// - a real save of a level in play (`saveGame` of the level play object: the word panel's and the
+//   grid's state and the remaining words gathered, encoded as JSON and written into the level's
+//   row) against a bare write of exactly the bytes that save stored, into the same row with the
+//   same statement and the same transaction discipline (one autocommitted UPDATE on the same
+//   connection); on a level of the median size and on the largest, one word found and a syllable
+//   of the next selected; goal at most 1.2x;
+// - a start that upgrades an older copy of the shipped database against a start on a copy of the
+//   current version holding the same progress plus a durable copy of the shipped file (the file
+//   the upgrade assembles the new copy in); both copy their starting file into place first. What
+//   is left to the upgrade: reading the progress, writing it into the new copy in one durable
+//   commit, installing it and opening it again; goal at most 3x.
 
 #include <unistd.h>
 
@@ -11,16 +18,31 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "../../tests/spine/gameDbFixture.h"
+#include "benchReport.h"
+#include "platform/app.h"
 #include "platform/database.h"
+#include "platform/display.h"
+#include "platform/globals.h"
+#include "platform/scenes.h"
+#include "scenes/gameScene.h"
+#include "scenes/launch.h"
+#include "scenes/registry.h"
 #include "scripts/db.h"
+#include "scripts/game/levelState.h"
+#include "scripts/gv.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr double kSaveGoal = 1.2;
+constexpr double kUpgradeGoal = 3.0;
 
 // Median of `rounds` timings of `body`, each repeated `inner` times, in microseconds per call.
 double medianMicros(int rounds, int inner, const std::function<void()>& body) {
@@ -34,84 +56,200 @@ double medianMicros(int rounds, int inner, const std::function<void()>& body) {
     return t[t.size() / 2];
 }
 
+struct Compared {
+    double measured = 0, baseline = 0, lo = 0, hi = 0;  // medians, and the spread of the passes' ratios
+};
+
+// Passes of the measured side and its baseline one after the other, so drift hits both alike.
+Compared interleaved(int passes, int rounds, int inner, const std::function<void()>& measured,
+                     const std::function<void()>& baseline) {
+    std::vector<double> m, b, r;
+    for (int pass = 0; pass < passes; ++pass) {
+        b.push_back(medianMicros(rounds, inner, baseline));
+        m.push_back(medianMicros(rounds, inner, measured));
+        r.push_back(m.back() / b.back());
+    }
+    auto mid = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    return {mid(m), mid(b), *std::min_element(r.begin(), r.end()), *std::max_element(r.begin(), r.end())};
+}
+
 std::filesystem::path shippedDatabase(const zorvel::testing::TempDir& dir) {
-    std::filesystem::path shipped = std::filesystem::path(ZORVEL_ASSETS_DIR) / "zorvel.db";
-    if (std::filesystem::exists(shipped)) return shipped;
+    fs::path shipped = fs::path(ZORVEL_ASSETS_DIR) / "zorvel.db";
+    if (fs::exists(shipped)) return shipped;
     std::printf("(no shipped database in the asset tree: using a fixture)\n");
     zorvel::testing::buildGameDb(dir / "fixture.db", {});
     return dir / "fixture.db";
 }
 
-}  // namespace
+[[noreturn]] void fail(const std::string& why) {
+    std::fprintf(stderr, "spine bench: %s\n", why.c_str());
+    std::exit(1);
+}
 
-int main() {
-    using namespace zorvel;
-    testing::TempDir dir;
-    // The benchmark measures the disk the game would use, not a memory file system.
-    const std::filesystem::path work =
-        std::filesystem::temp_directory_path() / ("zorvel-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(work);
-    const std::filesystem::path shipped = shippedDatabase(dir);
-    const std::filesystem::path working = work / "zorvel.db";
+// Taps the tiles of word `w` of the level in play, syllable by syllable.
+void tapWord(zorvel::game& g, int w, int syllables) {
+    for (int k = 1; k <= syllables; ++k)
+        for (const auto& c : g.grid().getCells())
+            if (c->getWordIndex() == w && c->getSlogAtWordInx() == k && !c->getIsGuess()) {
+                const auto p = c->getImgGroup()->localToContent({0, 0});
+                engine::app().runCommand("tap " + std::to_string(p.x) + " " + std::to_string(p.y));
+                break;
+            }
+}
 
-    // ---- Saved-state write ----
-    db().setPaths(shipped, working);
-    db().openAllDB();
-    const std::string json = "{\"cells\":\"" + std::string(4096 - 12, 'a') + "\"}";
-    std::string variant = json;
+int syllablesOf(zorvel::game& g, int w) {
     int n = 0;
-    auto next = [&]() -> const std::string& {
-        variant[10] = static_cast<char>('a' + (++n % 26));  // a different text each time
-        return variant;
-    };
+    for (const auto& c : g.grid().getCells())
+        if (c->getWordIndex() == w) n = std::max(n, c->getSlogAtWordInx());
+    return n;
+}
+
+// A level in play with one word found and the first syllable of the next one selected, saved by
+// the game itself, against writing the bytes it stored.
+void saveOf(int pack, int level, const char* which) {
+    using namespace zorvel;
+    engine::scenes().gotoScene(
+        "gameScene", {.params = {{"gameType", "standart"}, {"pack", pack}, {"level", level}, {"completed", 0}}});
+    engine::app().advance(4000);  // until the grid has come in and the tiles take taps
+    auto* scene = dynamic_cast<gameScene*>(engine::scenes().findScene("gameScene"));
+    if (!scene || !scene->getGame()) fail("the level did not open");
+    game& g = *scene->getGame();
+    if (!g.isStandart() || g.helpMode()) fail("the level is not a plain level");
+    tapWord(g, 1, syllablesOf(g, 1));
+    engine::app().advance(2500);
+    tapWord(g, 2, 1);
+    engine::app().advance(500);
+    if (g.remainingWords().empty() || g.remainingWords()[0]) fail("the first word was not found");
+
     engine::Database& conn = *db().connection();
+    auto stored = [&] {
+        engine::DbStatement* s = conn.prepare("SELECT loadData FROM level WHERE pack = ? AND level = ?");
+        s->bindAll(pack, level);
+        std::string text = s->step() ? s->columnText(0) : "";
+        s->reset();
+        return text;
+    };
+    conn.run("UPDATE level SET loadData = 'NULL' WHERE pack = ? AND level = ?", pack, level);
+    g.saveGame();
+    const std::string bytes = stored();
+    const std::string gathered =
+        encodeLevelState({g.panel().getState(), g.grid().getState(), g.remainingWords()});
+    if (bytes != gathered) fail("the save did not store the level's state");
+
+    // The statement the save runs, bound and stepped without the module's checks around it.
     const char* sql = "UPDATE level SET loadData = ? WHERE pack = ? AND level = ?";
     auto bare = [&] {
         engine::DbStatement* s = conn.prepare(sql);
-        s->bindAll(next(), 1, 1);
+        s->bindAll(bytes, pack, level);
         while (s->step()) {
         }
         s->reset();
     };
-    auto module = [&] { db().setLoadData(1, 1, next()); };
-    double bareUs = 0, moduleUs = 0;
-    for (int pass = 0; pass < 3; ++pass) {  // interleaved, so drift hits both alike
-        bareUs = medianMicros(15, 200, bare);
-        moduleUs = medianMicros(15, 200, module);
-    }
+    auto save = [&] { g.saveGame(); };
+    const Compared c = interleaved(5, 15, 100, save, bare);
     std::printf(
-        "saved-state write (4 KB into loadData): module %.1f us, bare update %.1f us, ratio %.3f (goal <= "
-        "1.2)\n",
-        moduleUs, bareUs, moduleUs / bareUs);
-    resetDb();
+        "a save of %s (pack %d level %d, %zu tiles, %zu bytes of JSON): %.1f us; a bare write of the same bytes: "
+        "%.1f us; ratio %.3f (passes %.3f to %.3f), goal at most %.1f\n",
+        which, pack, level, g.grid().getCells().size(), bytes.size(), c.measured, c.baseline,
+        c.measured / c.baseline, c.lo, c.hi, kSaveGoal);
+    bench_report::ratio(std::string("save of ") + which + " / bare write of its bytes", c.measured, c.baseline,
+                        kSaveGoal);
+    // The same bytes through the database module alone: what its checks around the write cost.
+    auto module = [&] { db().setLoadData(pack, level, bytes); };
+    const Compared m = interleaved(5, 15, 100, module, bare);
+    std::printf("  the database module's write of those bytes: %.1f us against %.1f us; ratio %.3f (passes %.3f to "
+                "%.3f), goal at most %.1f\n",
+                m.measured, m.baseline, m.measured / m.baseline, m.lo, m.hi, kSaveGoal);
+    bench_report::ratio(std::string("module write of ") + which + " / bare write", m.measured, m.baseline,
+                        kSaveGoal);
+    engine::scenes().gotoScene("parked");
+    engine::scenes().removeScene("gameScene");
+}
 
-    // ---- Full upgrade of the shipped database ----
-    std::filesystem::copy_file(shipped, work / "old.db", std::filesystem::copy_options::overwrite_existing);
-    {
-        auto old = engine::Database::open(work / "old.db", engine::Database::Mode::ReadWrite);
-        old->exec("UPDATE settings SET value = value - 2 WHERE name = 'versionDB'");
+void savedState(const fs::path& data) {
+    using namespace zorvel;
+    engine::AppOptions o;
+    o.headless = true;
+    o.platform = "android";
+    o.screenWidth = 1080;
+    o.screenHeight = 1920;
+    o.resourceDir = ZORVEL_ASSETS_DIR;
+    o.dataDir = data.string();
+    o.seed = 5;
+    engine::app().startHeadless(o);
+    engine::globals().protect("ADS_WITH_OUR_GAME_ENABLED", 0);
+    registerAllScenes();
+    rebuildGv();
+    countStartAndReadFlags();  // the database opened as a start opens it
+    db().writeOneValueToSettingsTbl("firstPlay", 1);
+    engine::scenes().registerScene("parked", [] { return std::make_unique<engine::Scene>(); });
+    // A level of the median size among the shipped ones, and the largest.
+    saveOf(3, 28, "a median level");
+    saveOf(8, 29, "the largest level");
+    engine::scenes().removeAll();
+    resetDb();
+    engine::app().shutdown();
+}
+
+void upgrade(const fs::path& work) {
+    using namespace zorvel;
+    testing::TempDir dir;
+    const fs::path shipped = shippedDatabase(dir);
+    const fs::path working = work / "zorvel.db";
+    // The same progress in an older copy and in one of the current version.
+    auto progressed = [&](const fs::path& file, bool older) {
+        fs::copy_file(shipped, file, fs::copy_options::overwrite_existing);
+        auto old = engine::Database::open(file, engine::Database::Mode::ReadWrite);
+        if (older) old->exec("UPDATE settings SET value = value - 2 WHERE name = 'versionDB'");
         old->exec("UPDATE level SET completed = 1 WHERE pack = 1");
         old->exec("UPDATE level SET loadData = '{\"x\":1}' WHERE pack = 2");
-    }
-    auto upgrade = [&] {
+    };
+    progressed(work / "old.db", true);
+    progressed(work / "current.db", false);
+    auto start = [&](const fs::path& from) {
         engine::removeDatabaseFile(working);
-        std::filesystem::copy_file(work / "old.db", working);
+        fs::copy_file(from, working);
         resetDb();
         db().setPaths(shipped, working);
         db().openAllDB();
         resetDb();
     };
-    auto reopenOnly = [&] {
-        engine::removeDatabaseFile(working);
-        std::filesystem::copy_file(work / "old.db", working);
-        engine::copyFileDurably(shipped, work / "copy.db");
+    auto upgrading = [&] { start(work / "old.db"); };
+    auto plain = [&] {
+        start(work / "current.db");
+        if (!engine::copyFileDurably(shipped, work / "copy.db")) fail("cannot copy the shipped database");
     };
-    double copyUs = medianMicros(9, 3, reopenOnly);
-    double upgradeUs = medianMicros(9, 3, upgrade);
+    // The upgrade did run: the copy it leaves has the current version and the progress.
+    upgrading();
+    {
+        auto after = engine::Database::open(working, engine::Database::Mode::ReadOnly);
+        auto shippedDb = engine::Database::open(shipped, engine::Database::Mode::ReadOnly);
+        const char* version = "SELECT value FROM settings WHERE name = 'versionDB'";
+        if (after->queryInt(version) != shippedDb->queryInt(version) ||
+            after->queryInt("SELECT COUNT(*) FROM level WHERE pack = 1 AND completed = 0") != 0)
+            fail("the upgrade did not carry the progress into the current version");
+    }
+    const Compared c = interleaved(3, 5, 3, upgrading, plain);
     std::printf(
-        "full upgrade of the shipped database: %.2f ms; a durable copy of the file alone: %.2f ms; ratio "
-        "%.2f\n",
-        upgradeUs / 1000, copyUs / 1000, upgradeUs / copyUs);
-    std::filesystem::remove_all(work);
+        "a start upgrading the database: %.2f ms; a start on a current copy plus a durable copy of the shipped "
+        "file: %.2f ms; ratio %.2f (passes %.2f to %.2f), goal at most %.1f\n",
+        c.measured / 1000, c.baseline / 1000, c.measured / c.baseline, c.lo, c.hi, kUpgradeGoal);
+    bench_report::ratio("start with the upgrade / start on a current copy + durable copy", c.measured, c.baseline,
+                        kUpgradeGoal);
+}
+
+}  // namespace
+
+int main() {
+    // The benchmark measures the disk the game would use, not a memory file system.
+    const fs::path work = fs::temp_directory_path() / ("zorvel-bench-" + std::to_string(::getpid()));
+    fs::create_directories(work / "play");
+    fs::create_directories(work / "upgrade");
+    savedState(work / "play");
+    upgrade(work / "upgrade");
+    fs::remove_all(work);
     return 0;
 }

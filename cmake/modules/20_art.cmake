@@ -45,9 +45,11 @@ zorvel_test(art_tests
 target_include_directories(art_tests PRIVATE ${PROJECT_SOURCE_DIR}/tools)
 target_compile_definitions(art_tests PRIVATE ZORVEL_ART_TOOL="$<TARGET_FILE:zorvel-art>" ZORVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 
-# `make bench`: the art tool's full run against its cached run.
+# `make bench`: the art tool's cached runs against hashing their inputs (and linking the entry); the
+# full run for information.
 add_executable(art_bench bench/art/artBench.cpp)
 zorvel_tool_defaults(art_bench)
+target_link_libraries(art_bench PRIVATE zorvel_art_lib zorvel_bench_report)
 target_compile_definitions(art_bench PRIVATE ZORVEL_ART_TOOL="$<TARGET_FILE:zorvel-art>" ZORVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 add_dependencies(art_bench zorvel-art)
 add_custom_target(run_art_bench COMMAND art_bench DEPENDS art_bench USES_TERMINAL)

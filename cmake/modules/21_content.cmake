@@ -46,10 +46,11 @@ zorvel_test(zorvel_content_tests
     LIBS zorvel_content_db)
 target_include_directories(zorvel_content_tests PRIVATE ${PROJECT_SOURCE_DIR}/tools)
 
-# `bench`: the full content build against a cached rebuild, both against the content check.
+# `bench`: the unchanged rebuild against reading and checking the sources; the full build and a
+# fresh tree from a warm picture cache for information.
 add_executable(content_bench bench/content/contentBench.cpp)
 zorvel_tool_defaults(content_bench)
 target_compile_definitions(content_bench PRIVATE ZORVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-target_link_libraries(content_bench PRIVATE zorvel_content_db)
+target_link_libraries(content_bench PRIVATE zorvel_content_db zorvel_bench_report)
 add_custom_target(run_content_bench COMMAND content_bench DEPENDS content_bench USES_TERMINAL)
 add_dependencies(bench run_content_bench)

@@ -28,15 +28,17 @@ zorvel_test(spine_launch_tests
 add_executable(spine_bench bench/spine/spineBench.cpp tests/spine/gameDbFixture.cpp)
 zorvel_defaults(spine_bench)
 target_compile_definitions(spine_bench PRIVATE ZORVEL_ASSETS_DIR="${ZORVEL_ASSETS_DIR}")
-target_link_libraries(spine_bench PRIVATE zorvel_game)
+target_link_libraries(spine_bench PRIVATE zorvel_game zorvel_bench_report)
+add_dependencies(spine_bench assets)
 add_custom_target(spine_bench_run COMMAND spine_bench DEPENDS spine_bench USES_TERMINAL)
 add_dependencies(bench spine_bench_run)
 
-# Launch to its first frame against decoding the nine atlases alone; run by `bench`.
+# The launch to its first frame (consent overlay, main menu) against decoding the pictures it
+# loads alone; run by `bench`.
 add_executable(launch_bench bench/spine/launchBench.cpp)
 zorvel_defaults(launch_bench)
 target_compile_definitions(launch_bench PRIVATE ZORVEL_ASSETS_DIR="${ZORVEL_ASSETS_DIR}")
-target_link_libraries(launch_bench PRIVATE zorvel_game)
+target_link_libraries(launch_bench PRIVATE zorvel_game zorvel_bench_report)
 add_dependencies(launch_bench assets)
 add_custom_target(launch_bench_run COMMAND launch_bench DEPENDS launch_bench USES_TERMINAL)
 add_dependencies(bench launch_bench_run)

@@ -85,6 +85,7 @@ int F::calcAbsLevelNumber(std::optional<int> pack, std::optional<int> level,
 }
 
 bool F::checkNetworkConnection() const {
+    if (simulatedConnection) return *simulatedConnection;
     std::string host = probeHost;
     int port = probePort;
     if (host.empty()) {

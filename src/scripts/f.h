@@ -135,6 +135,9 @@ class F {
     // defaults above.
     std::string probeHost;
     int probePort = 0;
+    // Set, the probe is not made and this is its answer: the desktop's stand-in for a phone put
+    // into flight mode or back on its network (the driver's `network down|up`).
+    std::optional<bool> simulatedConnection;
 
   private:
     template <typename K, typename C, typename Less>

@@ -5,6 +5,7 @@
 #include "platform/app.h"
 #include "platform/sdk/desktopSdks.h"
 #include "platform/system.h"
+#include "scripts/f.h"
 #include "scripts/gCenter.h"
 #include "scripts/gpgs.h"
 #include "scripts/translations.h"
@@ -45,6 +46,20 @@ void installDesktopServices() {
         setup.achievements.push_back({android ? Gpgs::achievementIds[i] : GCenter::achievementIds[i],
                                       "GameServicesAchievement" + std::to_string(i + 1)});
     engine::sdk::installDesktopSdks(setup);
+    // The network as the game's probe finds it, so a script can play a player who has none.
+    engine::app().addDriverCommand(
+        "network",
+        [](const std::vector<std::string>& args, std::string&) -> std::string {
+            const std::string which = args.size() == 1 ? args[0] : "";
+            if (which == "down" || which == "up")
+                f().simulatedConnection = which == "up";
+            else if (which == "real")
+                f().simulatedConnection.reset();
+            else
+                return "network wants down, up or real";
+            return "";
+        },
+        "network down|up|real: the probe finds no network, finds one, or tries the real one");
 }
 
 void resetGameNetworks() {

@@ -27,6 +27,11 @@ void JourneyTest::SetUp() {
 }
 
 void JourneyTest::TearDown() {
+#ifdef ZORVEL_JOURNEY_SCREENS_DIR
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    EXPECT_TRUE(screensSeen.write(ZORVEL_JOURNEY_SCREENS_DIR, std::string(test->test_suite_name()) + "." + test->name()))
+        << "the record of the screens shown";
+#endif
     player.reset();
     game.reset();
     std::error_code ec;
@@ -36,6 +41,7 @@ void JourneyTest::TearDown() {
 void JourneyTest::start(const std::vector<std::string>& options) {
     player.reset();
     game.reset();
+    screensSeen.started(options);
     game = std::make_unique<zorvel_test::GameProcess>(ZORVEL_GAME_BINARY, dir, options);
     player = std::make_unique<zorvel_test::LevelPlayer>([this](const std::string& line) { return run(line); });
 }
@@ -44,7 +50,9 @@ std::string JourneyTest::run(const std::string& line) {
     // ZORVEL_JOURNEY_TRACE=1 shows every command but the dumps, for following a journey by eye.
     static const bool trace = std::getenv("ZORVEL_JOURNEY_TRACE") != nullptr;
     if (trace && line != "dump") std::fprintf(stderr, "> %s\n", line.c_str());
-    return game->run(line);
+    std::string out = game->run(line);
+    screensSeen.ran(line, out);
+    return out;
 }
 
 void JourneyTest::stop() {

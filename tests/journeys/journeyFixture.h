@@ -11,6 +11,7 @@
 
 #include "../support/gameProcess.h"
 #include "../support/levelPlayer.h"
+#include "screensSeen.h"
 
 namespace journey_test {
 
@@ -50,6 +51,8 @@ protected:
     std::filesystem::path root, dir;
     std::unique_ptr<zorvel_test::GameProcess> game;
     std::unique_ptr<zorvel_test::LevelPlayer> player;
+    // What the journey showed, for the screen coverage check.
+    ScreensSeen screensSeen;
 };
 
 std::filesystem::path shippedDb();

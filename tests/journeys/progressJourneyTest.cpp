@@ -3,6 +3,10 @@
 // and the level left half done; one a level before the end of pack 1 who finishes it and goes on
 // into pack 2.
 
+#include <cmath>
+#include <map>
+#include <set>
+
 #include "journeyFixture.h"
 
 namespace journey_test {
@@ -88,29 +92,143 @@ TEST_F(Progressed, AReturningPlayerComesBackToTheLevelLeftHalfDone) {
     EXPECT_EQ(done.lastLevel, 13);
 }
 
+// The cover of a pack as a dump shows it: its 30 pieces by their frames.
+struct Cover {
+    std::set<long long> uncovered;  // taken away at once (see-through)
+    std::set<long long> going;      // flying off (moved from their places)
+    std::set<long long> covering;   // in their places
+    bool found = false;
+    std::string text() const {
+        return std::to_string(uncovered.size()) + " uncovered, " + std::to_string(going.size()) + " going, " +
+               std::to_string(covering.size()) + " covering";
+    }
+};
+
+const nlohmann::json* findNode(const nlohmann::json& n, const std::string& name) {
+    if (n.value("name", "") == name) return &n;
+    if (n.contains("children"))
+        for (const auto& c : n["children"])
+            if (const auto* f = findNode(c, name)) return f;
+    return nullptr;
+}
+
+// The pieces under the node named `cover` (packImage_<pack>); `home` holds each piece's place as
+// first seen, so that a piece away from it is one on its way off.
+Cover coverOf(const nlohmann::json& tree, const std::string& cover, std::map<long long, std::pair<double, double>>& home) {
+    Cover c;
+    const auto* group = findNode(tree, cover);
+    if (!group || !group->contains("children")) return c;
+    c.found = true;
+    for (const auto& p : (*group)["children"]) {
+        if (p.value("name", "") != "packPiece") continue;
+        const long long frame = p.value("frame", -1LL);
+        const std::pair<double, double> at{p.value("x", 0.0), p.value("y", 0.0)};
+        const auto place = home.emplace(frame, at).first->second;
+        if (p.value("alpha", 1.0) == 0)
+            c.uncovered.insert(frame);
+        else if (std::abs(at.first - place.first) > 1e-6 || std::abs(at.second - place.second) > 1e-6 ||
+                 p.value("rotation", 0.0) != 0)
+            c.going.insert(frame);
+        else
+            c.covering.insert(frame);
+    }
+    return c;
+}
+
+// Pack 1 from its first level past the tutorial's (4) to its end, one level after another through
+// their level ends (about 30 s in the debug build): after each, the cover shows the pieces of the
+// levels done before uncovered and the just finished level's piece flying off; the tick comes with
+// the last level only. The end of the pack opens pack 2 and goes on into its first level, and pack
+// selection then shows pack 1's picture whole.
 TEST_F(Progressed, FinishingAPackOpensTheNextAndGoesOnIntoIt) {
-    prepare(1, 30);
+    constexpr int kFirst = 4;
+    const int levels = static_cast<int>(zorvel_test::queryInt(shippedDb(), "SELECT count(*) FROM level WHERE pack = 1"));
+    ASSERT_EQ(levels, 30) << "one piece of the cover for each level";
+    prepare(1, kFirst);
     const Progress before = progress();
-    const auto level = words(1, 30);
     start();
     waitFor("mainScene", "", 4000);
     toLevelList();
-    tapWhenShown("levelCell_30");
-    waitFor("gameScene", "", 8000);
-    ASSERT_TRUE(player->waitForGrid());
-    EXPECT_EQ(player->playLevel(level), static_cast<int>(level.size()));
-    auto s = waitFor("levelEnd", "*", 8000);
+    tapWhenShown("levelCell_" + std::to_string(kFirst));
+
+    std::map<long long, std::pair<double, double>> home;
+    std::set<long long> uncoveredSoFar;
+    long long found = 0;
+    for (int l = kFirst; l <= levels; ++l) {
+        SCOPED_TRACE("level " + std::to_string(l));
+        // From the level end before, on through any advert and the loading screen.
+        for (int i = 0; i < 120; ++i) {
+            const auto s = look();
+            if (s.current == "gameScene" && s.overlay.empty()) break;
+            if (s.canTap("houseAdClose")) run("tapName houseAdClose");
+            advance(300);
+        }
+        waitFor("gameScene", "", 8000);
+        advance(1500);  // the tiles come up one after another
+        ASSERT_TRUE(player->waitForGrid());
+        EXPECT_EQ(setting("lastLevelPlayed"), l);
+        const auto level = words(1, l);
+        ASSERT_EQ(player->playLevel(level), static_cast<int>(level.size()));
+        found += static_cast<long long>(level.size());
+        advance(800);  // the last find settles before the level end comes
+        auto s = waitFor("levelEnd", "*", 8000);
+        EXPECT_EQ(progress().completed, before.completed + (l - kFirst + 1));
+
+        // Just in: the pieces of the levels done before are off; none is flying yet.
+        Cover c = coverOf(s.tree, "packImage_1", home);
+        ASSERT_TRUE(c.found) << "the level end shows pack 1's cover";
+        EXPECT_EQ(c.uncovered.size(), static_cast<size_t>(l - 1)) << c.text();
+        if (l > kFirst) {
+            EXPECT_EQ(c.uncovered, uncoveredSoFar) << "the same pieces as the level before, and its own";
+        }
+        // Under way: one piece, the just finished level's, flies off; the rest stay.
+        advance(700);
+        c = coverOf(look().tree, "packImage_1", home);
+        EXPECT_EQ(c.uncovered.size(), static_cast<size_t>(l - 1)) << c.text();
+        ASSERT_EQ(c.going.size(), 1u) << c.text();
+        EXPECT_EQ(c.covering.size(), static_cast<size_t>(levels - l)) << c.text();
+        EXPECT_FALSE(uncoveredSoFar.count(*c.going.begin())) << "a piece not taken before";
+        uncoveredSoFar = c.uncovered;
+        uncoveredSoFar.insert(*c.going.begin());
+        // Gone, and the tick on the pack's last level only.
+        advance(1600);
+        s = look();
+        c = coverOf(s.tree, "packImage_1", home);
+        EXPECT_EQ(c.going.size(), 0u) << c.text();
+        EXPECT_EQ(c.uncovered.size() + c.going.size() + c.covering.size(), static_cast<size_t>(levels - 1))
+            << "the piece that flew is off the cover";
+        EXPECT_EQ(s.has("check_mark"), l == levels);
+        if (l == levels) break;
+        // The present, a rating asked for some levels in (later), then on past the advert.
+        for (int i = 0; i < 150; ++i) {
+            s = look();
+            if (s.current != "levelEnd") break;
+            if (s.canTap("houseAdClose"))
+                run("tapName houseAdClose");
+            else if (s.overlay == "rate" && s.canTap("laterBtn"))
+                run("tapName laterBtn");
+            else if (s.overlay.empty() && s.canTap("continueBtn"))
+                run("tapName continueBtn");
+            else if (s.overlay.empty() && s.canTap("present"))
+                run("tapName present");
+            advance(300);
+        }
+    }
+
     const Progress done = progress();
-    EXPECT_EQ(done.guessedWords, before.guessedWords + static_cast<long long>(level.size()));
+    EXPECT_EQ(done.guessedWords, before.guessedWords + found);
     EXPECT_EQ(query("SELECT completed FROM pack WHERE id = 1"), 1);
     EXPECT_EQ(query("SELECT open FROM pack WHERE id = 2"), 1);
     EXPECT_EQ(query("SELECT open FROM level WHERE pack = 2 AND level = 1"), 1);
     EXPECT_EQ(done.lastPack, 2);
     EXPECT_EQ(done.lastLevel, 1);
-    // The cover's last piece and the tick, then on: wherever Continue leads, pack 2 level 1 follows.
+    EXPECT_EQ(uncoveredSoFar.size(), static_cast<size_t>(levels)) << "every piece off by the last level";
+
+    // On: wherever Continue leads, pack 2 level 1 follows.
     std::string seen;
-    for (int i = 0; i < 200 && !(look().current == "gameScene" && look().overlay.empty()); ++i) {
-        s = look();
+    for (int i = 0; i < 200; ++i) {
+        const auto s = look();
+        if (s.current == "gameScene" && s.overlay.empty()) break;
         if (seen.find(s.current) == std::string::npos) seen += " " + s.current;
         if (s.canTap("houseAdClose"))
             run("tapName houseAdClose");
@@ -129,6 +247,24 @@ TEST_F(Progressed, FinishingAPackOpensTheNextAndGoesOnIntoIt) {
     EXPECT_EQ(player->remaining(words(2, 1)).size(), words(2, 1).size()) << "pack 2 level 1, fresh";
     EXPECT_EQ(progress().guessedWords, done.guessedWords) << "nothing credited twice on the way";
     std::printf("the end of pack 1 went through%s\n", seen.c_str());
+
+    // Out to the packs, and back a page to pack 1: its picture is whole.
+    run("back");
+    waitFor("gameScene", "pause");
+    run("tapName menuBtn");
+    waitFor("mainScene", "");
+    run("tapName playBtn");
+    waitFor("selectPack");
+    advance(800);
+    tapWhenShown("leftArrow");
+    advance(800);
+    const auto s = look();
+    std::map<long long, std::pair<double, double>> none;
+    const Cover whole = coverOf(s.tree, "packImage_1", none);
+    ASSERT_TRUE(whole.found);
+    EXPECT_EQ(whole.going.size() + whole.covering.size(), 0u) << whole.text();
+    EXPECT_TRUE(s.has("packPicture"));
+    EXPECT_EQ(setting("lastPackPlayed"), 2) << "looking back at a pack does not move the player";
 }
 
 }  // namespace
@@ -175,6 +311,14 @@ TEST_F(DailyJourney, TwoDaysOfTheDailyPuzzleFromTheMenusClock) {
         tapWhenShown("stopBtn");
         waitFor("gameScene", "", 30000);
         ASSERT_TRUE(player->waitForGrid());
+        if (day == 0) {
+            // A pause in the puzzle, and back to it.
+            run("back");
+            waitFor("gameScene", "pauseThemes");
+            tapWhenShown("continueBtn");
+            waitFor("gameScene", "");
+            EXPECT_EQ(progress().text(), before.text()) << "a pause changes nothing";
+        }
         EXPECT_GT(player->playDaily(zorvel_test::drawnThemeWords(db())), 0);
         waitFor("levelEndThemes", "*", 8000);
         advance(4600);
@@ -182,6 +326,12 @@ TEST_F(DailyJourney, TwoDaysOfTheDailyPuzzleFromTheMenusClock) {
         waitFor("mainScene", "", 6000);
         advance(2100);
         EXPECT_NEAR(alphaOf(look().tree, "clock"), 0.3, 1e-9) << "day " << day << ": dimmed until tomorrow";
+        // The dimmed clock says when the next puzzle comes, and starts nothing.
+        tapWhenShown("dailyPuzzle");
+        waitFor("mainScene", "dailyPuzzleDisabled");
+        tapWhenShown("okBtn");
+        waitFor("mainScene", "");
+        EXPECT_EQ(setting("dailyPuzzleTime"), now);
         const Progress after = progress();
         EXPECT_GT(after.coins, before.coins) << "the puzzle's reward";
         EXPECT_EQ(after.completed, before.completed) << "no pack level credited";
@@ -303,6 +453,172 @@ TEST_F(OlderCopy, AStartOnAnOlderVersionsCopyCarriesTheProgressAndTheJourneyGoes
     EXPECT_EQ(done.guessedWords, before.guessedWords + static_cast<long long>(level.size()) - 1)
         << "every word credited once";
     EXPECT_EQ(done.completed, before.completed + 1);
+}
+
+}  // namespace
+}  // namespace journey_test
+
+namespace journey_test {
+namespace {
+
+using MenuDialogs = Progressed;
+
+// A player one level in goes round the menu's dialogs, as curious players do: the about box, the
+// daily puzzle's clock before it is due, the game services with no network, the bananas for a
+// video, the pack carousel past its last pack, and a level not open yet. Only the video's bananas
+// change the progress.
+TEST_F(MenuDialogs, EveryDialogOfTheMenusOpensAndClosesAndOnlyTheVideoPays) {
+    prepare(1, 2);
+    start();
+    waitFor("mainScene", "", 4000);
+    const Progress before = progress();
+    auto unchanged = [&](const char* where) {
+        const Progress now = progress();
+        EXPECT_EQ(now.text(), before.text()) << where;
+    };
+
+    tapWhenShown("iBtn");
+    waitFor("mainScene", "about");
+    EXPECT_TRUE(look().has("versionLine"));
+    tapWhenShown("closeBtn");
+    waitFor("mainScene", "");
+    unchanged("after the about box");
+
+    tapWhenShown("dailyPuzzle");
+    waitFor("mainScene", "dailyPuzzleDisabled");
+    tapWhenShown("okBtn");
+    waitFor("mainScene", "");
+    EXPECT_EQ(setting("dailyPuzzleTime"), 0) << "the puzzle not started by a look at its clock";
+    unchanged("after the daily puzzle's clock");
+
+    // Flight mode: the leaderboard and the achievements say there is no network.
+    run("network down");
+    for (const char* button : {"leadBtn", "achBtn"}) {
+        SCOPED_TRACE(button);
+        tapWhenShown(button);
+        waitFor("mainScene", "noInternet");
+        tapWhenShown("okBtn");
+        waitFor("mainScene", "");
+    }
+    run("network real");
+    unchanged("after the services with no network");
+
+    // The bananas for a video, watched to its end.
+    run("ads rewarded available");
+    tapWhenShown("storeBtn");
+    waitFor("mainScene", "addCoinsRewarded");
+    tapWhenShown("videoBtn");
+    run("ads rewarded watch");
+    waitFor("mainScene", "addCoins");
+    const long long reward = setting("coins") - before.coins;
+    EXPECT_EQ(reward, 50) << "twice the hint's price, once";
+    tapWhenShown("okBtn");
+    waitFor("mainScene", "");
+    advance(1000);
+    EXPECT_EQ(setting("coins"), before.coins + reward) << "nothing more for closing the dialog";
+
+    // Past the last pack the carousel's last page says more packs are coming; the maker's other
+    // games are offered there only in builds that advertise them, and this one does not.
+    run("tapName playBtn");
+    waitFor("selectPack");
+    advance(500);
+    const long long packs = zorvel_test::queryInt(shippedDb(), "SELECT count(*) FROM pack");
+    for (long long p = 0; p < packs; ++p) {
+        tapWhenShown("rightArrow");
+        advance(800);
+    }
+    auto s = look();
+    EXPECT_TRUE(s.has("packPageSoon"));
+    EXPECT_FALSE(s.has("rightArrow")) << "the last page";
+    EXPECT_FALSE(s.has("playBtn")) << "no way on to the other games";
+    EXPECT_EQ(setting("lastPackPlayed"), 1);
+
+    // Back to the menu, and in again: the carousel rests on pack 1, whose level 3 is not open yet.
+    tapWhenShown("backBtn");
+    waitFor("mainScene", "");
+    toLevelList();
+    tapWhenShown("levelCell_3");
+    waitFor("selectLevel", "levelClosed");
+    tapWhenShown("okBtn");
+    waitFor("selectLevel", "");
+    EXPECT_EQ(query("SELECT open FROM level WHERE pack = 1 AND level = 3"), 0);
+    EXPECT_EQ(setting("coins"), before.coins + reward);
+    EXPECT_EQ(progress().completed, before.completed);
+}
+
+using LevelDialogs = Progressed;
+
+// A player at level 3 of pack 1, with 30 bananas, meets the level's bubble, makes a word out of
+// tiles of another (the working copy's level 3 has a second word «нанас», cut нан*ас, which the
+// tiles на and нас of «ананас» spell too), runs out of bananas on a hint, earns more by a video,
+// uses the hint up on its word, pauses, and plays the level out.
+TEST_F(LevelDialogs, TheBubbleTheWrongTilesTheHintsAndTheVideoThenTheLevelsEnd) {
+    prepare(1, 3);
+    zorvel_test::execSql(db(), "BEGIN;"
+                               "UPDATE word SET word = 'нанас', slogs = 'нан*ас' WHERE pack = 1 AND level = 3 AND "
+                               "word = 'киви';"
+                               "UPDATE settings SET value = 30 WHERE name = 'coins';"
+                               "COMMIT;");
+    const auto level = zorvel_test::packLevelWords(db(), 1, 3);  // the working copy's words
+    ASSERT_EQ(level.size(), 3u);
+    start();
+    waitFor("mainScene", "", 4000);
+    const Progress before = progress();
+    ASSERT_EQ(before.coins, 30);
+    toLevelList();
+    tapWhenShown("levelCell_3");
+    waitFor("gameScene", "help5", 8000);
+    run("back");
+    waitFor("gameScene", "");
+    ASSERT_TRUE(player->waitForGrid());
+
+    // «нанас» from the tiles of «ананас»: the game will not take it.
+    ASSERT_TRUE(player->spell({"на", "нас"}));
+    waitFor("gameScene", "wrongWord");
+    EXPECT_EQ(progress().guessedWords, before.guessedWords) << "no word found by the wrong tiles";
+    tapWhenShown("okBtn");
+    waitFor("gameScene", "");
+
+    // One hint leaves 5 bananas, too few for the next: the video's offer, and its 50.
+    tapWhenShown("hintBtn");
+    advance(500);
+    EXPECT_EQ(setting("coins"), 5);
+    run("ads rewarded available");
+    tapWhenShown("hintBtn");
+    waitFor("gameScene", "addCoinsRewarded");
+    EXPECT_EQ(setting("coins"), 5) << "a hint not given is not paid";
+    tapWhenShown("videoBtn");
+    run("ads rewarded watch");
+    waitFor("gameScene", "addCoins");
+    EXPECT_EQ(setting("coins"), 55);
+    tapWhenShown("okBtn");
+    waitFor("gameScene", "");
+
+    // More hints on the same word until every tile of it is shown; then the spent hint says so.
+    long long coins = 55;
+    for (int i = 0; i < 4 && !look().canTap("zorvel_button_used"); ++i) {
+        tapWhenShown("hintBtn");
+        advance(1500);
+        coins -= 25;
+        EXPECT_EQ(setting("coins"), coins) << "hint " << i + 2;
+    }
+    tapWhenShown("zorvel_button_used");
+    waitFor("gameScene", "allCellsSelected");
+    tapWhenShown("okBtn");
+    waitFor("gameScene", "");
+    EXPECT_EQ(setting("coins"), coins) << "the spent hint costs nothing";
+
+    run("back");
+    waitFor("gameScene", "pause");
+    tapWhenShown("continueBtn");
+    waitFor("gameScene", "");
+    EXPECT_EQ(player->playLevel(level), 3);
+    waitFor("levelEnd", "*", 8000);
+    const Progress done = progress();
+    EXPECT_EQ(done.guessedWords, before.guessedWords + 3);
+    EXPECT_EQ(done.completed, before.completed + 1);
+    EXPECT_EQ(query("SELECT open FROM level WHERE pack = 1 AND level = 4"), 1);
+    EXPECT_GE(done.coins, coins + 3) << "a banana for each find";
 }
 
 }  // namespace

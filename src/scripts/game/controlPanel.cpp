@@ -71,6 +71,7 @@ controlPanel::XYArr controlPanel::getXYArr() const {
 
 ControlPanelState controlPanel::getState() const {
     ControlPanelState st{slogs_, wordIndex_, {}};
+    st.cells.reserve(cells_.size());
     for (const auto& c : cells_) st.cells.push_back(c->getState());
     return st;
 }
