@@ -352,21 +352,23 @@ int main(int argc, char** argv) {
     std::printf("Still screens against the same app without the game (same window, renderer, loop and\n"
                 "harness timers); the bare SDL wait is the floor.\n");
     std::printf("%-10s %-44s %12s %12s %8s %s\n", "renderer", "figure", "measured", "baseline", "ratio", "goal");
-    // The still screens run kRuns times each, side by side, and the run with the median CPU time
-    // stands for each: a tenth of a millisecond is within the noise of one run.
-    constexpr int kRuns = 3;
+    // The still screens run kRuns times each, and the run with the median CPU time stands for
+    // each: a tenth of a millisecond is within the noise of one run. One of each runs at a time,
+    // side by side: more at once and a loaded machine's slower start spills into the measured
+    // stretch.
+    constexpr int kRuns = 5;
     const std::vector<std::tuple<std::string, std::string, bool>> screens = {
         {"--lesson", "first level, its lesson waiting", false},
         {"--idle", "idle level (sniffs every 5-15 s)", false},
     };
     for (const char* driver : {"software", "opengl"}) {
-        std::vector<std::string> modes;
+        std::vector<std::string> modes, outs;
         for (int i = 0; i < kRuns; ++i) {
-            modes.push_back("--baseline");
-            modes.push_back("--bare");
-            for (const auto& sc : screens) modes.push_back(std::get<0>(sc));
+            std::vector<std::string> set = {"--baseline", "--bare"};
+            for (const auto& sc : screens) set.push_back(std::get<0>(sc));
+            for (auto& out : children(self, set, driver)) outs.push_back(std::move(out));
+            modes.insert(modes.end(), set.begin(), set.end());
         }
-        const auto outs = children(self, modes, driver);
         auto median = [&](const std::string& mode) {
             std::vector<Still> runs;
             for (size_t i = 0; i < modes.size(); ++i)
