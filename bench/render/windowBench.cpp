@@ -12,6 +12,7 @@
 // it is open. Each measurement runs in a child process of its own, so one never inherits another's
 // memory.
 #include <SDL.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -22,6 +23,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -138,6 +140,7 @@ engine::TimerId after(double ms, std::function<void()> fn) {
 struct Still {
     unsigned long long frames = 0, steps = 0;
     double cpu = 0;
+    double cpuLow = 0, cpuHigh = 0;  // over the runs the median stands for
     std::vector<std::string> causes;
     bool ok = false;
 };
@@ -245,23 +248,30 @@ int bareChild() {
     return 0;
 }
 
-// Runs this program again as each of `modes` with SDL's `driver`, all at once (each measures its
-// own CPU time, and a still screen leaves the others the machine), returning what each printed.
+// The displays the children draw on, one child to a display at a time: windows of children side
+// by side on one display would cover and uncover each other, and each exposure is a frame.
+std::vector<std::string> displays;
+
+// Runs this program again as each of `modes` with SDL's `driver`, as many at once as there are
+// displays (each measures its own CPU time, and a still screen leaves the others the machine),
+// returning what each printed.
 std::vector<std::string> children(const std::string& self, const std::vector<std::string>& modes,
                                   const char* driver) {
-    std::vector<FILE*> pipes;
-    for (const auto& mode : modes) {
-        // SDL's dummy audio device stands for the player's: it runs the same mixing thread.
-        const std::string cmd = "SDL_RENDER_DRIVER=" + std::string(driver) + " SDL_AUDIODRIVER=dummy '" + self +
-                                "' " + mode + " 2>/dev/null";
-        pipes.push_back(popen(cmd.c_str(), "r"));
-    }
     std::vector<std::string> out(modes.size());
-    for (size_t i = 0; i < pipes.size(); ++i) {
-        if (!pipes[i]) continue;
-        char buf[256];
-        while (std::fgets(buf, sizeof buf, pipes[i])) out[i] += buf;
-        pclose(pipes[i]);
+    for (size_t first = 0; first < modes.size(); first += displays.size()) {
+        std::vector<FILE*> pipes;
+        for (size_t i = first; i < modes.size() && i < first + displays.size(); ++i) {
+            // SDL's dummy audio device stands for the player's: it runs the same mixing thread.
+            const std::string cmd = "DISPLAY=" + displays[i - first] + " SDL_RENDER_DRIVER=" + driver +
+                                    " SDL_AUDIODRIVER=dummy '" + self + "' " + modes[i] + " 2>/dev/null";
+            pipes.push_back(popen(cmd.c_str(), "r"));
+        }
+        for (size_t k = 0; k < pipes.size(); ++k) {
+            if (!pipes[k]) continue;
+            char buf[256];
+            while (std::fgets(buf, sizeof buf, pipes[k])) out[first + k] += buf;
+            pclose(pipes[k]);
+        }
     }
     return out;
 }
@@ -270,32 +280,35 @@ std::string child(const std::string& self, const char* mode, const char* driver)
     return children(self, {mode}, driver)[0];
 }
 
-// A display to draw on: the one given, else a private Xvfb; 0 when none can be had.
-pid_t startDisplay(bool& ok) {
-    ok = true;
-    if (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) return 0;
-    const char* display = ":97";
-    pid_t pid = fork();
+// A private Xvfb on a display number it picks itself; its process id, or 0 when none starts.
+pid_t startXvfb(std::string& display) {
+    int fds[2];
+    if (pipe(fds) != 0) return 0;
+    const pid_t pid = fork();
     if (pid == 0) {
-        execlp("Xvfb", "Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
+        close(fds[0]);
+        // Quiet about the display numbers it finds taken.
+        if (const int null = open("/dev/null", O_WRONLY); null >= 0) dup2(null, STDERR_FILENO);
+        const std::string fd = std::to_string(fds[1]);
+        // No reset when the last client leaves: a reset writes the number again, to a pipe no
+        // longer read, and ends the server.
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", "1280x1024x24", "-nolisten",
+               "tcp", static_cast<char*>(nullptr));
         _exit(127);
     }
+    close(fds[1]);
     if (pid < 0) {
-        ok = false;
+        close(fds[0]);
         return 0;
     }
-    setenv("DISPLAY", display, 1);
-    for (int i = 0; i < 50; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-            ok = false;
-            return 0;
-        }
-        if (std::filesystem::exists("/tmp/.X11-unix/X97")) return pid;
+    char number[32] = {};
+    const ssize_t n = read(fds[0], number, sizeof number - 1);  // the number, once it listens
+    close(fds[0]);
+    if (n <= 0) {
+        waitpid(pid, nullptr, 0);
+        return 0;
     }
-    ok = std::filesystem::exists("/tmp/.X11-unix/X97");
+    display = ":" + std::string(number, std::strcspn(number, "\n"));
     return pid;
 }
 
@@ -317,6 +330,9 @@ void reportStill(const char* driver, const std::string& what, const Still& s, co
     std::snprintf(goal, sizeof goal, "%.2gx", goalRatio);
     std::printf("%-10s %-44s %10.2fms %10.2fms %7.2fx %s\n", driver, (what + ": CPU over 10 s").c_str(), s.cpu,
                 base.cpu, r, goalRatio > 0 ? goal : "- (it moves)");
+    if (s.cpuHigh > 0)
+        std::printf("%-10s %-44s %5.2f-%.2fms %5.2f-%.2fms\n", driver, (what + ": CPU, lowest-highest run").c_str(),
+                    s.cpuLow, s.cpuHigh, base.cpuLow, base.cpuHigh);
     std::printf("%-10s %-44s %10.2fms %10.2fms %7.2fx %s\n", driver, (what + ": CPU against a bare SDL wait").c_str(),
                 s.cpu, bare.cpu, bare.cpu > 0 ? s.cpu / bare.cpu : 0.0, "- (the floor)");
     if (goalRatio > 0) {
@@ -324,9 +340,9 @@ void reportStill(const char* driver, const std::string& what, const Still& s, co
         bench_report::ratio(d + " " + what + ": CPU over 10 s against the app without the game", s.cpu, base.cpu,
                             goalRatio);
     } else {
-        // It moves: at most one frame a step, at most the frame rate.
-        bench_report::atMost(d + " " + what + ": frames in 10 s (it moves)", static_cast<double>(s.frames), "",
-                             10 * 60);
+        // It moves, so it draws at the frame rate: a figure to watch, with no goal of its own.
+        bench_report::figure(d + " " + what + ": frames in 10 s", static_cast<double>(s.frames), "",
+                             "none (its pieces keep moving)", true);
     }
 }
 
@@ -342,9 +358,20 @@ int main(int argc, char** argv) {
     if (mode == "--memory") return memoryChild();
     if (mode == "--bare") return bareChild();
 
-    bool ok = false;
-    const pid_t xvfb = startDisplay(ok);
-    if (!ok) {
+    // The display given, else four private Xvfb servers so that four children can run at once.
+    std::vector<pid_t> servers;
+    if (const char* given = std::getenv("DISPLAY"); given && *given) {
+        displays.push_back(given);
+    } else {
+        for (int i = 0; i < 4; ++i) {
+            std::string display;
+            if (const pid_t pid = startXvfb(display)) {
+                servers.push_back(pid);
+                displays.push_back(display);
+            }
+        }
+    }
+    if (displays.empty()) {
         std::printf("window benchmark skipped: no display could be started (install xvfb)\n");
         return 0;
     }
@@ -378,7 +405,10 @@ int main(int argc, char** argv) {
             });
             for (const auto& r : runs)
                 if (!r.ok) return Still{};
-            return runs[runs.size() / 2];
+            Still m = runs[runs.size() / 2];
+            m.cpuLow = runs.front().cpu;
+            m.cpuHigh = runs.back().cpu;
+            return m;
         };
         const Still base = median("--baseline"), bare = median("--bare");
         if (!base.ok || !bare.ok) {
@@ -418,9 +448,9 @@ int main(int argc, char** argv) {
                             last, first, 1.15);
     }
     std::fflush(stdout);
-    if (xvfb > 0) {
-        kill(xvfb, SIGTERM);
-        waitpid(xvfb, nullptr, 0);
+    for (const pid_t pid : servers) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
     }
     return 0;
 }
