@@ -38,6 +38,7 @@
 #include "platform/scenes.h"
 #include "platform/system.h"
 #include "platform/timeline.h"
+#include "scenes/launch.h"
 #include "scenes/registry.h"
 #include "scripts/atlases.h"
 #include "scripts/db.h"
@@ -122,6 +123,8 @@ int runApp(const char* what, bool withGame, const std::function<void()>& onReady
                 zorvel::rebuildGv();
                 zorvel::loadAtlases(zorvel::gv());
                 zorvel::db().openAllDB();
+                // The start's count and the player's settings, sound and music on as they ship.
+                zorvel::countStartAndReadFlags();
             }
             onReady();
         });

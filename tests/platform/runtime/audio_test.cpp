@@ -181,6 +181,15 @@ TEST_F(SilentAudioTest, StreamsCompleteLikeSounds) {
 
 namespace {
 
+// The dummy device consumes samples in real time: waits for a completion, up to three seconds,
+// without a fixed sleep.
+void waitForAnEnd(engine::Audio& audio, const std::vector<int>& results) {
+    for (int i = 0; i < 300 && results.empty(); ++i) {
+        SDL_Delay(10);
+        audio.update();
+    }
+}
+
 // SDL_mixer on SDL's dummy audio device: completions travel from the audio thread to update().
 TEST(MixerAudio, CompletionsArriveThroughUpdate) {
     engine::resetCoreForTests();
@@ -195,11 +204,7 @@ TEST(MixerAudio, CompletionsArriveThroughUpdate) {
     auto record = [&](bool completed) { results.push_back(completed ? 1 : 0); };
     EXPECT_EQ(audio->play(sound, on(2, 0, record)), 2);
     EXPECT_EQ(audio->play(sound, on(3, -1, record)), 3);
-    // The dummy device consumes samples in real time; wait for the end without a fixed sleep.
-    for (int i = 0; i < 300 && results.empty(); ++i) {
-        SDL_Delay(10);
-        audio->update();
-    }
+    waitForAnEnd(*audio, results);
     EXPECT_EQ(results, std::vector<int>{1});
     EXPECT_TRUE(audio->isChannelPlaying(3));
     audio->stop(3);
@@ -216,10 +221,7 @@ TEST(MixerAudio, CompletionsArriveThroughUpdate) {
     EXPECT_NEAR(audio->duration(music), 150, 5);
     results.clear();
     EXPECT_EQ(audio->play(music, on(5, 0, record)), 5);
-    for (int i = 0; i < 300 && results.empty(); ++i) {
-        SDL_Delay(10);
-        audio->update();
-    }
+    waitForAnEnd(*audio, results);
     EXPECT_EQ(results, std::vector<int>{1});
     EXPECT_FALSE(audio->isChannelPlaying(5));
 }
@@ -247,10 +249,7 @@ TEST(MixerAudio, TheDeviceClosesWhenQuietAndOpensForTheNextSound) {
     ASSERT_EQ(audio->play(sound, on(1, 0, record)), 1);
     t.advance(5000);  // the app clock runs ahead; the sound still plays in real time
     EXPECT_TRUE(deviceOpen()) << "never while something plays";
-    for (int i = 0; i < 300 && results.empty(); ++i) {
-        SDL_Delay(10);
-        audio->update();
-    }
+    waitForAnEnd(*audio, results);
     ASSERT_EQ(results, std::vector<int>{1});
     t.advance(2900);
     EXPECT_TRUE(deviceOpen());
@@ -274,10 +273,7 @@ TEST(MixerAudio, TheDeviceClosesWhenQuietAndOpensForTheNextSound) {
     EXPECT_NEAR(audio->duration(later), 50, 2);
     results.clear();
     ASSERT_EQ(audio->play(later, on(3, 0, record)), 3);
-    for (int i = 0; i < 300 && results.empty(); ++i) {
-        SDL_Delay(10);
-        audio->update();
-    }
+    waitForAnEnd(*audio, results);
     EXPECT_EQ(results, std::vector<int>{1});
     t.advance(3100);
     EXPECT_FALSE(deviceOpen());
