@@ -1,33 +1,48 @@
-// A level in a real window under a display server (Xvfb when none is given), with SDL's
-// software and OpenGL renderers:
-//  - idle: once settled, how many frames 10 s of an untouched level present (goal 0) and the CPU
-//    time it takes against a bare SDL window whose loop only waits on events (goal 1.2x);
+// The game in a real window under a display server (Xvfb when none is given), with SDL's software
+// and OpenGL renderers:
+//  - screens left alone (the first level with its lesson waiting for a tap, a plain level whose
+//    trunk sniffs every 5 to 15 s, the main menu): once settled, the frames 10 s present (goal 0),
+//    the window loop's steps and what caused each, and the CPU time against the same app with no
+//    game in it: the same window, renderer and loop, the same two harness timers (goal 1.2x; the
+//    menu's pieces keep moving, so it draws at the frame rate and has no such goal). A bare SDL
+//    loop that only waits on events is printed beside them as the floor;
 //  - memory: resident memory after visiting 50 levels one after another against that after the
 //    first (goal 1.15x).
-// Each measurement runs in a child process of its own, so one never inherits another's memory.
+// The app runs with SDL's dummy audio device, which keeps a mixing thread busy like a real one while
+// it is open. Each measurement runs in a child process of its own, so one never inherits another's
+// memory.
 #include <SDL.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
+#include "benchReport.h"
 #include "platform/app.h"
 #include "platform/render.h"
 #include "platform/scenes.h"
 #include "platform/system.h"
 #include "platform/timeline.h"
+#include "scenes/launch.h"
 #include "scenes/registry.h"
 #include "scripts/atlases.h"
 #include "scripts/db.h"
+#include "scripts/gameNetwork.h"
 #include "scripts/gv.h"
 
 namespace {
@@ -36,6 +51,8 @@ constexpr int kWidth = 540, kHeight = 960;  // window pixels
 constexpr double kSettleMs = 5000, kIdleMs = 10000;
 constexpr int kLevels = 50;
 constexpr double kPerLevelMs = 1200;
+// The level left untouched: a plain one, past the first level's lesson.
+constexpr int kIdlePack = 1, kIdleLevel = 2;
 
 double cpuMs() {
     rusage u{};
@@ -78,8 +95,9 @@ void gotoLevel(int pack, int level) {
                                              .anew = true});
 }
 
-// Runs the game in a window; `onLevel` is called on the game thread once the first level is up.
-int runGame(const char* what, const std::function<void()>& onLevel) {
+// Runs the app in a window, with the game (its scenes, services and storage, started as the game
+// starts them) or without it; `onReady` is called on the game thread once the app has started.
+int runApp(const char* what, bool withGame, const std::function<void()>& onReady) {
     const auto data = dataDir(what);
     engine::AppOptions o;
     o.screenWidth = kWidth;
@@ -92,17 +110,23 @@ int runGame(const char* what, const std::function<void()>& onLevel) {
     o.resourceMarker = "zorvel.db";
     engine::App& app = engine::app();
     const int status = app.run(o, [&] {
-        zorvel::registerAllScenes();
+        if (withGame) {
+            zorvel::registerAllScenes();
+            zorvel::installDesktopServices();
+        }
         app.onSystemEvent([&](engine::SystemEvent e) {
             if (e != engine::SystemEvent::ApplicationStart) {
-                if (e == engine::SystemEvent::ApplicationExit) zorvel::db().closeAllDB();
+                if (withGame && e == engine::SystemEvent::ApplicationExit) zorvel::db().closeAllDB();
                 return;
             }
-            zorvel::rebuildGv();
-            zorvel::loadAtlases(zorvel::gv());
-            zorvel::db().openAllDB();
-            gotoLevel(1, 1);
-            onLevel();
+            if (withGame) {
+                zorvel::rebuildGv();
+                zorvel::loadAtlases(zorvel::gv());
+                zorvel::db().openAllDB();
+                // The start's count and the player's settings, sound and music on as they ship.
+                zorvel::countStartAndReadFlags();
+            }
+            onReady();
         });
     });
     std::error_code ec;
@@ -114,17 +138,51 @@ engine::TimerId after(double ms, std::function<void()> fn) {
     return engine::timeline().timer({.delay = ms, .count = 1, .onFire = [fn = std::move(fn)](int) { fn(); }});
 }
 
-int idleChild() {
-    static std::uint64_t frames0 = 0;
+// What a still-screen child prints: its figures over the measured stretch, then why the loop
+// stepped, one cause a line.
+struct Still {
+    unsigned long long frames = 0, steps = 0;
+    double cpu = 0;
+    double cpuLow = 0, cpuHigh = 0;  // over the runs the median stands for
+    std::vector<std::string> causes;
+    bool ok = false;
+};
+
+Still parseStill(const std::string& out) {
+    Still s;
+    s.ok = std::sscanf(out.c_str(), "frames %llu steps %llu cpu %lf", &s.frames, &s.steps, &s.cpu) == 3;
+    size_t at = out.find('\n');
+    while (at != std::string::npos && at + 1 < out.size()) {
+        const size_t next = out.find('\n', at + 1);
+        s.causes.push_back(out.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1));
+        at = next;
+    }
+    return s;
+}
+
+// The harness of every still-screen child, the baseline's included: `show` puts up the screen,
+// two timers bracket the measured stretch after the settling time, and the loop's trace counts
+// the causes of its steps in between.
+int stillChild(const char* what, bool withGame, std::function<void()> show) {
+    static std::uint64_t frames0 = 0, steps0 = 0;
     static double cpu0 = 0;
-    return runGame("idle", [] {
+    static std::function<void()> shown;
+    shown = std::move(show);
+    return runApp(what, withGame, [] {
+        shown();
         after(kSettleMs, [] {
-            frames0 = engine::app().framesPresented();
+            engine::App& app = engine::app();
+            app.traceWakes(true);
+            frames0 = app.framesPresented();
+            steps0 = app.loopSteps();
             cpu0 = cpuMs();
             after(kIdleMs, [] {
-                std::printf("frames %llu cpu %.3f\n",
-                            static_cast<unsigned long long>(engine::app().framesPresented() - frames0),
-                            cpuMs() - cpu0);
+                const double cpu = cpuMs() - cpu0;
+                engine::App& app = engine::app();
+                std::printf("frames %" PRIu64 " steps %" PRIu64 " cpu %.3f\n", app.framesPresented() - frames0,
+                            app.loopSteps() - steps0, cpu);
+                for (const auto& [cause, n] : app.wakeCauses())
+                    std::printf("%8" PRIu64 "  %s\n", n, cause.c_str());
                 std::fflush(stdout);
                 engine::sys().requestExit();
             });
@@ -135,7 +193,8 @@ int idleChild() {
 int memoryChild() {
     static std::vector<std::pair<int, int>> order;
     static double first = 0;
-    return runGame("memory", [] {
+    return runApp("memory", true, [] {
+        gotoLevel(1, 1);
         order = levels(kLevels);
         engine::timeline().timer(
             {.delay = kPerLevelMs, .count = static_cast<int>(order.size()), .onFire = [](int n) {
@@ -158,12 +217,13 @@ int memoryChild() {
     });
 }
 
-// A window of the same size with a renderer of the same kind, one frame shown, then a loop that
-// only waits on events: what an idle window costs at the least.
-int baselineChild() {
+// The least an idle window can cost: a window of the same size with a renderer of the same kind,
+// one frame shown, then a loop that only waits on events. Printed for reference beside the app
+// without the game, which is the baseline.
+int bareChild() {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return 1;
-    SDL_Window* w =
-        SDL_CreateWindow("baseline", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight, 0);
+    SDL_Window* w = SDL_CreateWindow("baseline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+                                     SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* r =
         w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
     if (!r && w) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
@@ -172,6 +232,7 @@ int baselineChild() {
     SDL_RenderPresent(r);
     const Uint64 start = SDL_GetTicks64();
     double cpu0 = -1;
+    unsigned long long steps = 0;
     SDL_Event ev;
     for (;;) {
         const Uint64 now = SDL_GetTicks64();
@@ -179,9 +240,10 @@ int baselineChild() {
         if (now >= start + static_cast<Uint64>(kSettleMs + kIdleMs)) break;
         const Uint64 until = cpu0 < 0 ? start + static_cast<Uint64>(kSettleMs)
                                       : start + static_cast<Uint64>(kSettleMs + kIdleMs);
+        if (cpu0 >= 0) ++steps;
         if (SDL_WaitEventTimeout(&ev, static_cast<int>(until - now)) && ev.type == SDL_QUIT) break;
     }
-    std::printf("frames 0 cpu %.3f\n", cpuMs() - cpu0);
+    std::printf("frames 0 steps %llu cpu %.3f\n", steps, cpuMs() - cpu0);
     std::fflush(stdout);
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(w);
@@ -189,80 +251,191 @@ int baselineChild() {
     return 0;
 }
 
-// Runs this program again as `mode` with SDL's `driver`, returning what it printed.
-std::string child(const std::string& self, const char* mode, const char* driver) {
-    std::string cmd = "SDL_RENDER_DRIVER=" + std::string(driver) + " SDL_AUDIODRIVER=none '" + self + "' " +
-                      mode + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return "";
-    std::string out;
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
+// The displays the children draw on, one child to a display at a time: windows of children side
+// by side on one display would cover and uncover each other, and each exposure is a frame.
+std::vector<std::string> displays;
+
+// Runs this program again as each of `modes` with SDL's `driver`, as many at once as there are
+// displays (each measures its own CPU time, and a still screen leaves the others the machine),
+// returning what each printed.
+std::vector<std::string> children(const std::string& self, const std::vector<std::string>& modes,
+                                  const char* driver) {
+    std::vector<std::string> out(modes.size());
+    for (size_t first = 0; first < modes.size(); first += displays.size()) {
+        std::vector<FILE*> pipes;
+        for (size_t i = first; i < modes.size() && i < first + displays.size(); ++i) {
+            // SDL's dummy audio device stands for the player's: it runs the same mixing thread.
+            const std::string cmd = "DISPLAY=" + displays[i - first] + " SDL_RENDER_DRIVER=" + driver +
+                                    " SDL_AUDIODRIVER=dummy '" + self + "' " + modes[i] + " 2>/dev/null";
+            pipes.push_back(popen(cmd.c_str(), "r"));
+        }
+        for (size_t k = 0; k < pipes.size(); ++k) {
+            if (!pipes[k]) continue;
+            char buf[256];
+            while (std::fgets(buf, sizeof buf, pipes[k])) out[first + k] += buf;
+            pclose(pipes[k]);
+        }
+    }
     return out;
 }
 
-// A display to draw on: the one given, else a private Xvfb; 0 when none can be had.
-pid_t startDisplay(bool& ok) {
-    ok = true;
-    if (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) return 0;
-    const char* display = ":97";
-    pid_t pid = fork();
+std::string child(const std::string& self, const char* mode, const char* driver) {
+    return children(self, {mode}, driver)[0];
+}
+
+// A private Xvfb on a display number it picks itself; its process id, or 0 when none starts.
+pid_t startXvfb(std::string& display) {
+    int fds[2];
+    if (pipe(fds) != 0) return 0;
+    const pid_t pid = fork();
     if (pid == 0) {
-        execlp("Xvfb", "Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
+        close(fds[0]);
+        // Quiet about the display numbers it finds taken.
+        if (const int null = open("/dev/null", O_WRONLY); null >= 0) dup2(null, STDERR_FILENO);
+        const std::string fd = std::to_string(fds[1]);
+        // No reset when the last client leaves: a reset writes the number again, to a pipe no
+        // longer read, and ends the server.
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", "1280x1024x24", "-nolisten",
+               "tcp", static_cast<char*>(nullptr));
         _exit(127);
     }
+    close(fds[1]);
     if (pid < 0) {
-        ok = false;
+        close(fds[0]);
         return 0;
     }
-    setenv("DISPLAY", display, 1);
-    for (int i = 0; i < 50; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-            ok = false;
-            return 0;
-        }
-        if (std::filesystem::exists("/tmp/.X11-unix/X97")) return pid;
+    char number[32] = {};
+    const ssize_t n = read(fds[0], number, sizeof number - 1);  // the number, once it listens
+    close(fds[0]);
+    if (n <= 0) {
+        waitpid(pid, nullptr, 0);
+        return 0;
     }
-    ok = std::filesystem::exists("/tmp/.X11-unix/X97");
+    display = ":" + std::string(number, std::strcspn(number, "\n"));
     return pid;
+}
+
+void printCauses(const char* driver, const char* what, const Still& s) {
+    for (const auto& c : s.causes)
+        if (!c.empty()) std::printf("%-10s   %s step: %s\n", driver, what, c.c_str());
+}
+
+// One still screen's rows against the baseline; `goalRatio` 0 for a screen that moves.
+void reportStill(const char* driver, const std::string& what, const Still& s, const Still& base,
+                 const Still& bare, double goalRatio, const char* framesGoal) {
+    const std::string d = driver;
+    std::printf("%-10s %-44s %12llu %12llu %8s %s\n", driver, (what + ": frames in 10 s").c_str(), s.frames,
+                base.frames, "-", framesGoal);
+    std::printf("%-10s %-44s %12llu %12llu %8s %s\n", driver, (what + ": loop steps in 10 s").c_str(), s.steps,
+                base.steps, "-", goalRatio > 0 ? "only wanted ones" : "-");
+    const double r = base.cpu > 0 ? s.cpu / base.cpu : 0;
+    char goal[32];
+    std::snprintf(goal, sizeof goal, "%.2gx", goalRatio);
+    std::printf("%-10s %-44s %10.2fms %10.2fms %7.2fx %s\n", driver, (what + ": CPU over 10 s").c_str(), s.cpu,
+                base.cpu, r, goalRatio > 0 ? goal : "- (it moves)");
+    if (s.cpuHigh > 0)
+        std::printf("%-10s %-44s %5.2f-%.2fms %5.2f-%.2fms\n", driver, (what + ": CPU, lowest-highest run").c_str(),
+                    s.cpuLow, s.cpuHigh, base.cpuLow, base.cpuHigh);
+    std::printf("%-10s %-44s %10.2fms %10.2fms %7.2fx %s\n", driver, (what + ": CPU against a bare SDL wait").c_str(),
+                s.cpu, bare.cpu, bare.cpu > 0 ? s.cpu / bare.cpu : 0.0, "- (the floor)");
+    if (goalRatio > 0) {
+        bench_report::atMost(d + " " + what + ": frames in 10 s", static_cast<double>(s.frames), "", 0);
+        bench_report::ratio(d + " " + what + ": CPU over 10 s against the app without the game", s.cpu, base.cpu,
+                            goalRatio);
+    } else {
+        // It moves, so it draws at the frame rate: a figure to watch, with no goal of its own.
+        bench_report::figure(d + " " + what + ": frames in 10 s", static_cast<double>(s.frames), "",
+                             "none (its pieces keep moving)", true);
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "--idle") return idleChild();
+    setvbuf(stdout, nullptr, _IOLBF, 0);  // each row as it comes
+    if (mode == "--idle") return stillChild("idle", true, [] { gotoLevel(kIdlePack, kIdleLevel); });
+    if (mode == "--lesson") return stillChild("lesson", true, [] { gotoLevel(1, 1); });
+    if (mode == "--menu") return stillChild("menu", true, [] { engine::scenes().gotoScene("mainScene"); });
+    if (mode == "--baseline") return stillChild("baseline", false, [] {});
     if (mode == "--memory") return memoryChild();
-    if (mode == "--baseline") return baselineChild();
+    if (mode == "--bare") return bareChild();
 
-    bool ok = false;
-    const pid_t xvfb = startDisplay(ok);
-    if (!ok) {
+    // The display given, else four private Xvfb servers so that four children can run at once.
+    std::vector<pid_t> servers;
+    if (const char* given = std::getenv("DISPLAY"); given && *given) {
+        displays.push_back(given);
+    } else {
+        for (int i = 0; i < 4; ++i) {
+            std::string display;
+            if (const pid_t pid = startXvfb(display)) {
+                servers.push_back(pid);
+                displays.push_back(display);
+            }
+        }
+    }
+    if (displays.empty()) {
         std::printf("window benchmark skipped: no display could be started (install xvfb)\n");
         return 0;
     }
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
-    std::printf("%-10s %-36s %12s %12s %8s %s\n", "renderer", "figure", "measured", "baseline", "ratio",
-                "goal");
+    std::printf("Still screens against the same app without the game (same window, renderer, loop and\n"
+                "harness timers); the bare SDL wait is the floor.\n");
+    std::printf("%-10s %-44s %12s %12s %8s %s\n", "renderer", "figure", "measured", "baseline", "ratio", "goal");
+    // The still screens run kRuns times each, and the run with the median CPU time stands for
+    // each: a tenth of a millisecond is within the noise of one run. One of each runs at a time,
+    // side by side: more at once and a loaded machine's slower start spills into the measured
+    // stretch.
+    constexpr int kRuns = 5;
+    const std::vector<std::tuple<std::string, std::string, bool>> screens = {
+        {"--lesson", "first level, its lesson waiting", false},
+        {"--idle", "idle level (sniffs every 5-15 s)", false},
+    };
     for (const char* driver : {"software", "opengl"}) {
-        unsigned long long frames = 0;
-        double cpu = 0, baseCpu = 0;
-        unsigned long long baseFrames = 0;
-        const std::string idle = child(self, "--idle", driver);
-        const std::string base = child(self, "--baseline", driver);
-        if (std::sscanf(idle.c_str(), "frames %llu cpu %lf", &frames, &cpu) != 2 ||
-            std::sscanf(base.c_str(), "frames %llu cpu %lf", &baseFrames, &baseCpu) != 2) {
-            std::printf("%-10s idle level: the run failed (%s)\n", driver, idle.c_str());
+        std::vector<std::string> modes, outs;
+        for (int i = 0; i < kRuns; ++i) {
+            std::vector<std::string> set = {"--baseline", "--bare"};
+            for (const auto& sc : screens) set.push_back(std::get<0>(sc));
+            for (auto& out : children(self, set, driver)) outs.push_back(std::move(out));
+            modes.insert(modes.end(), set.begin(), set.end());
+        }
+        auto median = [&](const std::string& mode) {
+            std::vector<Still> runs;
+            for (size_t i = 0; i < modes.size(); ++i)
+                if (modes[i] == mode) runs.push_back(parseStill(outs[i]));
+            std::sort(runs.begin(), runs.end(), [](const Still& a, const Still& b) {
+                return a.ok != b.ok ? a.ok : a.cpu < b.cpu;
+            });
+            for (const auto& r : runs)
+                if (!r.ok) return Still{};
+            Still m = runs[runs.size() / 2];
+            m.cpuLow = runs.front().cpu;
+            m.cpuHigh = runs.back().cpu;
+            return m;
+        };
+        const Still base = median("--baseline"), bare = median("--bare");
+        if (!base.ok || !bare.ok) {
+            std::printf("%-10s the baseline failed to run\n", driver);
             continue;
         }
-        std::printf("%-10s %-36s %12llu %12s %8s %s\n", driver, "idle level: frames in 10 s", frames, "-",
-                    "-", "0");
-        std::printf("%-10s %-36s %10.2fms %10.2fms %7.2fx %s\n", driver, "idle level: CPU over 10 s", cpu,
-                    baseCpu, baseCpu > 0 ? cpu / baseCpu : 0.0, "1.2x");
+        printCauses(driver, "baseline", base);
+        for (const auto& [flag, what, moves] : screens) {
+            const Still s = median(flag);
+            if (!s.ok) {
+                std::printf("%-10s %s: the run failed\n", driver, what.c_str());
+                continue;
+            }
+            reportStill(driver, what, s, base, bare, 1.2, "0");
+            printCauses(driver, what.c_str(), s);
+        }
+        // The menu keeps moving and takes the machine while it does: on its own, once.
+        const Still menu = parseStill(child(self, "--menu", driver));
+        if (menu.ok) {
+            reportStill(driver, "main menu at rest", menu, base, bare, 0, "- (it moves)");
+            printCauses(driver, "main menu at rest", menu);
+        } else {
+            std::printf("%-10s main menu at rest: the run failed\n", driver);
+        }
         int n = 0;
         double first = 0, last = 0;
         const std::string mem = child(self, "--memory", driver);
@@ -270,14 +443,17 @@ int main(int argc, char** argv) {
             std::printf("%-10s memory: the run failed (%s)\n", driver, mem.c_str());
             continue;
         }
-        std::printf("%-10s %-36s %10.1fMiB %9.1fMiB %7.2fx %s\n", driver,
-                    ("resident after " + std::to_string(n) + " levels").c_str(), last, first, last / first,
-                    "1.15x");
+        std::printf("%-10s %-44s %10.1fMiB %9.1fMiB %7.2fx %s\n", driver,
+                    ("resident after " + std::to_string(n) + " levels, against the first").c_str(), last, first,
+                    last / first, "1.15x");
+        bench_report::ratio(std::string(driver) + " resident after " + std::to_string(n) +
+                                " levels against the first",
+                            last, first, 1.15);
     }
     std::fflush(stdout);
-    if (xvfb > 0) {
-        kill(xvfb, SIGTERM);
-        waitpid(xvfb, nullptr, 0);
+    for (const pid_t pid : servers) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
     }
     return 0;
 }

@@ -111,6 +111,15 @@ struct App::Impl {
     SDL_Rect viewport{0, 0, 0, 0};  // where the content area lies in the window, in pixels
     bool mustRedraw = true;         // the window lost what it showed (exposed, resized)
     std::uint64_t framesPresented = 0;
+    std::uint64_t loopSteps = 0;
+    bool tracing = false;
+    bool traceToStderr = false;  // ZORVEL_TRACE_WAKES=1: the causes are printed at the end
+    std::map<std::string, std::uint64_t> wakeCauses;
+    Uint32 wakeEvent = static_cast<Uint32>(-1);  // the event other threads wake the loop with
+    // An event the game has no use for: reading it is all the work it deserves, so the loop
+    // sleeps on instead of taking a step.
+    bool ignorable(const SDL_Event& event) const;
+    std::string eventName(const SDL_Event& event) const;
     bool touching() const { return mouseDown || !fingers.empty(); }
     double drawScale = 1;  // pixels per content unit in the window
 };
@@ -159,6 +168,95 @@ std::uint64_t App::framesPresented() const {
     return impl_->framesPresented;
 }
 
+std::uint64_t App::loopSteps() const {
+    return impl_->loopSteps;
+}
+
+void App::traceWakes(bool on) {
+    impl_->tracing = on;
+}
+
+const std::map<std::string, std::uint64_t>& App::wakeCauses() const {
+    return impl_->wakeCauses;
+}
+
+// Kept beside handleSdlEvent: every event it acts on must stay out of this list.
+bool App::Impl::ignorable(const SDL_Event& ev) const {
+    switch (ev.type) {
+        case SDL_MOUSEMOTION:
+            return ev.motion.which == SDL_TOUCH_MOUSEID || !mouseDown;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            return ev.key.repeat != 0;
+        case SDL_WINDOWEVENT:
+            switch (ev.window.event) {
+                case SDL_WINDOWEVENT_MOVED:
+                case SDL_WINDOWEVENT_ENTER:
+                case SDL_WINDOWEVENT_LEAVE:
+                case SDL_WINDOWEVENT_TAKE_FOCUS:
+                case SDL_WINDOWEVENT_HIT_TEST:
+                case SDL_WINDOWEVENT_ICCPROF_CHANGED:
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    return true;
+                default:
+                    return false;
+            }
+        case SDL_TEXTINPUT:  // keys come as key events; typed text is not used
+        case SDL_TEXTEDITING:
+        case SDL_KEYMAPCHANGED:
+        case SDL_CLIPBOARDUPDATE:
+        case SDL_DISPLAYEVENT:
+        case SDL_AUDIODEVICEADDED:
+        case SDL_AUDIODEVICEREMOVED:
+        case SDL_JOYDEVICEADDED:
+        case SDL_JOYDEVICEREMOVED:
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERDEVICEREMAPPED:
+        case SDL_LOCALECHANGED:
+        case SDL_SYSWMEVENT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string App::Impl::eventName(const SDL_Event& ev) const {
+    if (ev.type == wakeEvent) return "wake: another thread";
+    switch (ev.type) {
+        case SDL_QUIT:
+            return "event SDL_QUIT";
+        case SDL_WINDOWEVENT:
+            return "event SDL_WINDOWEVENT " + std::to_string(ev.window.event);
+        case SDL_KEYDOWN:
+            return "event SDL_KEYDOWN";
+        case SDL_KEYUP:
+            return "event SDL_KEYUP";
+        case SDL_TEXTINPUT:
+            return "event SDL_TEXTINPUT";
+        case SDL_MOUSEMOTION:
+            return "event SDL_MOUSEMOTION";
+        case SDL_MOUSEBUTTONDOWN:
+            return "event SDL_MOUSEBUTTONDOWN";
+        case SDL_MOUSEBUTTONUP:
+            return "event SDL_MOUSEBUTTONUP";
+        case SDL_MOUSEWHEEL:
+            return "event SDL_MOUSEWHEEL";
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            return "event SDL_FINGER";
+        case SDL_AUDIODEVICEADDED:
+        case SDL_AUDIODEVICEREMOVED:
+            return "event SDL_AUDIODEVICE";
+        default: {
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "0x%x", ev.type);
+            return std::string("event ") + hex;
+        }
+    }
+}
+
 const AppOptions& App::options() const {
     return impl_->options;
 }
@@ -166,6 +264,9 @@ const AppOptions& App::options() const {
 std::string App::Impl::setup(App& app, const AppOptions& o, bool forceHeadless) {
     options = o;
     headless = forceHeadless || o.headless;
+    const char* trace = std::getenv("ZORVEL_TRACE_WAKES");
+    traceToStderr = trace && std::string(trace) == "1";
+    if (traceToStderr) tracing = true;
     // A broken install is named before any window opens.
     const ResourceLookup resources =
         findResourceDir(o.resourceDir, programDirectory(), o.installName, o.resourceMarker);
@@ -274,6 +375,8 @@ std::string App::Impl::setup(App& app, const AppOptions& o, bool forceHeadless) 
     commands.clear();
     installBuiltinDriverCommands(app);
     framesPresented = 0;
+    loopSteps = 0;
+    wakeCauses.clear();
     mustRedraw = true;
     started = true;
     return "";
@@ -660,6 +763,7 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
         Uint64 last = SDL_GetPerformanceCounter();
         // Other threads (sound that ended, SDK answers) wake the loop with an event of its own.
         const Uint32 wakeEvent = SDL_RegisterEvents(1);
+        impl_->wakeEvent = wakeEvent;
         if (wakeEvent != static_cast<Uint32>(-1))
             setGameThreadWaker([wakeEvent] {
                 SDL_Event e{};
@@ -671,10 +775,31 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
         double plannedWait = 0;   // ms the loop meant to sleep before this step
         SDL_Event ev;
         bool wokenBy = false;  // `ev` holds the event that ended the last sleep
+        std::string nextCause = "start";  // why the next step runs, when tracing
+        // Sleeps until an event the game needs or until `wait` ms have passed (no limit without
+        // one); true when `ev` holds such an event. Events nobody needs are read and slept through.
+        auto sleepUntilNeeded = [&](std::optional<double> wait) {
+            const Uint64 from = SDL_GetPerformanceCounter();
+            for (;;) {
+                bool got = false;
+                if (wait) {
+                    const double left = *wait - (SDL_GetPerformanceCounter() - from) * 1000.0 / freq;
+                    got = SDL_WaitEventTimeout(&ev, static_cast<int>(std::ceil(std::max(left, 0.0)))) != 0;
+                    if (!got) return false;
+                } else if (SDL_WaitEvent(&ev) == 0) {
+                    return false;
+                }
+                if (!impl_->ignorable(ev)) return true;
+                if (impl_->tracing) ++impl_->wakeCauses["ignored " + impl_->eventName(ev)];
+                if (wait && (SDL_GetPerformanceCounter() - from) * 1000.0 / freq >= *wait) return false;
+            }
+        };
         try {
             bool quit = false;
             while (!quit && !sys().exitRequested()) {
                 Uint64 frameStart = SDL_GetPerformanceCounter();
+                ++impl_->loopSteps;
+                if (impl_->tracing) ++impl_->wakeCauses[wokenBy ? impl_->eventName(ev) : nextCause];
                 if (wokenBy) {
                     keepGoing([&] {
                         if (!handleSdlEvent(ev)) quit = true;
@@ -719,16 +844,18 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
                 const double spent = (SDL_GetPerformanceCounter() - frameStart) * 1000.0 / freq;
                 const double frameMs = impl_->frameMs();
                 if (!hidden && ((idle && *idle < frameMs) || impl_->touching())) {
+                    if (impl_->tracing)
+                        nextCause = impl_->touching() ? "frame: finger down" : "frame: " + timeline().nextDue();
                     plannedWait = std::max(0.0, frameMs - spent);
                     if (spent < frameMs - 1) SDL_Delay(static_cast<Uint32>(frameMs - spent));
                 } else {
                     // Hidden, the game's moving pieces go on at a few steps a second.
                     const std::optional<double> wait = idle && hidden ? std::max(*idle, 250.0) : idle;
                     plannedWait = wait ? *wait : 0;
+                    if (impl_->tracing) nextCause = (hidden ? "hidden: " : "") + timeline().nextDue();
                     // The event that ended the sleep is handled first in the next step (pushing it
                     // back could put it behind SDL's own bookkeeping of what a poll has seen).
-                    wokenBy = wait ? SDL_WaitEventTimeout(&ev, static_cast<int>(std::ceil(*wait)))
-                                   : SDL_WaitEvent(&ev);
+                    wokenBy = sleepUntilNeeded(wait);
                 }
             }
         } catch (const FatalError& e) {
@@ -741,6 +868,13 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
         }
     }
     setGameThreadWaker(nullptr);
+    if (impl_->traceToStderr && !options.headless) {
+        std::fprintf(stderr, "zorvel: the window's loop took %llu steps and showed %llu frames; why it woke:\n",
+                     static_cast<unsigned long long>(impl_->loopSteps),
+                     static_cast<unsigned long long>(impl_->framesPresented));
+        for (const auto& [cause, n] : impl_->wakeCauses)
+            std::fprintf(stderr, "%10llu  %s\n", static_cast<unsigned long long>(n), cause.c_str());
+    }
     // Screens end before the exit event, so what they write on the way out still reaches the
     // game's storage, which the exit handlers close.
     scenes().removeAll();

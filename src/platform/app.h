@@ -112,6 +112,16 @@ public:
     // Frames the window's loop has drawn and shown since the run began (it draws none while
     // nothing on screen changes).
     std::uint64_t framesPresented() const;
+    // Steps the window's loop has taken since the run began: one for each wake from its sleep and
+    // one for each frame while something moves. A still screen should take none.
+    std::uint64_t loopSteps() const;
+    // Why the loop took its steps, by cause ("event SDL_KEYDOWN", "timer src/x.cpp:40",
+    // "frame: tween src/y.cpp:12", "frame: finger down", "wake: another thread"), counted only
+    // while `traceWakes` is on (ZORVEL_TRACE_WAKES=1 turns it on from the start). Events nobody
+    // needs (the mouse moving with no button down, the window moved) are read and slept through,
+    // counted as "ignored <event>" without a step.
+    void traceWakes(bool on);
+    const std::map<std::string, std::uint64_t>& wakeCauses() const;
     // The options the app was started with.
     const AppOptions& options() const;
     // Renders what a player would see into a PNG file (works headless); "" or an error message.

@@ -255,32 +255,36 @@ public:
     static std::unique_ptr<MixerAudio> open() {
         if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
         Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        if (!openDevice()) {
             Mix_Quit();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return nullptr;
         }
-        Mix_AllocateChannels(kChannels);
         auto m = std::unique_ptr<MixerAudio>(new MixerAudio());
         activeMixer = m.get();
-        Mix_ChannelFinished(&MixerAudio::channelDone);
-        Mix_HookMusicFinished(&MixerAudio::musicDone);
+        Mix_QuerySpec(&m->spec_.freq, &m->spec_.format, &m->spec_.channels);
+        m->closeWhenQuiet();
         return m;
     }
 
     ~MixerAudio() override {
-        Mix_ChannelFinished(nullptr);
-        Mix_HookMusicFinished(nullptr);
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
+        lifetime_.end();
+        if (deviceOpen_) {
+            Mix_ChannelFinished(nullptr);
+            Mix_HookMusicFinished(nullptr);
+            Mix_HaltChannel(-1);
+            Mix_HaltMusic();
+        }
         activeMixer = nullptr;
         for (auto& c : channels_) c.sound.reset();
-        Mix_CloseAudio();
+        if (deviceOpen_) Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     SoundHandle loadSound(const std::string& file) override {
+        if (!ensureOpen()) return nullptr;
+        const QuietAfter quietAfter{this};  // loading plays nothing
         std::string path = resolveSound(file);
         Mix_Chunk* chunk = Mix_LoadWAV_RW(openForReading(path), 1);
         if (!chunk) return nullptr;
@@ -296,6 +300,8 @@ public:
     }
 
     SoundHandle loadStream(const std::string& file) override {
+        if (!ensureOpen()) return nullptr;
+        const QuietAfter quietAfter{this};
         std::string path = resolveSound(file);
         Mix_Music* music = Mix_LoadMUS_RW(openForReading(path), 1);
         if (!music) return nullptr;
@@ -318,7 +324,7 @@ public:
             }
             if (ch == 0) return 0;
         }
-        if (!validChannel(ch)) return 0;
+        if (!validChannel(ch) || !ensureOpen()) return 0;
         finish(ch, false);
         if (sound->music) {
             // One music track: a stream on another channel gives way.
@@ -342,11 +348,16 @@ public:
             started = fade > 0 ? Mix_FadeInChannel(ch - 1, sound->chunk, options.loops, fade)
                                : Mix_PlayChannel(ch - 1, sound->chunk, options.loops);
         }
-        if (started == -1) return 0;
+        if (started == -1) {
+            closeWhenQuiet();
+            return 0;
+        }
         c.active = true;
         c.paused = false;
         c.sound = sound;
         c.onComplete = options.onComplete;
+        timeline().cancelTimer(quietTimer_);  // the sound it gave way to ended on the way
+        quietTimer_ = 0;
         return ch;
     }
 
@@ -442,6 +453,61 @@ private:
         c.onComplete = nullptr;
         c.sound.reset();
         if (callback) callback(completed);
+        closeWhenQuiet();
+    }
+
+    // An open device keeps SDL's audio thread mixing silence many times a second, which costs an
+    // untouched screen more than everything else it does. After a few quiet seconds the device
+    // closes; the next sound opens it again (loaded sounds keep their samples).
+    static constexpr double kQuietBeforeClose = 3000;  // ms
+    // Starts the quiet count again as it goes out of scope.
+    struct QuietAfter {
+        MixerAudio* m;
+        ~QuietAfter() { m->closeWhenQuiet(); }
+    };
+
+    static bool openDevice() {
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
+        Mix_AllocateChannels(kChannels);
+        Mix_ChannelFinished(&MixerAudio::channelDone);
+        Mix_HookMusicFinished(&MixerAudio::musicDone);
+        return true;
+    }
+
+    bool anyActive() const {
+        return std::any_of(channels_.begin(), channels_.end(), [](const Channel& c) { return c.active; });
+    }
+
+    void closeWhenQuiet() {
+        if (!deviceOpen_ || keepOpen_ || anyActive()) return;
+        timeline().cancelTimer(quietTimer_);
+        quietTimer_ = timeline().after(
+            kQuietBeforeClose,
+            [this] {
+                quietTimer_ = 0;
+                if (!deviceOpen_ || anyActive()) return;
+                Mix_ChannelFinished(nullptr);
+                Mix_HookMusicFinished(nullptr);
+                Mix_CloseAudio();
+                deviceOpen_ = false;
+            },
+            &lifetime_);
+    }
+
+    bool ensureOpen() {
+        timeline().cancelTimer(quietTimer_);
+        quietTimer_ = 0;
+        if (deviceOpen_) return true;
+        if (!openDevice()) return false;
+        deviceOpen_ = true;
+        Spec now;
+        Mix_QuerySpec(&now.freq, &now.format, &now.channels);
+        // The loaded sounds hold samples in the first device's format; a device that came back
+        // different stays open from now on rather than change again under them.
+        if (now.freq != spec_.freq || now.format != spec_.format || now.channels != spec_.channels)
+            keepOpen_ = true;
+        for (int ch = 1; ch <= kChannels; ++ch) Mix_Volume(ch - 1, mixVolume(ch));
+        return true;
     }
 
     void enqueue(int ch) {
@@ -466,6 +532,15 @@ private:
     std::mutex queueMutex_;
     std::vector<std::pair<int, std::uint64_t>> queue_;
     std::atomic<int> musicChannel_{0};  // the channel the stream plays on, read by the audio thread
+    struct Spec {
+        int freq = 0;
+        Uint16 format = 0;
+        int channels = 0;
+    } spec_;                    // the device's format when the sounds were loaded
+    bool deviceOpen_ = true;
+    bool keepOpen_ = false;
+    TimerId quietTimer_ = 0;
+    Lifetime lifetime_;
 };
 
 std::unique_ptr<Audio>& backend() {

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <numbers>
 #include <stdexcept>
+#include <string_view>
+#include <type_traits>
 
 #include "platform/core_deferred.h"
 
@@ -288,19 +292,22 @@ GroupPtr stagePtr() {
 
 namespace {
 // FNV-1a over the bytes of what is drawn.
+// Runs after every wake of the window's loop over the whole tree, so it takes whole words: each
+// step of (h ^ word) * prime is one-to-one in h, so two trees that differ in one field always
+// differ in their fingerprint.
 struct Fingerprint {
     std::uint64_t h = 1469598103934665603ull;
-    void bytes(const void* data, std::size_t n) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    }
+    void word(std::uint64_t w) { h = (h ^ w) * 1099511628211ull; }
     template <typename T>
     void add(const T& v) {
-        bytes(&v, sizeof v);
+        static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(std::uint64_t));
+        std::uint64_t w = 0;
+        std::memcpy(&w, &v, sizeof v);
+        word(w);
     }
     void add(const std::string& s) {
-        add(s.size());
-        bytes(s.data(), s.size());
+        word(s.size());
+        word(std::hash<std::string_view>{}(s));
     }
     void add(const Color& c) {
         add(c.r), add(c.g), add(c.b), add(c.a);

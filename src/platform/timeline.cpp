@@ -371,6 +371,36 @@ std::optional<double> Timeline::idleFor() const {
     return wait;
 }
 
+namespace {
+std::string madeWhere(const char* kind, const char* file, int line, const std::string& tag) {
+    std::string where = file ? file : "?";
+    // The part of the path from the source tree's top folder on: short and still unambiguous.
+    if (const auto at = where.rfind("/src/"); at != std::string::npos) where = where.substr(at + 1);
+    std::string out = std::string(kind) + " " + where + ":" + std::to_string(line);
+    if (!tag.empty()) out += " " + tag;
+    return out;
+}
+}  // namespace
+
+std::string Timeline::nextDue() const {
+    std::string name;
+    double first = std::numeric_limits<double>::infinity();
+    for (const auto& [id, t] : impl_->tweens) {
+        if (!impl_->tweenLive(t) || t.paused) continue;
+        if (t.started) return madeWhere("tween", t.spec.madeIn, t.spec.madeAt, t.spec.tag);
+        if (t.startTime < first) {
+            first = t.startTime;
+            name = madeWhere("tween start", t.spec.madeIn, t.spec.madeAt, t.spec.tag);
+        }
+    }
+    for (const auto& [id, t] : impl_->timers) {
+        if (!impl_->timerLive(t) || t.paused || t.due >= first) continue;
+        first = t.due;
+        name = madeWhere("timer", t.spec.madeIn, t.spec.madeAt, t.spec.tag);
+    }
+    return name;
+}
+
 size_t Timeline::activeTweenCount() const {
     size_t n = 0;
     for (auto& [id, t] : impl_->tweens) n += impl_->tweenLive(t) ? 1 : 0;
@@ -391,8 +421,11 @@ TimerId Timeline::timer(TimerSpec spec) {
     return id;
 }
 
-TimerId Timeline::after(double delay, std::function<void()> fn, const Lifetime* owner) {
+TimerId Timeline::after(double delay, std::function<void()> fn, const Lifetime* owner, const char* madeIn,
+                        int madeAt) {
     TimerSpec s;
+    s.madeIn = madeIn;
+    s.madeAt = madeAt;
     s.delay = delay;
     s.count = 1;
     s.owner = owner;
@@ -424,6 +457,25 @@ void Timeline::resumeTimer(TimerId id) {
     if (it == impl_->timers.end() || !it->second.paused) return;
     it->second.paused = false;
     it->second.due = now_ + it->second.remaining;
+}
+
+std::optional<double> Timeline::timerDueIn(TimerId id) const {
+    auto it = impl_->timers.find(id);
+    if (it == impl_->timers.end() || !impl_->timerLive(it->second)) return std::nullopt;
+    const Impl::Timer& t = it->second;
+    return t.paused ? t.remaining : std::max(t.due - now_, 0.0);
+}
+
+void Timeline::delayTimer(TimerId id, double ms) {
+    auto it = impl_->timers.find(id);
+    if (it == impl_->timers.end()) return;
+    Impl::Timer& t = it->second;
+    ms = std::max(ms, 0.0);
+    if (t.paused)
+        t.remaining = ms;
+    else
+        t.due = now_ + ms;
+    t.zeroWaitSerial = impl_->advanceSerial;
 }
 
 void Timeline::cancelAllTimers() {

@@ -58,6 +58,9 @@ struct TweenSpec {
     std::function<void()> onStart{};
     std::function<void()> onComplete{};
     const Lifetime* owner = nullptr;  // besides the target node's own lifetime
+    // Where the tween was made, so that what keeps a still screen awake can be named.
+    const char* madeIn = __builtin_FILE();
+    int madeAt = __builtin_LINE();
 };
 
 struct TimerSpec {
@@ -66,6 +69,9 @@ struct TimerSpec {
     std::function<void(int firing)> onFire{};  // firing counts from 1
     const Lifetime* owner = nullptr;
     std::string tag{};
+    // Where the timer was made (see TweenSpec).
+    const char* madeIn = __builtin_FILE();
+    int madeAt = __builtin_LINE();
 };
 
 class Timeline {
@@ -89,17 +95,27 @@ class Timeline {
 
     TimerId timer(TimerSpec spec);
     // Shorthand: run `fn` once after `delay` ms, bound to `owner`.
-    TimerId after(double delay, std::function<void()> fn, const Lifetime* owner = nullptr);
+    TimerId after(double delay, std::function<void()> fn, const Lifetime* owner = nullptr,
+                  const char* madeIn = __builtin_FILE(), int madeAt = __builtin_LINE());
     void cancelTimer(TimerId id);
     void cancelTimers(const std::string& tag);
     void pauseTimer(TimerId id);
     void resumeTimer(TimerId id);
+    // How long until the timer fires: the time left on its clock, which a pause stops; nothing
+    // for a timer that is not there. A screen counts whole seconds with one timer due at the end
+    // of the count instead of one that fires every second.
+    std::optional<double> timerDueIn(TimerId id) const;
+    // The timer fires `ms` from now instead (from its resume when paused), then as before.
+    void delayTimer(TimerId id, double ms);
     void cancelAllTimers();
     bool timerActive(TimerId id) const;
     size_t activeTimerCount() const;
     // How long the clock can sleep: 0 while a tween moves something (every frame counts), the time
     // to the next timer or to a delayed tween's start otherwise, nothing when nothing is scheduled.
     std::optional<double> idleFor() const;
+    // What `idleFor` waits for, named by where it was made ("tween src/x.cpp:12 tag",
+    // "timer src/y.cpp:40"), or "" when nothing is scheduled: what wakes a still screen.
+    std::string nextDue() const;
 
     Timeline();
     ~Timeline();

@@ -22,8 +22,6 @@ namespace zorvel {
 namespace {
 // The picture of boxes along the bottom edge: 1080 x 420.
 constexpr double kBoxesProportion = 420.0 / 1080.0;
-// How often the scene looks which pack the carousel rests on.
-constexpr double kWatchEvery = 1000.0 / 60.0;
 }  // namespace
 
 std::unique_ptr<engine::Scene> newSelectPack() {
@@ -112,7 +110,8 @@ void selectPack::create(engine::Group& view, const engine::Params&) {
                                                                .playBtn = playBtn_.get(),
                                                                .packArr = packs,
                                                                .leftArrow = leftArrow_.get(),
-                                                               .rightArrow = rightArrow_.get()});
+                                                               .rightArrow = rightArrow_.get(),
+                                                               .onRest = [this] { decodeAhead(); }});
     auto strip = slider_->getImgGroup();
     strip->y = pageTop;
     view.insert(strip);
@@ -160,16 +159,17 @@ void selectPack::show(engine::Phase phase, const engine::Params&) {
         ads().hide();
     } else {
         setEnabled(true);
-        pageWatch_ = engine::timeline().timer(
-            {.delay = kWatchEvery, .count = 0, .onFire = [this](int) { decodeAhead(); }, .owner = &lifetime()});
+        // From now on the pack at rest has its level selection decoded ahead: this one at once,
+        // each next one as the strip comes to rest on it.
+        decodeWanted_ = true;
+        decodeAhead();
     }
 }
 
 void selectPack::hide(engine::Phase phase) {
     if (phase != engine::Phase::Will) return;
     setEnabled(false);
-    engine::timeline().cancelTimer(pageWatch_);
-    pageWatch_ = 0;
+    decodeWanted_ = false;
     decoder_.stop();
     decodingPack_ = 0;
 }
@@ -184,7 +184,7 @@ std::vector<std::string> selectPack::picturesOfLevelSelection(int pack, int leve
 // Level selection shows a pack's thumbnails all at once; decoding them on its first frame would
 // stall it, so they are decoded while the player looks at that pack.
 void selectPack::decodeAhead() {
-    if (!slider_ || slider_->moving()) return;
+    if (!decodeWanted_ || !slider_ || slider_->moving()) return;
     const int pack = slider_->getCurPageNmbr();
     // Only a pack the play button can enter is worth the work.
     if (pack == decodingPack_ || pack < 1 || pack > packCount_ || !playable_[pack - 1]) return;

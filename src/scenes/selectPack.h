@@ -49,7 +49,7 @@ private:
     std::vector<int> levelsAtPack_;
     std::vector<bool> playable_;  // element p - 1: pack p is open or completed
     bool enabled_ = false;
-    engine::TimerId pageWatch_ = 0;
+    bool decodeWanted_ = false;  // shown: the pack at rest is decoded ahead
     pictureDecoder decoder_;
     int decodingPack_ = 0;  // the pack whose level pictures the decoder was given
 };

@@ -634,6 +634,40 @@ TEST_F(PlayTiming, TheTrunkSniffsWhenTheIdleCounterReachesItsTarget) {
     EXPECT_EQ(g.progress().shownTip(), "trunk_end_1");
 }
 
+// An untouched level has nothing to do until the trunk sniffs: no timer ticks in between, so the
+// window's loop sleeps. Short of coins, the hint button keeps watching for a video each second.
+TEST_F(PlayTiming, AnUntouchedLevelSleepsUntilTheSniff) {
+    struct Case {
+        int coins;
+        bool watchesForAVideo;
+    };
+    for (const Case c : {Case{100, false}, Case{10, true}}) {
+        SCOPED_TRACE(c.coins);
+        setSetting("coins", c.coins);
+        startLevel(packLevel(1, 2));
+        auto& tl = engine::timeline();
+        advance(2000);
+        const int target = play().idleTarget();
+        const auto wait = tl.idleFor();
+        ASSERT_TRUE(wait.has_value());
+        if (c.watchesForAVideo) {
+            EXPECT_LE(*wait, 1000);
+        } else {
+            // Listening began 50 ms before the start returned.
+            EXPECT_NEAR(*wait, 1000.0 * target - 2050, 1);
+            EXPECT_NE(tl.nextDue().find("game.cpp"), std::string::npos) << tl.nextDue();
+        }
+        // Through the sniff and its four frames of the trunk, then asleep until the next one.
+        advance(1000.0 * target);
+        EXPECT_EQ(play().idleCounter(), 2);
+        const int next = play().idleTarget();
+        advance(1000);
+        if (!c.watchesForAVideo) {
+            EXPECT_NEAR(*tl.idleFor(), 1000.0 * (next - 3) - 50, 1);
+        }
+    }
+}
+
 TEST_F(PlayTiming, TheHintButtonBrightensOnceAVideoIsReady) {
     setSetting("coins", 10);
     zorvel::AdsInitRecord record;

@@ -2,6 +2,7 @@
 // the decoder at the level pictures of the pack the carousel rests on.
 
 #include "platform/app.h"
+#include "platform/timeline.h"
 #include "scenes/selectPack.h"
 #include "scripts/levelCell.h"
 #include "scripts/packSlider/packSlider.h"
@@ -56,6 +57,11 @@ TEST_F(PictureDecoder, PackSelectionDecodesThePackItRestsOn) {
     run("tapName leftArrow");
     advance(250);
     EXPECT_EQ(s->decodingPack(), 1);
+    // Once the pack's pictures are through, a carousel at rest has nothing to do until touched:
+    // nothing due, so the window's loop sleeps.
+    advance(400);
+    EXPECT_TRUE(s->decoder().done());
+    EXPECT_FALSE(engine::timeline().idleFor().has_value()) << engine::timeline().nextDue();
 }
 
 }  // namespace

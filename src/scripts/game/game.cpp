@@ -167,8 +167,7 @@ game::game(Options o) : opts_(std::move(o)), group_(engine::newGroup()) {
         node->alpha = 0;
 
     idleTarget_ = drawIdleTarget();
-    idleTimer_ = engine::timeline().timer(
-        {.delay = kTick, .count = 0, .onFire = [this](int) { idleTick(); }, .owner = &lifetime_});
+    armIdleTimer(idleTarget_ * kTick);
     engine::timeline().pauseTimer(idleTimer_);
     hintLookTimer_ = engine::timeline().timer({.delay = kTick,
                                                .count = 0,
@@ -185,7 +184,7 @@ game::game(Options o) : opts_(std::move(o)), group_(engine::newGroup()) {
         [this](int n) { return withPicture([n](auto& p) { return p.getCalcFlyCoordinate(n); }); });
     stopAllTimersAndListeners();
     // Only the idle timer waits for listening; the hint look follows the coins from the start.
-    engine::timeline().resumeTimer(hintLookTimer_);
+    followHintLook(true);
 }
 
 game::~game() {
@@ -362,7 +361,7 @@ void game::startAllTimersAndListeners() {
     toolBar_->getBackBtn().setEnabled(true);
     toolBar_->getBananaBtn().setEnabled(true);
     engine::timeline().resumeTimer(idleTimer_);
-    engine::timeline().resumeTimer(hintLookTimer_);
+    followHintLook(true);
 }
 
 void game::stopAllTimersAndListeners() {
@@ -374,7 +373,7 @@ void game::stopAllTimersAndListeners() {
     toolBar_->getBackBtn().setEnabled(false);
     toolBar_->getBananaBtn().setEnabled(false);
     engine::timeline().pauseTimer(idleTimer_);
-    engine::timeline().pauseTimer(hintLookTimer_);
+    followHintLook(false);
 }
 
 void game::setStateHelp1() {
@@ -422,7 +421,7 @@ void game::findSequence(int w, std::vector<int> panelTiles) {
         return;
     }
     if (helpMode_ && !engine::scenes().getSceneName("overlay").empty()) engine::scenes().hideOverlay();
-    idleCounter_ = 0;
+    restartIdleCount();
     daudio().play(daudio().correctWord);
     stopAllTimersAndListeners();
     if (hintWord_ == w) {
@@ -584,6 +583,18 @@ void game::checkAndShowAdLabel() {
         panel_->setAdLabelVisible(false, videoReady());
     else
         panel_->setAdLabelVisible(true, videoReady());
+    followHintLook(hintLookWanted_);
+}
+
+// The hint button's look follows the video's readiness only while the coins are short of a hint;
+// with enough of them there is nothing to follow, and the timer sleeps, so a still level sleeps.
+void game::followHintLook(bool wanted) {
+    hintLookWanted_ = wanted;
+    auto& tl = engine::timeline();
+    if (wanted && coins_ < gv().hintPrice)
+        tl.resumeTimer(hintLookTimer_);
+    else
+        tl.pauseTimer(hintLookTimer_);
 }
 
 void game::useHint() {
@@ -670,13 +681,35 @@ void game::breakBtnTouchFunc(const std::string& reason) {
     if (reason != "hint") daudio().play(daudio().breakWord);
 }
 
-void game::idleTick() {
-    idleCounter_ += 1;
-    if (idleCounter_ >= idleTarget_) {
-        progressBar_->smellAnim();
-        idleCounter_ = 0;
-        idleTarget_ = drawIdleTarget();
-    }
+// The idle count runs in whole seconds of listening, and the trunk sniffs when it reaches its
+// target. One timer is due at the end of the count (paused with the listening) rather than one
+// every second, so an untouched level sleeps between sniffs.
+void game::armIdleTimer(double ms) {
+    auto& tl = engine::timeline();
+    tl.cancelTimer(idleTimer_);
+    idleTimer_ = tl.timer({.delay = ms, .count = 1, .onFire = [this](int) { idleDue(); }, .owner = &lifetime_});
+}
+
+void game::idleDue() {
+    progressBar_->smellAnim();
+    idleTarget_ = drawIdleTarget();
+    armIdleTimer(idleTarget_ * kTick);
+}
+
+int game::idleCounter() const {
+    const auto left = engine::timeline().timerDueIn(idleTimer_);
+    if (!left) return 0;
+    // A hair under a whole second left still counts that second as begun (clock rounding).
+    return idleTarget_ - static_cast<int>(std::ceil(*left / kTick - 1e-6));
+}
+
+void game::restartIdleCount() {
+    // Back to nought, keeping the beat of the seconds: the count goes up at the next second as it
+    // would have, and reaches the target a whole count later.
+    const double left = engine::timeline().timerDueIn(idleTimer_).value_or(0);
+    double toNextSecond = std::fmod(left, kTick);
+    if (toNextSecond < 1e-6) toNextSecond = kTick;
+    engine::timeline().delayTimer(idleTimer_, toNextSecond + (idleTarget_ - 1) * kTick);
 }
 
 void game::replaceElements(const std::vector<int>& foundTiles, bool instant) {

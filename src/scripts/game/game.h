@@ -83,7 +83,8 @@ public:
     std::optional<int> hintWord() const { return hintWord_; }
     int hintRevealed() const { return hintRevealed_; }
     int idleTarget() const { return idleTarget_; }
-    int idleCounter() const { return idleCounter_; }
+    // Whole seconds of listening since the last find or sniff.
+    int idleCounter() const;
     const RemainingWords& remainingWords() const { return remaining_; }
     double normalScale() const { return normalScale_; }
     engine::Point normalCentre() const { return normalCentre_; }
@@ -111,7 +112,10 @@ private:
     void startAllTimersAndListeners();
     void stopAllTimersAndListeners();
     void listenCell(int t);
-    void idleTick();
+    void idleDue();
+    void armIdleTimer(double ms);
+    void restartIdleCount();
+    void followHintLook(bool wanted);
     void zoom(double touchX);
     void endZoom();
     void relayout(bool instant);
@@ -159,7 +163,8 @@ private:
     std::int64_t coins_ = 0, scores_ = 0;
     std::optional<int> hintWord_;
     int hintRevealed_ = 0;
-    int idleCounter_ = 0, idleTarget_ = 5;
+    int idleTarget_ = 5;
+    bool hintLookWanted_ = false;  // the hint look runs (while the coins are short)
     double normalScale_ = 1;
     engine::Point normalCentre_;
 

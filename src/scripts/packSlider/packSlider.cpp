@@ -42,6 +42,7 @@ packSlider::packSlider(Options o)
       playBtn_(o.playBtn),
       leftArrow_(o.leftArrow),
       rightArrow_(o.rightArrow),
+      onRest_(std::move(o.onRest)),
       strip_(engine::newGroup()) {
     const auto& values = gv();
     threshold_ = kThresholdShare * values.W;
@@ -105,6 +106,7 @@ void packSlider::completeCancel() {
     moving_ = false;
     dragging_ = false;
     setArrowsState();
+    if (onRest_) onRest_();
     if (!playBtn_) return;
     if (page_ < pages_) {
         const auto& pack = packs_[page_ - 1];

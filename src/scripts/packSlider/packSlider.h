@@ -3,6 +3,7 @@
 // packs to come, paged by a swipe or by the arrows. It shows, hides and relabels the arrows and
 // the play button for the page that comes to rest.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,8 @@ public:
         std::vector<PackRow> packArr{};
         oneFrameButton* leftArrow = nullptr;
         oneFrameButton* rightArrow = nullptr;
+        // Called each time the strip comes to rest on a page.
+        std::function<void()> onRest{};
     };
     explicit packSlider(Options options);
     ~packSlider();
@@ -76,6 +79,7 @@ private:
     int finger_ = -1;
     std::vector<PackRow> packs_;
     oneFrameButton *playBtn_ = nullptr, *leftArrow_ = nullptr, *rightArrow_ = nullptr;
+    std::function<void()> onRest_;
     engine::GroupPtr strip_;
     std::vector<std::unique_ptr<packImage>> covers_;
     std::unique_ptr<packImageSoon> soon_;

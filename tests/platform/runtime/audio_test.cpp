@@ -1,4 +1,5 @@
 // Sound lengths from files, and the silent backend's channels and completions on the app clock.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -180,6 +181,15 @@ TEST_F(SilentAudioTest, StreamsCompleteLikeSounds) {
 
 namespace {
 
+// The dummy device consumes samples in real time: waits for a completion, up to three seconds,
+// without a fixed sleep.
+void waitForAnEnd(engine::Audio& audio, const std::vector<int>& results) {
+    for (int i = 0; i < 300 && results.empty(); ++i) {
+        SDL_Delay(10);
+        audio.update();
+    }
+}
+
 // SDL_mixer on SDL's dummy audio device: completions travel from the audio thread to update().
 TEST(MixerAudio, CompletionsArriveThroughUpdate) {
     engine::resetCoreForTests();
@@ -194,11 +204,7 @@ TEST(MixerAudio, CompletionsArriveThroughUpdate) {
     auto record = [&](bool completed) { results.push_back(completed ? 1 : 0); };
     EXPECT_EQ(audio->play(sound, on(2, 0, record)), 2);
     EXPECT_EQ(audio->play(sound, on(3, -1, record)), 3);
-    // The dummy device consumes samples in real time; wait for the end without a fixed sleep.
-    for (int i = 0; i < 300 && results.empty(); ++i) {
-        SDL_Delay(10);
-        audio->update();
-    }
+    waitForAnEnd(*audio, results);
     EXPECT_EQ(results, std::vector<int>{1});
     EXPECT_TRUE(audio->isChannelPlaying(3));
     audio->stop(3);
@@ -215,12 +221,68 @@ TEST(MixerAudio, CompletionsArriveThroughUpdate) {
     EXPECT_NEAR(audio->duration(music), 150, 5);
     results.clear();
     EXPECT_EQ(audio->play(music, on(5, 0, record)), 5);
-    for (int i = 0; i < 300 && results.empty(); ++i) {
-        SDL_Delay(10);
-        audio->update();
-    }
+    waitForAnEnd(*audio, results);
     EXPECT_EQ(results, std::vector<int>{1});
     EXPECT_FALSE(audio->isChannelPlaying(5));
+}
+
+// An open device keeps SDL's audio thread busy even in silence: after a few quiet seconds on the
+// app clock it closes, and the next sound, or a sound loaded later, opens it again and plays.
+TEST(MixerAudio, TheDeviceClosesWhenQuietAndOpensForTheNextSound) {
+    engine::resetCoreForTests();
+    fixtures::TempDir dir;
+    fixtures::writeWav(dir.file("short.wav"), 50, 44100);
+    auto audio = engine::makeMixerAudio();
+    if (audio->silent()) GTEST_SKIP() << "no audio device, not even SDL's dummy one";
+    auto deviceOpen = [] {
+        int freq = 0, channels = 0;
+        Uint16 format = 0;
+        return Mix_QuerySpec(&freq, &format, &channels) != 0;
+    };
+    auto sound = audio->loadSound(dir.file("short.wav"));
+    ASSERT_TRUE(sound);
+    auto& t = engine::timeline();
+    t.advance(2900);
+    EXPECT_TRUE(deviceOpen()) << "a moment's quiet keeps the device";
+    std::vector<int> results;
+    auto record = [&](bool completed) { results.push_back(completed ? 1 : 0); };
+    ASSERT_EQ(audio->play(sound, on(1, 0, record)), 1);
+    t.advance(5000);  // the app clock runs ahead; the sound still plays in real time
+    EXPECT_TRUE(deviceOpen()) << "never while something plays";
+    waitForAnEnd(*audio, results);
+    ASSERT_EQ(results, std::vector<int>{1});
+    t.advance(2900);
+    EXPECT_TRUE(deviceOpen());
+    t.advance(200);
+    EXPECT_FALSE(deviceOpen()) << "three quiet seconds after the last sound";
+
+    // Paused, a sound holds the device open however long the pause.
+    ASSERT_EQ(audio->play(sound, on(2, -1, record)), 2);
+    EXPECT_TRUE(deviceOpen());
+    EXPECT_TRUE(audio->isChannelPlaying(2));
+    audio->pause(2);
+    t.advance(10000);
+    EXPECT_TRUE(deviceOpen());
+    audio->stop(2);
+    t.advance(3100);
+    EXPECT_FALSE(deviceOpen());
+
+    // A sound loaded while closed comes out right, and plays to its end.
+    auto later = audio->loadSound(dir.file("short.wav"));
+    ASSERT_TRUE(later);
+    EXPECT_NEAR(audio->duration(later), 50, 2);
+    results.clear();
+    ASSERT_EQ(audio->play(later, on(3, 0, record)), 3);
+    waitForAnEnd(*audio, results);
+    EXPECT_EQ(results, std::vector<int>{1});
+    t.advance(3100);
+    EXPECT_FALSE(deviceOpen());
+    // Loading alone opens it for the load, and it closes again after the quiet seconds.
+    ASSERT_TRUE(audio->loadSound(dir.file("short.wav")));
+    t.advance(2900);
+    EXPECT_TRUE(deviceOpen());
+    t.advance(200);
+    EXPECT_FALSE(deviceOpen());
 }
 
 }  // namespace
