@@ -16,6 +16,7 @@
 #include "scripts/packSlider/packSlider.h"
 #include "scripts/translations.h"
 #include "scripts/previousScene.h"
+#include "scenes/mainScene.h"
 
 namespace zorvel {
 
@@ -160,6 +161,8 @@ void selectPack::show(engine::Phase phase, const engine::Params&) {
         ads().hide();
     } else {
         setEnabled(true);
+        // The back button leads to the main menu, whose pictures went with it.
+        for (const auto& file : mainScene::picturesOfMainScene()) engine::app().decodeAhead(file);
         pageWatch_ = engine::timeline().timer(
             {.delay = kWatchEvery, .count = 0, .onFire = [this](int) { decodeAhead(); }, .owner = &lifetime()});
     }
