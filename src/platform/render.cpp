@@ -101,7 +101,13 @@ std::string Renderer::imagePath(const std::string& file) const {
 }
 
 void Renderer::requestImage(const std::string& file) {
-    if (file.empty() || images_.count(file) || requestedPaths_.count(file)) return;
+    if (file.empty() || requestedPaths_.count(file)) return;
+    if (auto it = images_.find(file); it != images_.end()) {
+        // Still held from the screen that is going: kept for the one to come like a picture
+        // decoded ahead, rather than released with its scene and decoded again.
+        it->second.lastDrawn = 0;
+        return;
+    }
     std::string path = imagePath(file);
     decoder_.request(path);
     requestedPaths_[file] = std::move(path);

@@ -75,7 +75,9 @@ public:
     // for alone. While a frame draws, the first picture it finds not uploaded puts all of the
     // frame's pictures at the front of the decode queue.
     SDL_Texture* imageTexture(const std::string& file);
-    // Starts decoding an image file on a worker thread, ahead of its first draw.
+    // Starts decoding an image file on a worker thread, ahead of its first draw. A picture whose
+    // texture is still held (its scene is going) is kept for the screen that asked, as if decoded
+    // ahead.
     void requestImage(const std::string& file);
     // Uploads the pictures the workers have finished (the frame does this itself first).
     void uploadDecoded();

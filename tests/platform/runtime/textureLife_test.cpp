@@ -74,6 +74,21 @@ TEST_F(TextureLife, APictureGoesWithItsSceneAndOneDecodedAheadWaitsForItsScreen)
     EXPECT_TRUE(renderer->holdsImage(file("a.png")));
 }
 
+TEST_F(TextureLife, APictureAskedForAgainAsItsSceneGoesStaysForTheNextScreen) {
+    auto root = engine::newGroup();
+    auto sceneA = engine::newGroup(root.get());
+    engine::newImage(sceneA.get(), file("a.png"), 8, 8);
+    engine::newImage(sceneA.get(), file("b.png"), 8, 8);
+    renderer->drawFrame(*root);
+    // The screen coming in leads back to A and asks for its first picture ahead.
+    renderer->requestImage(file("a.png"));
+    root->remove(sceneA.get());
+    engine::newImage(engine::newGroup(root.get()).get(), file("c.png"), 8, 8);
+    renderer->drawFrame(*root);
+    EXPECT_TRUE(renderer->holdsImage(file("a.png"))) << "kept, not decoded again for the way back";
+    EXPECT_FALSE(renderer->holdsImage(file("b.png")));
+}
+
 TEST_F(TextureLife, TheBudgetEvictsTheLeastRecentlyDrawnAndKeepsAnAtlasInUse) {
     auto root = engine::newGroup();
     auto layer = engine::newGroup(root.get());  // scenes hang on the stage's layers
