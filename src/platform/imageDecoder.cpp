@@ -89,6 +89,29 @@ void ImageDecoder::request(const std::string& path) {
     wake_.notify_one();
 }
 
+void ImageDecoder::requestFirst(const std::vector<std::string>& paths) {
+    size_t added = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        // Back to front, so that each lands before the ones after it.
+        for (auto p = paths.rbegin(); p != paths.rend(); ++p) {
+            auto it = jobs_.find(*p);
+            if (it != jobs_.end() && it->second.state != State::Queued) continue;  // under way or done
+            if (it != jobs_.end()) {
+                if (auto q = std::find(queue_.begin(), queue_.end(), *p); q != queue_.end()) queue_.erase(q);
+            } else {
+                jobs_[*p].order = nextOrder_++;
+                ++added;
+            }
+            queue_.push_front(*p);
+            ++stats_.movedAhead;
+        }
+    }
+    if (added > 1) wake_.notify_all();
+    else if (added == 1) wake_.notify_one();
+}
+
 bool ImageDecoder::requested(const std::string& path) const {
     std::lock_guard lock(mutex_);
     return jobs_.count(path) != 0;

@@ -1,8 +1,9 @@
 #pragma once
 // Decodes picture files into SDL surfaces on worker threads, so the game thread only uploads
 // them as textures (SDL textures belong to the thread that renders). A picture asked for early is
-// usually ready by its first draw; one that is not is waited for alone, and one nobody asked for
-// is decoded on the spot rather than queued behind others.
+// usually ready by its first draw; the pictures a frame needs now go ahead of everything asked
+// for earlier, so the workers decode them side by side; one under way is waited for alone, and
+// one no worker is free for yet is decoded by the caller rather than left queued.
 
 #include <SDL.h>
 
@@ -30,6 +31,7 @@ public:
         std::uint64_t ready = 0;     // decoded on a worker before it was needed
         std::uint64_t waited = 0;    // being decoded when needed: waited for, that one alone
         std::uint64_t onTheSpot = 0; // not asked for (or still queued): decoded by the caller
+        std::uint64_t movedAhead = 0; // put at the front of the queue by requestFirst
     };
 
     explicit ImageDecoder(int workers);
@@ -39,6 +41,9 @@ public:
 
     // Starts decoding `path` unless it is already queued, under way or waiting to be taken.
     void request(const std::string& path);
+    // Puts these pictures at the front of the queue, in this order, ahead of atlases and pictures
+    // asked for earlier: a frame needs them now. Those not asked for yet are asked for.
+    void requestFirst(const std::vector<std::string>& paths);
     bool requested(const std::string& path) const;
     // The picture, decoded now if it has to be; the caller owns the surface.
     Decoded take(const std::string& path);

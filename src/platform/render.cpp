@@ -101,7 +101,13 @@ std::string Renderer::imagePath(const std::string& file) const {
 }
 
 void Renderer::requestImage(const std::string& file) {
-    if (file.empty() || images_.count(file) || requestedPaths_.count(file)) return;
+    if (file.empty() || requestedPaths_.count(file)) return;
+    if (auto it = images_.find(file); it != images_.end()) {
+        // Still held from the screen that is going: kept for the one to come like a picture
+        // decoded ahead, rather than released with its scene and decoded again.
+        it->second.lastDrawn = 0;
+        return;
+    }
     std::string path = imagePath(file);
     decoder_.request(path);
     requestedPaths_[file] = std::move(path);
@@ -145,8 +151,43 @@ void Renderer::uploadDecoded() {
     }
 }
 
+namespace {
+// The picture files of the nodes a frame of `node` draws, in drawing order, each once.
+void collectDrawnPictures(const Node& node, std::vector<std::string>& out, std::unordered_set<std::string>& seen) {
+    if (!node.visible || node.alpha <= 0) return;
+    if (node.kind() == NodeKind::Image) {
+        const auto& image = static_cast<const Image&>(node);
+        const std::string& file = image.sheet ? image.sheet->file() : image.file;
+        if (!file.empty() && seen.insert(file).second) out.push_back(file);
+    } else if (node.kind() == NodeKind::Group || node.kind() == NodeKind::ScrollView) {
+        for (const auto& child : static_cast<const Group&>(node).children()) collectDrawnPictures(*child, out, seen);
+    }
+}
+}  // namespace
+
+void Renderer::moveFrameAhead(const Group& root) {
+    std::vector<std::string> files;
+    std::unordered_set<std::string> seen;
+    collectDrawnPictures(root, files, seen);
+    std::vector<std::string> paths;
+    for (const auto& file : files) {
+        if (images_.count(file)) continue;
+        auto r = requestedPaths_.find(file);
+        if (r == requestedPaths_.end()) r = requestedPaths_.emplace(file, imagePath(file)).first;
+        paths.push_back(r->second);
+    }
+    decoder_.requestFirst(paths);
+}
+
 Renderer::ImageEntry* Renderer::imageEntry(const std::string& file) {
     if (auto it = images_.find(file); it != images_.end()) return &it->second;
+    // The first picture of a frame that is not uploaded yet: every picture this frame draws goes
+    // ahead of what was asked for earlier, so that the workers decode them side by side while
+    // this one is taken.
+    if (drawing_ && !movedAhead_) {
+        movedAhead_ = true;
+        moveFrameAhead(*drawing_);
+    }
     std::string path;
     if (auto r = requestedPaths_.find(file); r != requestedPaths_.end()) {
         path = std::move(r->second);
@@ -175,7 +216,7 @@ void collectPictures(const Node& node, std::unordered_set<std::string>& out) {
     if (node.kind() == NodeKind::Image) {
         const auto& image = static_cast<const Image&>(node);
         out.insert(image.sheet ? image.sheet->file() : image.file);
-    } else if (node.kind() == NodeKind::Group) {
+    } else if (node.kind() == NodeKind::Group || node.kind() == NodeKind::ScrollView) {
         for (const auto& child : static_cast<const Group&>(node).children()) collectPictures(*child, out);
     }
 }
@@ -370,6 +411,13 @@ void Renderer::drawFrame(Group& root) {
 }
 
 void Renderer::drawTree(Group& root) {
+    drawing_ = &root;
+    movedAhead_ = false;
+    drawNodes(root);
+    drawing_ = nullptr;
+}
+
+void Renderer::drawNodes(Group& root) {
     clipStack_.clear();
     Affine toPixels{scale_, 0, 0, scale_, 0, 0};
     Affine parent = root.parent() ? toPixels * root.parent()->contentTransform() : toPixels;

@@ -72,9 +72,12 @@ public:
     // The texture of an image file (resource-relative or absolute), loaded once and kept while
     // it is used; null when the file is missing or undecodable (then listed in missingFiles()).
     // A picture asked for with requestImage is only uploaded; one still being decoded is waited
-    // for alone.
+    // for alone. While a frame draws, the first picture it finds not uploaded puts all of the
+    // frame's pictures at the front of the decode queue.
     SDL_Texture* imageTexture(const std::string& file);
-    // Starts decoding an image file on a worker thread, ahead of its first draw.
+    // Starts decoding an image file on a worker thread, ahead of its first draw. A picture whose
+    // texture is still held (its scene is going) is kept for the screen that asked, as if decoded
+    // ahead.
     void requestImage(const std::string& file);
     // Uploads the pictures the workers have finished (the frame does this itself first).
     void uploadDecoded();
@@ -166,6 +169,9 @@ private:
     void upload(const std::string& file, const std::string& path, ImageDecoder::Decoded decoded);
     void destroyImage(std::unordered_map<std::string, ImageEntry>::iterator it);
     void keepWithinBudget(const Group& root);
+    void drawNodes(Group& root);
+    // Puts the pictures a frame of `root` draws and that are not uploaded at the decode queue's front.
+    void moveFrameAhead(const Group& root);
 
     SDL_Renderer* sdl_;
     std::shared_ptr<TextEngine> text_;
@@ -185,6 +191,8 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<SDL_Rect> clipStack_;
     DrawList* record_ = nullptr;
+    const Group* drawing_ = nullptr;  // the tree being drawn
+    bool movedAhead_ = false;         // its pictures have been put at the queue's front
 };
 
 }  // namespace engine

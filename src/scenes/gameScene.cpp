@@ -30,6 +30,12 @@ bool hasPlayableWords(const std::vector<std::string>& words) {
            std::none_of(words.begin(), words.end(), [](const std::string& w) { return w.empty(); });
 }
 
+std::vector<std::string> gameScene::picturesOfGameScene(int pack, int level) {
+    const std::string p = std::to_string(pack);
+    return {"images/pack" + p + "/img_" + p + "-" + std::to_string(level) + ".jpg",
+            "images/main_background_" + gv().standartName + ".jpg"};
+}
+
 std::unique_ptr<engine::Scene> newGameScene() {
     return std::make_unique<gameScene>();
 }

@@ -20,6 +20,10 @@ public:
     // The coins-for-video overlay has added n coins to the settings.
     void updateCoins(int n);
 
+    // The pictures the first frame of a standard level draws that are not in an atlas: the
+    // level's photograph and the background. Level selection decodes them ahead.
+    static std::vector<std::string> picturesOfGameScene(int pack, int level);
+
     game* getGame() const { return game_.get(); }
     double adsHeight() const { return adsHeight_; }
     const std::string& placement() const { return placement_; }

@@ -11,6 +11,7 @@
 #include "scripts/gameNetwork.h"
 #include "scripts/gv.h"
 #include "scripts/translations.h"
+#include "scenes/mainScene.h"
 
 namespace zorvel {
 
@@ -69,6 +70,8 @@ void Launch::create(engine::Group& view, const engine::Params&) {
     picture->x = values.HW;
     picture->y = values.HH;
     picture->name = "launchPicture";
+    // The main menu comes next: its pictures are decoded while the launch picture shows.
+    for (const auto& file : mainScene::picturesOfMainScene()) engine::app().decodeAhead(file);
 }
 
 void Launch::show(engine::Phase phase, const engine::Params&) {

@@ -18,6 +18,7 @@
 #include "scripts/oneFrameButton.h"
 #include "scripts/translations.h"
 #include "scripts/previousScene.h"
+#include "scenes/selectPack.h"
 
 namespace zorvel {
 
@@ -381,6 +382,15 @@ void mainScene::show(engine::Phase phase, const engine::Params&) {
     if (checkDailyPuzzleTimer_ == 0 && !dailyPuzzleIsAvailable_)
         checkDailyPuzzleTimer_ = engine::timeline().timer(
             {.delay = kCheckPeriod, .count = 0, .onFire = [this](int) { checkDailyPuzzle(); }, .owner = &lifetime()});
+    decoder_.decode(selectPack::picturesOfPackSelection());
+}
+
+std::vector<std::string> mainScene::picturesOfMainScene() {
+    const auto& v = gv();
+    std::vector<std::string> files{"images/mm_bg.jpg", "images/mm_shelf.jpg", "images/mm_zorvel.png"};
+    for (const auto& sheet : {v.menuSpritesSprSheet, v.gameSpritesSprSheet, v.themesSprSheet})
+        if (sheet) files.push_back(sheet->file());
+    return files;
 }
 
 void mainScene::hide(engine::Phase phase) {
@@ -389,6 +399,7 @@ void mainScene::hide(engine::Phase phase) {
     anim().stopDiagonalMove();
     anim().stopBlink(kPlayBlink);
     cancelTimers();
+    decoder_.stop();
 }
 
 void mainScene::cancelTimers() {
@@ -400,6 +411,7 @@ void mainScene::cancelTimers() {
 
 void mainScene::destroy() {
     cancelTimers();
+    decoder_.stop();
     for (auto* b : {&playBtn_, &iBtn_, &achBtn_, &leadBtn_, &vkBtn_, &fBtn_, &storeBtn_})
         if (*b) (*b)->deleteSelf();
     if (clockBtn_) clockBtn_->deleteSelf();

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/scenes.h"
 #include "platform/timeline.h"
+#include "scripts/pictureDecoder.h"
 
 namespace zorvel {
 
@@ -61,6 +63,11 @@ class mainScene : public engine::Scene {
     std::shared_ptr<engine::Image> shelfPicture() const { return shelfPicture_; }
     // The shelf's buttons from the left: achievements, leaderboard, community, hidden community.
     engine::GroupPtr shelfButton(int i) const;
+    const pictureDecoder& decoder() const { return decoder_; }
+
+    // The pictures this scene's first frame draws: its own pictures and the atlases its sprites
+    // come from. A screen that leads here decodes them ahead.
+    static std::vector<std::string> picturesOfMainScene();
 
   private:
     void buildBackground(engine::Group& view);
@@ -99,6 +106,8 @@ class mainScene : public engine::Scene {
     std::unique_ptr<button> playBtn_, iBtn_, achBtn_, leadBtn_, vkBtn_, fBtn_, storeBtn_;
     std::unique_ptr<switchButton> musicSwitch_, soundSwitch_;
     std::unique_ptr<oneFrameButton> clockBtn_;
+    // Pack selection's pictures, decoded while the menu rests: its play button leads there.
+    pictureDecoder decoder_;
 };
 
 std::unique_ptr<engine::Scene> newMainScene();

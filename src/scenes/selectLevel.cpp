@@ -16,6 +16,7 @@
 #include "scripts/levelCell.h"
 #include "scripts/oneFrameButton.h"
 #include "scripts/previousScene.h"
+#include "scenes/gameScene.h"
 
 namespace zorvel {
 
@@ -144,6 +145,7 @@ void selectLevel::show(engine::Phase phase, const engine::Params&) {
     }
     if (backBtn_) backBtn_->setEnabled(true);
     setListening(true);
+    if (const int k = levelToGoOn(); k != 0) decoder_.decode(gameScene::picturesOfGameScene(pack_, k));
     if (eyes_)
         anim().startMove({.dObj = eyes_,
                           .startX = eyes_->x,
@@ -157,6 +159,13 @@ void selectLevel::hide(engine::Phase phase) {
     if (backBtn_) backBtn_->setEnabled(false);
     setListening(false);
     anim().stopMove();
+    decoder_.stop();
+}
+
+int selectLevel::levelToGoOn() const {
+    for (auto c = cells_.rbegin(); c != cells_.rend(); ++c)
+        if ((*c)->state() == levelCell::State::Current) return (*c)->level();
+    return 0;
 }
 
 void selectLevel::setListening(bool on) {
@@ -224,6 +233,7 @@ void selectLevel::openLevel(const levelCell& cell) {
 
 void selectLevel::destroy() {
     setListening(false);
+    decoder_.stop();
     if (backBtn_) backBtn_->deleteSelf();
     backBtn_.reset();
     for (auto& c : cells_) c->deleteSelf();

@@ -8,6 +8,7 @@
 
 #include "platform/input.h"
 #include "platform/scenes.h"
+#include "scripts/pictureDecoder.h"
 
 namespace zorvel {
 
@@ -32,6 +33,10 @@ public:
     const std::vector<std::unique_ptr<levelCell>>& cells() const { return cells_; }
     engine::ScrollView* grid() const { return grid_.get(); }
     double cellSize() const { return cell_; }
+    // The level a player most likely starts from here: the furthest one open and not completed
+    // (0 when every open level is completed).
+    int levelToGoOn() const;
+    const pictureDecoder& decoder() const { return decoder_; }
 
 private:
     void setListening(bool on);
@@ -48,6 +53,8 @@ private:
     // The cell a touch went down on, while that touch lasts.
     levelCell* pressed_ = nullptr;
     int pressedFinger_ = -1;
+    // The pictures of the level to go on with, decoded while the grid rests.
+    pictureDecoder decoder_;
 };
 
 std::unique_ptr<engine::Scene> newSelectLevel();

@@ -16,6 +16,7 @@
 #include "scripts/packSlider/packSlider.h"
 #include "scripts/translations.h"
 #include "scripts/previousScene.h"
+#include "scenes/mainScene.h"
 
 namespace zorvel {
 
@@ -159,6 +160,8 @@ void selectPack::show(engine::Phase phase, const engine::Params&) {
         ads().hide();
     } else {
         setEnabled(true);
+        // The back button leads to the main menu, whose pictures went with it.
+        for (const auto& file : mainScene::picturesOfMainScene()) engine::app().decodeAhead(file);
         // From now on the pack at rest has its level selection decoded ahead: this one at once,
         // each next one as the strip comes to rest on it.
         decodeWanted_ = true;

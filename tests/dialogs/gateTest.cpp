@@ -15,6 +15,7 @@
 
 #include "../services/servicesFixture.h"
 #include "platform/app.h"
+#include "platform/render.h"
 #include "platform/database.h"
 #include "platform/system.h"
 #include "scenes/overlay/selectAge.h"
@@ -287,6 +288,9 @@ TEST_F(GateTest, TheConsentLinksOpenTheShippedPagesAndLeaveItOpen) {
 int firstStartInChild(const std::function<void()>& startFn, int killAt, int killAfterStep) {
     int fds[2];
     if (::pipe(fds) != 0) throw std::runtime_error("pipe");
+    // Only the forking thread lives on in the child: a picture a decoding thread had under way
+    // would never finish there, and the child's next start would wait for it forever.
+    if (auto* r = engine::app().renderer()) r->waitForDecodes();
     pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);

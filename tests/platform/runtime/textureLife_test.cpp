@@ -74,6 +74,21 @@ TEST_F(TextureLife, APictureGoesWithItsSceneAndOneDecodedAheadWaitsForItsScreen)
     EXPECT_TRUE(renderer->holdsImage(file("a.png")));
 }
 
+TEST_F(TextureLife, APictureAskedForAgainAsItsSceneGoesStaysForTheNextScreen) {
+    auto root = engine::newGroup();
+    auto sceneA = engine::newGroup(root.get());
+    engine::newImage(sceneA.get(), file("a.png"), 8, 8);
+    engine::newImage(sceneA.get(), file("b.png"), 8, 8);
+    renderer->drawFrame(*root);
+    // The screen coming in leads back to A and asks for its first picture ahead.
+    renderer->requestImage(file("a.png"));
+    root->remove(sceneA.get());
+    engine::newImage(engine::newGroup(root.get()).get(), file("c.png"), 8, 8);
+    renderer->drawFrame(*root);
+    EXPECT_TRUE(renderer->holdsImage(file("a.png"))) << "kept, not decoded again for the way back";
+    EXPECT_FALSE(renderer->holdsImage(file("b.png")));
+}
+
 TEST_F(TextureLife, TheBudgetEvictsTheLeastRecentlyDrawnAndKeepsAnAtlasInUse) {
     auto root = engine::newGroup();
     auto layer = engine::newGroup(root.get());  // scenes hang on the stage's layers
@@ -136,12 +151,12 @@ TEST_F(TextureLife, ADecodeAskedForEarlyFinishesBeforeTheFirstDraw) {
     renderer->waitForDecodes();
     auto root = engine::newGroup();
     engine::newImage(root.get(), file("a.png"), 8, 8);
-    engine::newImage(root.get(), file("b.png"), 8, 8);  // nobody asked: decoded by the frame
+    engine::newImage(root.get(), file("b.png"), 8, 8);  // nobody asked: the frame puts it first
     renderer->drawFrame(*root);
     const auto stats = renderer->decodeStats();
-    EXPECT_EQ(stats.ready, 1u);
-    EXPECT_EQ(stats.waited, 0u);
-    EXPECT_EQ(stats.onTheSpot, 1u);
+    EXPECT_GE(stats.ready, 1u);
+    EXPECT_EQ(stats.ready + stats.waited + stats.onTheSpot, 2u) << "each taken once";
+    EXPECT_EQ(stats.movedAhead, 1u) << "only the picture still to decode";
     EXPECT_EQ(renderer->drawStats().unblendedImages, 2u) << "both drawn, found opaque on the worker";
 
     // A missing picture asked for early is reported like any other.
@@ -201,6 +216,49 @@ TEST(TextureOwner, ASceneThatEndsTakesItsPicturesWithIt) {
     EXPECT_TRUE(r->holdsImage("second.png"));
     engine::app().shutdown();
     engine::resetCoreForTests();
+}
+
+}  // namespace
+
+namespace {
+
+// A picture a frame needs now goes ahead of everything asked for earlier: with one worker and a
+// long queue of large pictures, it is decoded next rather than after them.
+TEST(ImageDecoderQueue, APictureNeededNowJumpsTheQueue) {
+    fixtures::TempDir dir;
+    constexpr int kQueued = 12;
+    std::vector<std::string> queued;
+    for (int i = 0; i < kQueued; ++i) {
+        queued.push_back(dir.file(("q" + std::to_string(i) + ".png").c_str()));
+        fixtures::writePng(queued.back(), 600, 600,
+                           [i](int x, int y) { return static_cast<Uint32>((x * 7 + y * 13 + i) * 2654435761u) | 0xFFu; });
+    }
+    const std::string now = dir.file("now.png");
+    fixtures::writePng(now, 8, 8, [](int, int) { return 0x00FF00FFu; });
+
+    engine::ImageDecoder decoder(1);
+    for (const auto& f : queued) decoder.request(f);
+    decoder.requestFirst({now, queued.back()});
+    EXPECT_EQ(decoder.stats().movedAhead, 2u) << "one new, one moved from the back";
+    size_t before = 0;
+    bool found = false;
+    std::vector<std::string> order;
+    while (!found) {
+        for (auto& [path, d] : decoder.takeFinished()) {
+            if (path == now) found = true;
+            else if (!found) ++before;
+            order.push_back(path);
+            if (d.surface) SDL_FreeSurface(d.surface);
+        }
+    }
+    // At most the picture the worker had begun, and on a slow start the one after it.
+    EXPECT_LE(before, 2u);
+    decoder.waitIdle();
+    for (auto& [path, d] : decoder.takeFinished()) {
+        order.push_back(path);
+        if (d.surface) SDL_FreeSurface(d.surface);
+    }
+    EXPECT_EQ(order.size(), static_cast<size_t>(kQueued + 1)) << "each decoded once";
 }
 
 }  // namespace

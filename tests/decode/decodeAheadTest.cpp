@@ -1,0 +1,121 @@
+// Pictures decoded ahead: each screen that leads to another decodes, while it rests, the pictures
+// of that screen's first frame, and the lists they decode hold what that first frame draws.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../play/playFixture.h"
+#include "platform/app.h"
+#include "platform/display.h"
+#include "platform/render.h"
+#include "platform/scenes.h"
+#include "scenes/gameScene.h"
+#include "scenes/launch.h"
+#include "scenes/mainScene.h"
+#include "scenes/registry.h"
+#include "scenes/selectLevel.h"
+#include "scenes/selectPack.h"
+#include "scripts/db.h"
+
+namespace {
+
+class DecodeAhead : public play_test::PlayTest {
+protected:
+    void SetUp() override {
+        boot(360, 640);
+        setSetting("policyAndTerms", 1);
+        setSetting("playerAge", 20);
+        zorvel::registerAllScenes();
+    }
+
+    // The pictures decoded so far, uploaded as a frame would.
+    engine::Renderer& decoded() {
+        auto* r = engine::app().renderer();
+        r->waitForDecodes();
+        r->uploadDecoded();
+        return *r;
+    }
+    void expectHeld(const std::vector<std::string>& files, const std::string& why) {
+        auto& r = decoded();
+        for (const auto& f : files) EXPECT_TRUE(r.holdsImage(f)) << f << ": " << why;
+    }
+
+    // The picture files the current scene's frame draws; atlases only when `atlases`.
+    static std::set<std::string> drawnPictures(bool atlases) {
+        std::set<std::string> out;
+        const auto* scene = engine::scenes().findScene(engine::scenes().getSceneName("current"));
+        if (scene) collect(const_cast<engine::Scene*>(scene)->view(), atlases, out);
+        return out;
+    }
+    static void collect(const engine::Node& node, bool atlases, std::set<std::string>& out) {
+        if (!node.visible || node.alpha <= 0) return;
+        if (node.kind() == engine::NodeKind::Image) {
+            const auto& image = static_cast<const engine::Image&>(node);
+            if (image.sheet && atlases) out.insert(image.sheet->file());
+            if (!image.sheet && !image.file.empty()) out.insert(image.file);
+        } else if (node.kind() == engine::NodeKind::Group || node.kind() == engine::NodeKind::ScrollView) {
+            for (const auto& child : static_cast<const engine::Group&>(node).children()) collect(*child, atlases, out);
+        }
+    }
+    static std::set<std::string> asSet(const std::vector<std::string>& v) { return {v.begin(), v.end()}; }
+};
+
+TEST_F(DecodeAhead, TheLaunchDecodesTheMainMenuWhileItShows) {
+    auto launch = zorvel::newLaunch();
+    auto view = engine::newGroup();
+    launch->create(*view, engine::Params::object());
+    expectHeld(zorvel::mainScene::picturesOfMainScene(), "asked for by the launch");
+    launch->destroy();
+}
+
+TEST_F(DecodeAhead, TheMainMenuDecodesPackSelectionAndPackSelectionTheWayBack) {
+    run("goto mainScene");
+    advance(1000);
+    expectHeld(zorvel::selectPack::picturesOfPackSelection(), "decoded while the menu rests");
+    // Everything the menu draws is on its list, so the trip back finds it decoded.
+    const auto listed = asSet(zorvel::mainScene::picturesOfMainScene());
+    for (const auto& f : drawnPictures(true)) EXPECT_TRUE(listed.count(f)) << f << " drawn, not listed";
+
+    run("tapName playBtn");
+    advance(1500);
+    ASSERT_EQ(currentName(), "selectPack");
+    // The menu's scene is gone and its own pictures with it once a frame has drawn the change.
+    engine::app().screenshot((data / "shot.png").string());
+    EXPECT_FALSE(engine::app().renderer()->holdsImage("images/mm_bg.jpg"));
+    advance(500);
+    expectHeld(zorvel::mainScene::picturesOfMainScene(), "decoded for the back button");
+}
+
+TEST_F(DecodeAhead, LevelSelectionDecodesTheLevelToGoOnWith) {
+    // Levels 1 to 3 completed, 4 open: the fourth is the one to go on with.
+    for (int level = 1; level <= 4; ++level) zorvel::db().openLevel(1, level);
+    for (int level = 1; level <= 3; ++level) sql("UPDATE level SET completed = 1 WHERE pack = 1 AND level = " +
+                                                 std::to_string(level));
+    run("goto selectLevel {\"pack\":1}");
+    advance(1000);
+    auto* s = dynamic_cast<zorvel::selectLevel*>(engine::scenes().findScene("selectLevel"));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->levelToGoOn(), 4);
+    const auto pictures = zorvel::gameScene::picturesOfGameScene(1, 4);
+    expectHeld(pictures, "decoded while the grid rests");
+
+    // The list is exactly what the level's frame draws beside its atlases.
+    run("tapName levelCell_4");
+    advance(100);
+    ASSERT_EQ(currentName(), "gameScene");
+    EXPECT_EQ(drawnPictures(false), asSet(pictures));
+}
+
+TEST_F(DecodeAhead, NothingIsDecodedForAPackWithEveryLevelCompleted) {
+    sql("UPDATE level SET open = 1, completed = 1 WHERE pack = 1");
+    run("goto selectLevel {\"pack\":1}");
+    advance(1000);
+    auto* s = dynamic_cast<zorvel::selectLevel*>(engine::scenes().findScene("selectLevel"));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->levelToGoOn(), 0);
+    EXPECT_EQ(s->decoder().decodedCount(), 0u);
+}
+
+}  // namespace
