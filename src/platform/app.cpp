@@ -537,6 +537,10 @@ bool App::decodeAhead(const std::string& file) {
     return true;
 }
 
+bool App::decodedAhead(const std::string& file) const {
+    return !impl_->renderer || impl_->renderer->imageDecoded(file);
+}
+
 Renderer* App::renderer() {
     return impl_->renderer.get();
 }

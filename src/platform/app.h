@@ -134,6 +134,8 @@ public:
     // Starts decoding an image file on a worker thread so that it is ready, or nearly, by the
     // frame that first shows it; false when nothing renders yet.
     bool decodeAhead(const std::string& file);
+    // A picture asked for with decodeAhead needs no more decoding (true too when nothing renders).
+    bool decodedAhead(const std::string& file) const;
     // The renderer that draws the app's frames (null before the start); benchmarks draw with it.
     Renderer* renderer();
 

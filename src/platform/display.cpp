@@ -390,6 +390,10 @@ void setPictureWantedHook(std::function<void(const std::string& file)> hook) {
     pictureWantedHook() = std::move(hook);
 }
 
+bool picturesDecodedAhead() {
+    return static_cast<bool>(pictureWantedHook());
+}
+
 void pictureWanted(const std::string& file) {
     if (pictureWantedHook() && !file.empty()) pictureWantedHook()(file);
 }

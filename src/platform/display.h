@@ -154,6 +154,8 @@ class Group : public Node {
 // decoding it before the frame that first draws it; the app sets it while a window draws.
 void setPictureWantedHook(std::function<void(const std::string& file)> hook);
 void pictureWanted(const std::string& file);
+// Pictures are decoded ahead of their first draw (a window, or a benchmark drawing like one).
+bool picturesDecodedAhead();
 
 // A picture: a whole image file or one frame of an atlas, drawn into width x height.
 class ImageSheet;

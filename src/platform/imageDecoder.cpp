@@ -117,6 +117,12 @@ bool ImageDecoder::requested(const std::string& path) const {
     return jobs_.count(path) != 0;
 }
 
+bool ImageDecoder::finished(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    auto it = jobs_.find(path);
+    return it == jobs_.end() || it->second.state == State::Done;
+}
+
 ImageDecoder::Decoded ImageDecoder::take(const std::string& path) {
     std::unique_lock lock(mutex_);
     auto it = jobs_.find(path);

@@ -45,6 +45,8 @@ public:
     // asked for earlier: a frame needs them now. Those not asked for yet are asked for.
     void requestFirst(const std::vector<std::string>& paths);
     bool requested(const std::string& path) const;
+    // Nothing of `path` is queued or under way: it is decoded, or was never asked for.
+    bool finished(const std::string& path) const;
     // The picture, decoded now if it has to be; the caller owns the surface.
     Decoded take(const std::string& path);
     // Pictures decoded and not taken yet (their surfaces), oldest first; the caller owns them.

@@ -100,6 +100,11 @@ std::string Renderer::imagePath(const std::string& file) const {
     return p.is_absolute() ? file : sys().resourcePath(file).string();
 }
 
+bool Renderer::imageDecoded(const std::string& file) const {
+    auto it = requestedPaths_.find(file);
+    return it == requestedPaths_.end() || decoder_.finished(it->second);
+}
+
 void Renderer::requestImage(const std::string& file) {
     if (file.empty() || requestedPaths_.count(file)) return;
     if (auto it = images_.find(file); it != images_.end()) {

@@ -79,6 +79,8 @@ public:
     // texture is still held (its scene is going) is kept for the screen that asked, as if decoded
     // ahead.
     void requestImage(const std::string& file);
+    // The picture needs no more decoding: it is uploaded, decoded and waiting, or not asked for.
+    bool imageDecoded(const std::string& file) const;
     // Uploads the pictures the workers have finished (the frame does this itself first).
     void uploadDecoded();
     // Blocks until the workers have decoded everything asked for (tests and benchmarks).

@@ -4,6 +4,7 @@
 #include "platform/audio.h"
 #include "platform/display.h"
 #include "platform/system.h"
+#include "platform/timeline.h"
 #include "scripts/ads/ads.h"
 #include "scripts/analyticsEvents.h"
 #include "scripts/db.h"
@@ -95,8 +96,33 @@ void Launch::show(engine::Phase phase, const engine::Params&) {
         engine::scenes().showOverlay("selectAge", {.isModal = true});
     } else {
         initServices();
-        engine::scenes().gotoScene("mainScene", {.params = {{"allLevelsComplete", false}}});
+        goToMainMenu();
     }
+}
+
+// The main menu's first frame draws its atlases and pictures, still being decoded from the start
+// of the run. A window waits for them here, where the launch picture shows and the loop keeps
+// answering the system, rather than inside that frame; never longer than kMostWaitMs. A run that
+// decodes only when it draws (the headless driver) goes on at once.
+void Launch::goToMainMenu() {
+    constexpr double kMostWaitMs = 2000, kLookEveryMs = 10;
+    auto decoded = [] {
+        for (const auto& file : mainScene::picturesOfMainScene())
+            if (!engine::app().decodedAhead(file)) return false;
+        return true;
+    };
+    auto go = [] { engine::scenes().gotoScene("mainScene", {.params = {{"allLevelsComplete", false}}}); };
+    if (!engine::picturesDecodedAhead() || decoded()) return go();
+    engine::timeline().timer({.delay = kLookEveryMs,
+                              .count = static_cast<int>(kMostWaitMs / kLookEveryMs),
+                              .onFire =
+                                  [decoded, go](int firing) {
+                                      if (!decoded() && firing < kMostWaitMs / kLookEveryMs) return;
+                                      engine::timeline().cancelTimers("launchWaitsForTheMenu");
+                                      go();
+                                  },
+                              .owner = &lifetime(),
+                              .tag = "launchWaitsForTheMenu"});
 }
 
 std::unique_ptr<engine::Scene> newLaunch() {

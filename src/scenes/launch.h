@@ -16,6 +16,9 @@ class Launch : public engine::Scene {
     void create(engine::Group& view, const engine::Params& params) override;
     void show(engine::Phase phase, const engine::Params& params) override;
     // No back action: the back key does nothing while the game starts.
+
+  private:
+    void goToMainMenu();
 };
 
 std::unique_ptr<engine::Scene> newLaunch();

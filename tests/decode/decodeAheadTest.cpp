@@ -2,8 +2,10 @@
 // of that screen's first frame, and the lists they decode hold what that first frame draws.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../play/playFixture.h"
@@ -68,6 +70,22 @@ TEST_F(DecodeAhead, TheLaunchDecodesTheMainMenuWhileItShows) {
     launch->create(*view, engine::Params::object());
     expectHeld(zorvel::mainScene::picturesOfMainScene(), "asked for by the launch");
     launch->destroy();
+}
+
+// A window's launch waits, with its picture showing, until the menu's pictures are decoded, so the
+// menu's first frame does not stall on them.
+TEST_F(DecodeAhead, AWindowsLaunchOpensTheMainMenuOnceItsPicturesAreDecoded) {
+    engine::setPictureWantedHook([](const std::string& file) { engine::app().renderer()->requestImage(file); });
+    run("goto launch");
+    for (int i = 0; i < 400 && engine::scenes().getSceneName("current") != "mainScene"; ++i) {
+        // The decoders work in real time, the clock here only when told.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        advance(10);
+    }
+    ASSERT_EQ(engine::scenes().getSceneName("current"), "mainScene");
+    for (const auto& file : zorvel::mainScene::picturesOfMainScene())
+        EXPECT_TRUE(engine::app().decodedAhead(file)) << file;
+    engine::setPictureWantedHook(nullptr);
 }
 
 TEST_F(DecodeAhead, TheMainMenuDecodesPackSelectionAndPackSelectionTheWayBack) {
