@@ -3,6 +3,7 @@
 #include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/display.h"
+#include "platform/render.h"
 #include "platform/system.h"
 #include "platform/timeline.h"
 #include "scripts/ads/ads.h"
@@ -112,14 +113,20 @@ void Launch::goToMainMenu() {
         return true;
     };
     auto go = [] { engine::scenes().gotoScene("mainScene", {.params = {{"allLevelsComplete", false}}}); };
-    if (!engine::picturesDecodedAhead() || decoded()) return go();
+    if (!engine::picturesDecodedAhead()) return go();
+    auto uploadAndGo = [go] {
+        // The decoded pictures become textures here too, not in the menu's first frame.
+        if (auto* renderer = engine::app().renderer()) renderer->uploadDecoded();
+        go();
+    };
+    if (decoded()) return uploadAndGo();
     engine::timeline().timer({.delay = kLookEveryMs,
                               .count = static_cast<int>(kMostWaitMs / kLookEveryMs),
                               .onFire =
-                                  [decoded, go](int firing) {
+                                  [decoded, uploadAndGo](int firing) {
                                       if (!decoded() && firing < kMostWaitMs / kLookEveryMs) return;
                                       engine::timeline().cancelTimers("launchWaitsForTheMenu");
-                                      go();
+                                      uploadAndGo();
                                   },
                               .owner = &lifetime(),
                               .tag = "launchWaitsForTheMenu"});
