@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "content/art/pictures.h"
 #include "benchReport.h"
+#include "content/art/pictures.h"
 
 namespace fs = std::filesystem;
 
@@ -45,7 +45,8 @@ std::string quoted(const fs::path& p) {
 // the atlas description code, the emoji pin, the music scores and the font files.
 std::vector<fs::path> keyInputs(const fs::path& src) {
     std::vector<fs::path> inputs = {src / "tools/content/third_party/package-lock.json",
-                                    src / "src/common/atlasDescription.h", src / "src/common/atlasDescription.cpp"};
+                                    src / "src/common/atlasDescription.h",
+                                    src / "src/common/atlasDescription.cpp"};
     for (const char* dir : {"tools/content/art", "tools/content/common", "content/music"})
         for (const auto& e : fs::directory_iterator(src / dir))
             if (e.is_regular_file()) inputs.push_back(e.path());
@@ -86,7 +87,8 @@ Compared interleaved(int rounds, const std::function<void()>& prepare, const std
         m.push_back(timed(measured));
         r.push_back(m.back() / b.back());
     }
-    return {median(m), median(b), *std::min_element(r.begin(), r.end()), *std::max_element(r.begin(), r.end())};
+    return {median(m), median(b), *std::min_element(r.begin(), r.end()),
+            *std::max_element(r.begin(), r.end())};
 }
 
 void report(const char* what, const char* baseline, const char* figure, const Compared& c) {
@@ -104,8 +106,8 @@ int main() {
     const fs::path out = work / "out", linked = work / "linked";
     fs::remove_all(work);
     // The emoji package comes from the shared cache; the art cache entry is drawn afresh.
-    const std::string tool = quoted(ZORVEL_ART_TOOL) + " --source " + quoted(source) + " --cache " + quoted(cache) +
-                             " --out " + quoted(out) + " >/dev/null";
+    const std::string tool = quoted(ZORVEL_ART_TOOL) + " --source " + quoted(source) + " --cache " +
+                             quoted(cache) + " --out " + quoted(out) + " >/dev/null";
     const double full = timed(tool + " --force");
     std::printf("zorvel-art full run: %.2f s (for information, no goal)\n", full);
 

@@ -53,7 +53,8 @@ ContentSet readAndCheck(const ToolPaths& paths) {
     std::string why;
     auto dir = emojiAssetsDir(paths, &why);
     if (!dir) fail("emoji pictures unavailable: " + why);
-    auto more = checkContent(content, [&](const std::string& cp) { return fs::exists(*dir / (cp + ".webp")); });
+    auto more =
+        checkContent(content, [&](const std::string& cp) { return fs::exists(*dir / (cp + ".webp")); });
     problems.insert(problems.end(), more.begin(), more.end());
     for (const auto& p : problems)
         if (!p.warning) fail("the content has problems; run zorvel-content check");
@@ -87,7 +88,8 @@ void copyTree(const fs::path& from, const fs::path& to) {
     auto work = [&] {
         for (size_t i = next++; i < files.size(); i = next++) {
             std::error_code ec;
-            fs::copy_file(files[i], to / fs::relative(files[i], from), fs::copy_options::overwrite_existing, ec);
+            fs::copy_file(files[i], to / fs::relative(files[i], from), fs::copy_options::overwrite_existing,
+                          ec);
             if (ec) failed = true;
         }
     };
@@ -112,9 +114,9 @@ Compared interleaved(int rounds, const std::function<void()>& prepare, const std
         m.push_back(seconds(measured));
         r.push_back(m.back() / b.back());
     }
-    return {median(m), median(b), *std::min_element(r.begin(), r.end()), *std::max_element(r.begin(), r.end())};
+    return {median(m), median(b), *std::min_element(r.begin(), r.end()),
+            *std::max_element(r.begin(), r.end())};
 }
-
 
 }  // namespace
 
@@ -133,17 +135,15 @@ int main() {
 
     BuildReport full;
     const double fullTime = seconds([&] { full = buildRun(paths); });
-    std::printf("  full build, empty picture cache: %.2f s (%d pictures drawn, %.1f MB; for information, no goal)\n",
-                fullTime, full.rendered, full.pictureBytes / 1048576.0);
+    std::printf(
+        "  full build, empty picture cache: %.2f s (%d pictures drawn, %.1f MB; for information, no goal)\n",
+        fullTime, full.rendered, full.pictureBytes / 1048576.0);
 
     // A fresh tree from the warm cache, against copying the finished tree it makes.
     const fs::path copy = scratch / "copy";
     BuildReport warm;
     const Compared fresh = interleaved(
-        5, [&] { fs::remove_all(paths.outputDir); },
-        [&] {
-            warm = buildRun(paths);
-        },
+        5, [&] { fs::remove_all(paths.outputDir); }, [&] { warm = buildRun(paths); },
         [&] {
             fs::remove_all(copy);
             readAndCheck(paths);
@@ -151,20 +151,23 @@ int main() {
         });
     if (warm.fromCache == 0 || warm.rendered != 0) fail("the fresh tree did not come from the picture cache");
     std::printf(
-        "  fresh asset tree, warm picture cache: %.1f ms (%d pictures from the cache); reading and checking, then "
+        "  fresh asset tree, warm picture cache: %.1f ms (%d pictures from the cache); reading and checking, "
+        "then "
         "copying the same tree: %.1f ms; %.1f x (rounds %.1f to %.1f; for information, no goal)\n",
-        fresh.measured * 1000, warm.fromCache, fresh.baseline * 1000, fresh.measured / fresh.baseline, fresh.lo,
-        fresh.hi);
+        fresh.measured * 1000, warm.fromCache, fresh.baseline * 1000, fresh.measured / fresh.baseline,
+        fresh.lo, fresh.hi);
 
     // Nothing changed since the last build.
     BuildReport unchanged;
     const Compared same = interleaved(
         9, [] {}, [&] { unchanged = buildRun(paths); }, [&] { readAndCheck(paths); });
     if (!unchanged.upToDate) fail("the unchanged rebuild did not find the tree up to date");
-    std::printf("  unchanged rebuild: %.1f ms; reading and checking alone: %.1f ms; ratio %.2f (rounds %.2f to %.2f), goal "
-                "at most %.1f\n",
-                same.measured * 1000, same.baseline * 1000, same.measured / same.baseline, same.lo, same.hi,
-                kUnchangedGoal);
+    std::printf(
+        "  unchanged rebuild: %.1f ms; reading and checking alone: %.1f ms; ratio %.2f (rounds %.2f to "
+        "%.2f), goal "
+        "at most %.1f\n",
+        same.measured * 1000, same.baseline * 1000, same.measured / same.baseline, same.lo, same.hi,
+        kUnchangedGoal);
     bench_report::ratio("unchanged rebuild / read and check", same.measured, same.baseline, kUnchangedGoal);
 
     fs::remove_all(scratch);

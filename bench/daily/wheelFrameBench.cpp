@@ -32,7 +32,8 @@ int main() {
     const auto list = recordFrame(engine::stage());
     describeDraws(list);
     const Pair p = interleaved([] { drawTreeFrame(engine::stage()); }, [&] { drawBaseline(list); }, 15, 3);
-    std::printf("spinning wheel at %d x %d, software renderer: %zu draws\n", kWidth, kHeight, list.calls.size());
+    std::printf("spinning wheel at %d x %d, software renderer: %zu draws\n", kWidth, kHeight,
+                list.calls.size());
     reportRatio("spinning wheel frame against its draws replayed", p.tree, p.baseline, kGoal);
     stopGame(data);
     return 0;

@@ -43,7 +43,8 @@ engine::GroupPtr buildScene() {
 
     std::vector<std::string> words;
     for (int level = 1; words.size() < kTexts && level <= 20; ++level)
-        for (const auto& w : zorvel::db().readWordsForLevel(1, level, v.standartName, 0).words) words.push_back(w);
+        for (const auto& w : zorvel::db().readWordsForLevel(1, level, v.standartName, 0).words)
+            words.push_back(w);
     for (int i = 0; i < kTexts && !words.empty(); ++i) {
         engine::TextOptions o;
         o.text = words[static_cast<size_t>(i) % words.size()];
@@ -70,7 +71,8 @@ int main() {
     const auto list = recordFrame(*root);
     describeDraws(list);
     const Pair p = interleaved([&] { drawTreeFrame(*root); }, [&] { drawBaseline(list); }, 21, 5);
-    std::printf("display tree at %d x %d, software renderer: %zu draws\n", kWidth, kHeight, list.calls.size());
+    std::printf("display tree at %d x %d, software renderer: %zu draws\n", kWidth, kHeight,
+                list.calls.size());
     reportRatio("display tree against its draws replayed", p.tree, p.baseline, kGoal);
     root.reset();
     stopGame(data);

@@ -33,11 +33,10 @@ zorvel::game& currentGame() {
 }
 
 void enterLevel(int pack, int level) {
-    engine::scenes().gotoScene("gameScene", {.params = {{"gameType", "standart"},
-                                                        {"pack", pack},
-                                                        {"level", level},
-                                                        {"completed", 0}},
-                                             .anew = true});
+    engine::scenes().gotoScene(
+        "gameScene",
+        {.params = {{"gameType", "standart"}, {"pack", pack}, {"level", level}, {"completed", 0}},
+         .anew = true});
 }
 
 // Taps the tiles of word `word` in order; the last one only when `all`.

@@ -179,8 +179,8 @@ int stillChild(const char* what, bool withGame, std::function<void()> show) {
             after(kIdleMs, [] {
                 const double cpu = cpuMs() - cpu0;
                 engine::App& app = engine::app();
-                std::printf("frames %" PRIu64 " steps %" PRIu64 " cpu %.3f\n", app.framesPresented() - frames0,
-                            app.loopSteps() - steps0, cpu);
+                std::printf("frames %" PRIu64 " steps %" PRIu64 " cpu %.3f\n",
+                            app.framesPresented() - frames0, app.loopSteps() - steps0, cpu);
                 for (const auto& [cause, n] : app.wakeCauses())
                     std::printf("%8" PRIu64 "  %s\n", n, cause.c_str());
                 std::fflush(stdout);
@@ -222,8 +222,8 @@ int memoryChild() {
 // without the game, which is the baseline.
 int bareChild() {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return 1;
-    SDL_Window* w = SDL_CreateWindow("baseline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
-                                     SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* w = SDL_CreateWindow("baseline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
+                                     kHeight, SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* r =
         w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
     if (!r && w) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
@@ -295,8 +295,8 @@ pid_t startXvfb(std::string& display) {
         const std::string fd = std::to_string(fds[1]);
         // No reset when the last client leaves: a reset writes the number again, to a pipe no
         // longer read, and ends the server.
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", "1280x1024x24", "-nolisten",
-               "tcp", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", "1280x1024x24",
+               "-nolisten", "tcp", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -326,22 +326,24 @@ void reportStill(const char* driver, const std::string& what, const Still& s, co
     const std::string d = driver;
     std::printf("%-10s %-44s %12llu %12llu %8s %s\n", driver, (what + ": frames in 10 s").c_str(), s.frames,
                 base.frames, "-", framesGoal);
-    std::printf("%-10s %-44s %12llu %12llu %8s %s\n", driver, (what + ": loop steps in 10 s").c_str(), s.steps,
-                base.steps, "-", goalRatio > 0 ? "only wanted ones" : "-");
+    std::printf("%-10s %-44s %12llu %12llu %8s %s\n", driver, (what + ": loop steps in 10 s").c_str(),
+                s.steps, base.steps, "-", goalRatio > 0 ? "only wanted ones" : "-");
     const double r = base.cpu > 0 ? s.cpu / base.cpu : 0;
     char goal[32];
     std::snprintf(goal, sizeof goal, "%.2gx", goalRatio);
-    std::printf("%-10s %-44s %10.2fms %10.2fms %7.2fx %s\n", driver, (what + ": CPU over 10 s").c_str(), s.cpu,
-                base.cpu, r, goalRatio > 0 ? goal : "- (it moves)");
+    std::printf("%-10s %-44s %10.2fms %10.2fms %7.2fx %s\n", driver, (what + ": CPU over 10 s").c_str(),
+                s.cpu, base.cpu, r, goalRatio > 0 ? goal : "- (it moves)");
     if (s.cpuHigh > 0)
-        std::printf("%-10s %-44s %5.2f-%.2fms %5.2f-%.2fms\n", driver, (what + ": CPU, lowest-highest run").c_str(),
-                    s.cpuLow, s.cpuHigh, base.cpuLow, base.cpuHigh);
-    std::printf("%-10s %-44s %10.2fms %10.2fms %7.2fx %s\n", driver, (what + ": CPU against a bare SDL wait").c_str(),
-                s.cpu, bare.cpu, bare.cpu > 0 ? s.cpu / bare.cpu : 0.0, "- (the floor)");
+        std::printf("%-10s %-44s %5.2f-%.2fms %5.2f-%.2fms\n", driver,
+                    (what + ": CPU, lowest-highest run").c_str(), s.cpuLow, s.cpuHigh, base.cpuLow,
+                    base.cpuHigh);
+    std::printf("%-10s %-44s %10.2fms %10.2fms %7.2fx %s\n", driver,
+                (what + ": CPU against a bare SDL wait").c_str(), s.cpu, bare.cpu,
+                bare.cpu > 0 ? s.cpu / bare.cpu : 0.0, "- (the floor)");
     if (goalRatio > 0) {
         bench_report::atMost(d + " " + what + ": frames in 10 s", static_cast<double>(s.frames), "", 0);
-        bench_report::ratio(d + " " + what + ": CPU over 10 s against the app without the game", s.cpu, base.cpu,
-                            goalRatio);
+        bench_report::ratio(d + " " + what + ": CPU over 10 s against the app without the game", s.cpu,
+                            base.cpu, goalRatio);
     } else {
         // It moves, so it draws at the frame rate: a figure to watch, with no goal of its own.
         bench_report::figure(d + " " + what + ": frames in 10 s", static_cast<double>(s.frames), "",
@@ -379,9 +381,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
-    std::printf("Still screens against the same app without the game (same window, renderer, loop and\n"
-                "harness timers); the bare SDL wait is the floor.\n");
-    std::printf("%-10s %-44s %12s %12s %8s %s\n", "renderer", "figure", "measured", "baseline", "ratio", "goal");
+    std::printf(
+        "Still screens against the same app without the game (same window, renderer, loop and\n"
+        "harness timers); the bare SDL wait is the floor.\n");
+    std::printf("%-10s %-44s %12s %12s %8s %s\n", "renderer", "figure", "measured", "baseline", "ratio",
+                "goal");
     // The still screens run kRuns times each, and the run with the median CPU time stands for
     // each: a tenth of a millisecond is within the noise of one run. One of each runs at a time,
     // side by side: more at once and a loaded machine's slower start spills into the measured
@@ -403,9 +407,8 @@ int main(int argc, char** argv) {
             std::vector<Still> runs;
             for (size_t i = 0; i < modes.size(); ++i)
                 if (modes[i] == mode) runs.push_back(parseStill(outs[i]));
-            std::sort(runs.begin(), runs.end(), [](const Still& a, const Still& b) {
-                return a.ok != b.ok ? a.ok : a.cpu < b.cpu;
-            });
+            std::sort(runs.begin(), runs.end(),
+                      [](const Still& a, const Still& b) { return a.ok != b.ok ? a.ok : a.cpu < b.cpu; });
             for (const auto& r : runs)
                 if (!r.ok) return Still{};
             Still m = runs[runs.size() / 2];
@@ -444,11 +447,11 @@ int main(int argc, char** argv) {
             continue;
         }
         std::printf("%-10s %-44s %10.1fMiB %9.1fMiB %7.2fx %s\n", driver,
-                    ("resident after " + std::to_string(n) + " levels, against the first").c_str(), last, first,
-                    last / first, "1.15x");
-        bench_report::ratio(std::string(driver) + " resident after " + std::to_string(n) +
-                                " levels against the first",
-                            last, first, 1.15);
+                    ("resident after " + std::to_string(n) + " levels, against the first").c_str(), last,
+                    first, last / first, "1.15x");
+        bench_report::ratio(
+            std::string(driver) + " resident after " + std::to_string(n) + " levels against the first", last,
+            first, 1.15);
     }
     std::fflush(stdout);
     for (const pid_t pid : servers) {

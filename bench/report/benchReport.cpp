@@ -11,7 +11,8 @@ namespace {
 
 // One file per program in the results directory, named after the program.
 std::filesystem::path resultsFile() {
-    return std::filesystem::path(ZORVEL_BENCH_RESULTS_DIR) / (std::string(program_invocation_short_name) + ".tsv");
+    return std::filesystem::path(ZORVEL_BENCH_RESULTS_DIR) /
+           (std::string(program_invocation_short_name) + ".tsv");
 }
 
 std::string clean(std::string s) {
@@ -28,7 +29,8 @@ std::string number(double v) {
 
 }  // namespace
 
-void figure(const std::string& what, double value, const std::string& unit, const std::string& goal, bool met) {
+void figure(const std::string& what, double value, const std::string& unit, const std::string& goal,
+            bool met) {
     static bool started = false;
     const auto file = resultsFile();
     std::error_code ec;

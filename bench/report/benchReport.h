@@ -8,7 +8,8 @@ namespace bench_report {
 
 // Records one figure of this program with its goal in words and whether it is met. The first
 // figure a run records replaces what an earlier run of the same program left.
-void figure(const std::string& what, double value, const std::string& unit, const std::string& goal, bool met);
+void figure(const std::string& what, double value, const std::string& unit, const std::string& goal,
+            bool met);
 
 // A ratio of the measured side against its baseline whose goal is an upper bound: records it and
 // returns it.

@@ -56,14 +56,14 @@ int main(int argc, char** argv) {
         wv = std::max(wv, r.value.size() + 1 + r.unit.size());
         wg = std::max(wg, r.goal.size());
     }
-    std::printf("\n%-*s  %-*s  %*s  %-*s  %s\n", int(wp), "program", int(ww), "figure", int(wv), "value", int(wg),
-                "goal", "");
+    std::printf("\n%-*s  %-*s  %*s  %-*s  %s\n", int(wp), "program", int(ww), "figure", int(wv), "value",
+                int(wg), "goal", "");
     int missed = 0;
     std::string last;
     for (const auto& r : rows) {
         const std::string value = r.unit.empty() ? r.value : r.value + " " + r.unit;
-        std::printf("%-*s  %-*s  %*s  %-*s  %s\n", int(wp), r.program == last ? "" : r.program.c_str(), int(ww),
-                    r.what.c_str(), int(wv), value.c_str(), int(wg), r.goal.c_str(), r.met.c_str());
+        std::printf("%-*s  %-*s  %*s  %-*s  %s\n", int(wp), r.program == last ? "" : r.program.c_str(),
+                    int(ww), r.what.c_str(), int(wv), value.c_str(), int(wg), r.goal.c_str(), r.met.c_str());
         last = r.program;
         if (r.met != "met") ++missed;
     }

@@ -170,8 +170,8 @@ int main() {
          readMicros([] { return levelReads(1); }, 30)}};
     for (const auto& b : builds) {
         bench_report::atMost(b.what, b.build, "us", kBuildGoal);
-        std::printf("%s in %.0f us, its reads alone %.0f us (goal: at most one 60 Hz frame, %.0f us)%s\n", b.what,
-                    b.build, b.reads, kBuildGoal, b.build <= kBuildGoal ? "" : "  MISSED");
+        std::printf("%s in %.0f us, its reads alone %.0f us (goal: at most one 60 Hz frame, %.0f us)%s\n",
+                    b.what, b.build, b.reads, kBuildGoal, b.build <= kBuildGoal ? "" : "  MISSED");
     }
     stopGame(data);
 
