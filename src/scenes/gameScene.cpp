@@ -8,6 +8,8 @@
 #include "scripts/analyticsEvents.h"
 #include "scripts/db.h"
 #include "scripts/f.h"
+#include "scripts/game/bg.h"
+#include "scripts/game/levelImage/levelImage_standart.h"
 #include "scripts/gv.h"
 #include "scripts/previousScene.h"
 
@@ -31,9 +33,7 @@ bool hasPlayableWords(const std::vector<std::string>& words) {
 }
 
 std::vector<std::string> gameScene::picturesOfGameScene(int pack, int level) {
-    const std::string p = std::to_string(pack);
-    return {"images/pack" + p + "/img_" + p + "-" + std::to_string(level) + ".jpg",
-            "images/main_background_" + gv().standartName + ".jpg"};
+    return {levelImage_standart::pictureFile(pack, level), bg::pictureFile(gv().standartName)};
 }
 
 std::unique_ptr<engine::Scene> newGameScene() {

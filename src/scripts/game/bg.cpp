@@ -3,7 +3,7 @@
 namespace zorvel {
 
 bg::bg(Options o) : group_(engine::newGroup()) {
-    auto image = engine::newImage(group_.get(), "images/main_background_" + o.gameType + ".jpg", o.W, o.H);
+    auto image = engine::newImage(group_.get(), pictureFile(o.gameType), o.W, o.H);
     image->name = "bg";
 }
 

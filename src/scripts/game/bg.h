@@ -9,6 +9,10 @@ namespace zorvel {
 
 class bg {
 public:
+    // The full-screen background of a game type ("standart", "dailyPuzzle").
+    static std::string pictureFile(const std::string& gameType) {
+        return "images/main_background_" + gameType + ".jpg";
+    }
     struct Options {
         double W = 0;
         double H = 0;

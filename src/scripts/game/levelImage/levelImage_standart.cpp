@@ -74,9 +74,13 @@ engine::Point fitPicture(PictureSize size, double width, double height) {
     return {height / aspect, height};
 }
 
+std::string levelImage_standart::pictureFile(int pack, int level) {
+    const std::string p = std::to_string(pack);
+    return "images/pack" + p + "/img_" + p + "-" + std::to_string(level) + ".jpg";
+}
+
 levelImage_standart::levelImage_standart(LevelImageOptions o) : group_(engine::newGroup()) {
-    const std::string file = "images/pack" + std::to_string(o.pack) + "/img_" + std::to_string(o.pack) + "-" +
-                             std::to_string(o.level) + ".jpg";
+    const std::string file = pictureFile(o.pack, o.level);
     const auto fit = fitPicture(readPictureSize(file), o.W, o.H);
     fitW_ = fit.x;
     fitH_ = fit.y;

@@ -39,6 +39,8 @@ struct LevelImageOptions {
 class levelImage_standart {
 public:
     explicit levelImage_standart(LevelImageOptions options);
+    // The photograph of a pack level.
+    static std::string pictureFile(int pack, int level);
     ~levelImage_standart();
     levelImage_standart(const levelImage_standart&) = delete;
     levelImage_standart& operator=(const levelImage_standart&) = delete;
