@@ -122,7 +122,8 @@ Launch launchOnce(Screen& screen, const std::shared_ptr<engine::TextEngine>& tex
 }
 
 // Decoding the same files with the same decoder and workers, and nothing else.
-double decodeOnly(Screen& screen, const std::shared_ptr<engine::TextEngine>& text, const std::set<std::string>& files) {
+double decodeOnly(Screen& screen, const std::shared_ptr<engine::TextEngine>& text,
+                  const std::set<std::string>& files) {
     engine::Renderer renderer(screen.sdl, text);
     return millis([&] {
         for (const auto& f : files) renderer.requestImage(f);
@@ -166,8 +167,10 @@ Figures measure(Screen& screen, const std::function<void()>& before, const char*
 }
 
 void report(const char* what, const char* figureName, const Figures& f) {
-    std::printf("%s: %.1f ms; decoding its %zu pictures alone: %.1f ms; ratio %.2f (rounds %.2f to %.2f), goal at most %.1f\n",
-                what, f.launch, f.files, f.decode, f.launch / f.decode, f.lo, f.hi, kGoal);
+    std::printf(
+        "%s: %.1f ms; decoding its %zu pictures alone: %.1f ms; ratio %.2f (rounds %.2f to %.2f), goal at "
+        "most %.1f\n",
+        what, f.launch, f.files, f.decode, f.launch / f.decode, f.lo, f.hi, kGoal);
     bench_report::ratio(figureName, f.launch, f.decode, kGoal);
 }
 
@@ -202,8 +205,8 @@ int main() {
     // A new player: nothing in the data directory, so the database is copied afresh every round.
     const Figures fresh = measure(
         screen, [&] { removeContents(data); }, "launch", "termsAndPrivacy");
-    report("new player, launch to the consent overlay's first frame", "new player's launch / decoding its pictures",
-           fresh);
+    report("new player, launch to the consent overlay's first frame",
+           "new player's launch / decoding its pictures", fresh);
 
     // A returning player: consent and age stored by an earlier start.
     {
@@ -216,9 +219,10 @@ int main() {
             return 1;
         }
     }
-    const Figures returning = measure(screen, [] {}, "mainScene", "");
-    report("returning player, launch to the main menu's first frame", "returning player's launch / decoding its pictures",
-           returning);
+    const Figures returning = measure(
+        screen, [] {}, "mainScene", "");
+    report("returning player, launch to the main menu's first frame",
+           "returning player's launch / decoding its pictures", returning);
 
     leave();
     engine::app().shutdown();

@@ -112,7 +112,8 @@ int syllablesOf(zorvel::game& g, int w) {
 void saveOf(int pack, int level, const char* which) {
     using namespace zorvel;
     engine::scenes().gotoScene(
-        "gameScene", {.params = {{"gameType", "standart"}, {"pack", pack}, {"level", level}, {"completed", 0}}});
+        "gameScene",
+        {.params = {{"gameType", "standart"}, {"pack", pack}, {"level", level}, {"completed", 0}}});
     engine::app().advance(4000);  // until the grid has come in and the tiles take taps
     auto* scene = dynamic_cast<gameScene*>(engine::scenes().findScene("gameScene"));
     if (!scene || !scene->getGame()) fail("the level did not open");
@@ -151,18 +152,20 @@ void saveOf(int pack, int level, const char* which) {
     auto save = [&] { g.saveGame(); };
     const Compared c = interleaved(5, 15, 100, save, bare);
     std::printf(
-        "a save of %s (pack %d level %d, %zu tiles, %zu bytes of JSON): %.1f us; a bare write of the same bytes: "
+        "a save of %s (pack %d level %d, %zu tiles, %zu bytes of JSON): %.1f us; a bare write of the same "
+        "bytes: "
         "%.1f us; ratio %.3f (passes %.3f to %.3f), goal at most %.1f\n",
         which, pack, level, g.grid().getCells().size(), bytes.size(), c.measured, c.baseline,
         c.measured / c.baseline, c.lo, c.hi, kSaveGoal);
-    bench_report::ratio(std::string("save of ") + which + " / bare write of its bytes", c.measured, c.baseline,
-                        kSaveGoal);
+    bench_report::ratio(std::string("save of ") + which + " / bare write of its bytes", c.measured,
+                        c.baseline, kSaveGoal);
     // The same bytes through the database module alone: what its checks around the write cost.
     auto module = [&] { db().setLoadData(pack, level, bytes); };
     const Compared m = interleaved(5, 15, 100, module, bare);
-    std::printf("  the database module's write of those bytes: %.1f us against %.1f us; ratio %.3f (passes %.3f to "
-                "%.3f), goal at most %.1f\n",
-                m.measured, m.baseline, m.measured / m.baseline, m.lo, m.hi, kSaveGoal);
+    std::printf(
+        "  the database module's write of those bytes: %.1f us against %.1f us; ratio %.3f (passes %.3f to "
+        "%.3f), goal at most %.1f\n",
+        m.measured, m.baseline, m.measured / m.baseline, m.lo, m.hi, kSaveGoal);
     bench_report::ratio(std::string("module write of ") + which + " / bare write", m.measured, m.baseline,
                         kSaveGoal);
     engine::scenes().gotoScene("parked");
@@ -234,11 +237,12 @@ void upgrade(const fs::path& work) {
     }
     const Compared c = interleaved(3, 5, 3, upgrading, plain);
     std::printf(
-        "a start upgrading the database: %.2f ms; a start on a current copy plus a durable copy of the shipped "
+        "a start upgrading the database: %.2f ms; a start on a current copy plus a durable copy of the "
+        "shipped "
         "file: %.2f ms; ratio %.2f (passes %.2f to %.2f), goal at most %.1f\n",
         c.measured / 1000, c.baseline / 1000, c.measured / c.baseline, c.lo, c.hi, kUpgradeGoal);
-    bench_report::ratio("start with the upgrade / start on a current copy + durable copy", c.measured, c.baseline,
-                        kUpgradeGoal);
+    bench_report::ratio("start with the upgrade / start on a current copy + durable copy", c.measured,
+                        c.baseline, kUpgradeGoal);
 }
 
 }  // namespace

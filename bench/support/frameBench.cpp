@@ -105,8 +105,8 @@ void describeDraws(const engine::DrawList& list) {
                               5);
         total += us;
         std::fprintf(stderr, "%3zu %4dx%-4d %-7s %s %4zu vertices %9.0f px %8.0f us  alpha %d\n", i, w, h,
-                     c.blend == SDL_BLENDMODE_NONE ? "opaque" : "blended", c.clipped ? "clip" : "    ", c.count,
-                     area, us, list.vertices[c.first].color.a);
+                     c.blend == SDL_BLENDMODE_NONE ? "opaque" : "blended", c.clipped ? "clip" : "    ",
+                     c.count, area, us, list.vertices[c.first].color.a);
     }
     std::fprintf(stderr, "%zu draws, %.0f us on their own\n", list.calls.size(), total);
 }
@@ -171,8 +171,8 @@ FirstFrame firstAndSteady(const std::string& scene, const std::function<void()>&
 
 double reportFirst(const std::string& what, double first, double steady, double goalAtMost) {
     const double r = bench_report::ratio(what, first, steady, goalAtMost);
-    std::printf("%s: first frame %.0f us, steady %.0f us: %.2f x (goal at most %.1f x)%s\n", what.c_str(), first,
-                steady, r, goalAtMost, r <= goalAtMost ? "" : "  MISSED");
+    std::printf("%s: first frame %.0f us, steady %.0f us: %.2f x (goal at most %.1f x)%s\n", what.c_str(),
+                first, steady, r, goalAtMost, r <= goalAtMost ? "" : "  MISSED");
     return r;
 }
 

@@ -35,10 +35,9 @@ struct Description {
 
 // The nine atlases in the order the game loads them.
 inline const std::vector<std::string>& atlasNames() {
-    static const std::vector<std::string> names = {
-        "game_sprites",     "menu_sprites",       "dialog_sprites",
-        "packs_sprites",    "packs_whole_sprites", "tutorial_sprites",
-        "promo_sprites",    "animations_sprites", "themes_sprites"};
+    static const std::vector<std::string> names = {"game_sprites",  "menu_sprites",        "dialog_sprites",
+                                                   "packs_sprites", "packs_whole_sprites", "tutorial_sprites",
+                                                   "promo_sprites", "animations_sprites",  "themes_sprites"};
     return names;
 }
 
@@ -58,7 +57,8 @@ std::string toJson(const Description& d);
 std::optional<Description> fromJson(const std::string& text, std::string* error = nullptr);
 
 // Relative paths inside the asset tree.
-std::string imagePath(const std::string& bucket, const std::string& atlasName);        // spriteSheets/<b>/<a>.png
-std::string descriptionPath(const std::string& bucket, const std::string& atlasName);  // spriteSheets/<b>/<a>.json
+std::string imagePath(const std::string& bucket, const std::string& atlasName);  // spriteSheets/<b>/<a>.png
+std::string descriptionPath(const std::string& bucket,
+                            const std::string& atlasName);  // spriteSheets/<b>/<a>.json
 
 }  // namespace atlas

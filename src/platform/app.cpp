@@ -778,7 +778,7 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
         std::uint64_t drawn = 0;  // what the window shows, by its fingerprint
         double plannedWait = 0;   // ms the loop meant to sleep before this step
         SDL_Event ev;
-        bool wokenBy = false;  // `ev` holds the event that ended the last sleep
+        bool wokenBy = false;             // `ev` holds the event that ended the last sleep
         std::string nextCause = "start";  // why the next step runs, when tracing
         // Sleeps until an event the game needs or until `wait` ms have passed (no limit without
         // one); true when `ev` holds such an event. Events nobody needs are read and slept through.
@@ -849,7 +849,8 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
                 const double frameMs = impl_->frameMs();
                 if (!hidden && ((idle && *idle < frameMs) || impl_->touching())) {
                     if (impl_->tracing)
-                        nextCause = impl_->touching() ? "frame: finger down" : "frame: " + timeline().nextDue();
+                        nextCause =
+                            impl_->touching() ? "frame: finger down" : "frame: " + timeline().nextDue();
                     plannedWait = std::max(0.0, frameMs - spent);
                     if (spent < frameMs - 1) SDL_Delay(static_cast<Uint32>(frameMs - spent));
                 } else {
@@ -873,7 +874,8 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
     }
     setGameThreadWaker(nullptr);
     if (impl_->traceToStderr && !options.headless) {
-        std::fprintf(stderr, "zorvel: the window's loop took %llu steps and showed %llu frames; why it woke:\n",
+        std::fprintf(stderr,
+                     "zorvel: the window's loop took %llu steps and showed %llu frames; why it woke:\n",
                      static_cast<unsigned long long>(impl_->loopSteps),
                      static_cast<unsigned long long>(impl_->framesPresented));
         for (const auto& [cause, n] : impl_->wakeCauses)

@@ -536,7 +536,7 @@ private:
         int freq = 0;
         Uint16 format = 0;
         int channels = 0;
-    } spec_;                    // the device's format when the sounds were loaded
+    } spec_;  // the device's format when the sounds were loaded
     bool deviceOpen_ = true;
     bool keepOpen_ = false;
     TimerId quietTimer_ = 0;

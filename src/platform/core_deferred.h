@@ -9,7 +9,7 @@
 namespace engine {
 
 class DispatchGuard {
-  public:
+public:
     DispatchGuard();
     ~DispatchGuard();
     DispatchGuard(const DispatchGuard&) = delete;

@@ -21,9 +21,15 @@ namespace {
 std::atomic<long> liveNodes{0};
 }
 
-Node::Node(NodeKind kind) : kind_(kind) { liveNodes.fetch_add(1, std::memory_order_relaxed); }
-Node::~Node() { liveNodes.fetch_sub(1, std::memory_order_relaxed); }
-long Node::liveCount() { return liveNodes.load(std::memory_order_relaxed); }
+Node::Node(NodeKind kind) : kind_(kind) {
+    liveNodes.fetch_add(1, std::memory_order_relaxed);
+}
+Node::~Node() {
+    liveNodes.fetch_sub(1, std::memory_order_relaxed);
+}
+long Node::liveCount() {
+    return liveNodes.load(std::memory_order_relaxed);
+}
 
 void Node::removeSelf() {
     if (parent_) {
@@ -309,9 +315,7 @@ struct Fingerprint {
         word(s.size());
         word(std::hash<std::string_view>{}(s));
     }
-    void add(const Color& c) {
-        add(c.r), add(c.g), add(c.b), add(c.a);
-    }
+    void add(const Color& c) { add(c.r), add(c.g), add(c.b), add(c.a); }
 };
 
 void fingerprint(const Node& n, Fingerprint& f) {

@@ -44,7 +44,7 @@ using TouchHandler = std::function<bool(const TouchEvent&)>;
 
 // Base of every displayed object.
 class Node : public std::enable_shared_from_this<Node> {
-  public:
+public:
     explicit Node(NodeKind kind);
     virtual ~Node();
     // How many nodes exist right now, shown or not (the driver's `stats`, the soak's leak check).
@@ -104,11 +104,11 @@ class Node : public std::enable_shared_from_this<Node> {
     // The stage root this node hangs under, or null when detached.
     const Group* root() const;
 
-  protected:
+protected:
     friend class Group;
     virtual void onRemoved();  // ends lifetimes, recursively for groups
 
-  private:
+private:
     NodeKind kind_;
     Group* parent_ = nullptr;
     Lifetime lifetime_;
@@ -116,7 +116,7 @@ class Node : public std::enable_shared_from_this<Node> {
 
 // A node that holds children, drawn in order (the last on top).
 class Group : public Node {
-  public:
+public:
     Group() : Node(NodeKind::Group) {}
     explicit Group(NodeKind kind) : Node(kind) {}
     ~Group() override;
@@ -142,10 +142,10 @@ class Group : public Node {
     double clipWidth = 0;
     double clipHeight = 0;
 
-  protected:
+protected:
     void onRemoved() override;
 
-  private:
+private:
     friend class Node;
     std::vector<NodePtr> children_;
 };
@@ -160,7 +160,7 @@ bool picturesDecodedAhead();
 // A picture: a whole image file or one frame of an atlas, drawn into width x height.
 class ImageSheet;
 class Image : public Node {
-  public:
+public:
     Image() : Node(NodeKind::Image) {}
     std::string file;                         // resource-relative path, for a whole file
     std::shared_ptr<const ImageSheet> sheet;  // for an atlas frame
@@ -169,7 +169,7 @@ class Image : public Node {
 
 // An atlas image file and its description, as loaded by the platform.
 class ImageSheet {
-  public:
+public:
     ImageSheet(std::string file, atlas::Description description)
         : file_(std::move(file)), description_(std::move(description)) {
         pictureWanted(file_);
@@ -178,14 +178,14 @@ class ImageSheet {
     const atlas::Description& description() const { return description_; }
     int frameCount() const { return static_cast<int>(description_.sheet.frames.size()); }
 
-  private:
+private:
     std::string file_;
     atlas::Description description_;
 };
 
 // A plain or rounded rectangle with an optional outline.
 class RectShape : public Node {
-  public:
+public:
     RectShape() : Node(NodeKind::Rect) {}
     Color fill{1, 1, 1, 1};
     bool hasFill = true;
@@ -200,7 +200,7 @@ enum class TextAlign { Left, Center, Right };
 // `wrapWidth` when that is above zero; the box is then exactly wrapWidth wide and the lines are
 // aligned inside it). Measuring works without a window.
 class Text : public Node {
-  public:
+public:
     Text() : Node(NodeKind::Text) {}
 
     void setText(const std::string& t);
@@ -221,7 +221,7 @@ class Text : public Node {
     // Re-measures width and height from the current text, font, size and wrapping.
     void measure();
 
-  private:
+private:
     std::string text_;
     std::string font_;
     double fontSize_ = 12;
@@ -231,7 +231,7 @@ class Text : public Node {
 
 // A polyline in local coordinates; like a group it has no anchor: (x, y) is its origin.
 class Line : public Node {
-  public:
+public:
     Line() : Node(NodeKind::Line) {}
     std::vector<Point> points;
     Color color{1, 1, 1, 1};
@@ -246,7 +246,7 @@ struct TextSize {
     double height = 0;
 };
 class TextMeasurer {
-  public:
+public:
     virtual ~TextMeasurer() = default;
     virtual TextSize measure(const std::string& text, const std::string& font, double fontSize,
                              double wrapWidth) = 0;
@@ -263,13 +263,13 @@ std::vector<std::string> wrapLines(const std::string& text, double wrapWidth,
 // The headless fallback: every character (UTF-8 code point) advances by `advance` x fontSize and
 // a line is `lineHeight` x fontSize high. Deterministic, so layout tests do not depend on fonts.
 class FixedAdvanceMeasurer : public TextMeasurer {
-  public:
+public:
     explicit FixedAdvanceMeasurer(double advance = 0.5, double lineHeight = 1.2)
         : advance_(advance), lineHeight_(lineHeight) {}
     TextSize measure(const std::string& text, const std::string& font, double fontSize,
                      double wrapWidth) override;
 
-  private:
+private:
     double advance_;
     double lineHeight_;
 };

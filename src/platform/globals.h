@@ -13,12 +13,12 @@
 namespace engine {
 
 class ProtectedConstantError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
 class Globals {
-  public:
+public:
     // Registers `name` as a constant. An ordinary global of that name moves into the registry
     // with its value (and `value` is ignored); otherwise `value` is registered. Protecting a
     // constant again with another value counts as an overwrite and throws.
@@ -30,7 +30,7 @@ class Globals {
     bool isProtected(const std::string& name) const;
     void clear();
 
-  private:
+private:
     std::map<std::string, double> ordinary_;
     std::map<std::string, double> protected_;
 };

@@ -37,7 +37,8 @@ bool ImageDecoder::fullyOpaque(SDL_Surface* picture) {
     bool opaque = true;
     if (SDL_LockSurface(argb) == 0) {
         for (int y = 0; y < argb->h && opaque; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+            const auto* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
             for (int x = 0; x < argb->w; ++x)
                 if ((row[x] >> 24) != 0xFF) {
                     opaque = false;
@@ -68,7 +69,8 @@ ImageDecoder::Decoded ImageDecoder::decodeFile(const std::string& path) {
     // and the opacity scan below needs no copy of its own. A colour key becomes transparency.
     // A picture without alpha (a JPEG) is opaque without looking.
     const bool keyed = SDL_HasColorKey(d.surface);
-    const bool mayShowThrough = SDL_ISPIXELFORMAT_ALPHA(d.surface->format->format) || d.surface->format->palette;
+    const bool mayShowThrough =
+        SDL_ISPIXELFORMAT_ALPHA(d.surface->format->format) || d.surface->format->palette;
     if (d.surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
         if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(d.surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
             SDL_FreeSurface(d.surface);
@@ -108,8 +110,10 @@ void ImageDecoder::requestFirst(const std::vector<std::string>& paths) {
             ++stats_.movedAhead;
         }
     }
-    if (added > 1) wake_.notify_all();
-    else if (added == 1) wake_.notify_one();
+    if (added > 1)
+        wake_.notify_all();
+    else if (added == 1)
+        wake_.notify_one();
 }
 
 bool ImageDecoder::requested(const std::string& path) const {

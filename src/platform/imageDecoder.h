@@ -28,10 +28,10 @@ public:
     };
     // How each picture taken so far was come by.
     struct Stats {
-        std::uint64_t ready = 0;     // decoded on a worker before it was needed
-        std::uint64_t waited = 0;    // being decoded when needed: waited for, that one alone
-        std::uint64_t onTheSpot = 0; // not asked for (or still queued): decoded by the caller
-        std::uint64_t movedAhead = 0; // put at the front of the queue by requestFirst
+        std::uint64_t ready = 0;       // decoded on a worker before it was needed
+        std::uint64_t waited = 0;      // being decoded when needed: waited for, that one alone
+        std::uint64_t onTheSpot = 0;   // not asked for (or still queued): decoded by the caller
+        std::uint64_t movedAhead = 0;  // put at the front of the queue by requestFirst
     };
 
     explicit ImageDecoder(int workers);

@@ -16,7 +16,7 @@ namespace engine {
 // by a node inside a scroll view is handed over to the view once it moves beyond the view's
 // threshold. Nodes must be owned by shared pointers (the factories do that).
 class TouchRouter {
-  public:
+public:
     explicit TouchRouter(Group& root);
     // A raw touch in content coordinates (phase, finger id, position, app time).
     void dispatch(TouchPhase phase, int id, Point pos, double time);
@@ -31,7 +31,7 @@ class TouchRouter {
     // Forgets every finger without telling anyone.
     void reset();
 
-  private:
+private:
     void cancelFinger(int id, double time);  // "cancelled" to its focus, then forgotten
 
     struct Impl;
@@ -56,7 +56,7 @@ struct ScrollViewOptions {
 };
 
 class ScrollView : public Group {
-  public:
+public:
     explicit ScrollView(const ScrollViewOptions& o);
     Group& content() { return *content_; }
     GroupPtr contentPtr() const { return content_; }
@@ -78,7 +78,7 @@ class ScrollView : public Group {
     // finger drags it.
     void scrollByWheel(double notches);
 
-  private:
+private:
     bool handleTouch(const TouchEvent& e);
     void beginDrag(const TouchEvent& e);
     void settle(double endTime);

@@ -158,14 +158,16 @@ void Renderer::uploadDecoded() {
 
 namespace {
 // The picture files of the nodes a frame of `node` draws, in drawing order, each once.
-void collectDrawnPictures(const Node& node, std::vector<std::string>& out, std::unordered_set<std::string>& seen) {
+void collectDrawnPictures(const Node& node, std::vector<std::string>& out,
+                          std::unordered_set<std::string>& seen) {
     if (!node.visible || node.alpha <= 0) return;
     if (node.kind() == NodeKind::Image) {
         const auto& image = static_cast<const Image&>(node);
         const std::string& file = image.sheet ? image.sheet->file() : image.file;
         if (!file.empty() && seen.insert(file).second) out.push_back(file);
     } else if (node.kind() == NodeKind::Group || node.kind() == NodeKind::ScrollView) {
-        for (const auto& child : static_cast<const Group&>(node).children()) collectDrawnPictures(*child, out, seen);
+        for (const auto& child : static_cast<const Group&>(node).children())
+            collectDrawnPictures(*child, out, seen);
     }
 }
 }  // namespace
@@ -264,7 +266,8 @@ void Renderer::keepWithinBudget(const Group& root) {
     collectPictures(root, used);
     std::vector<std::pair<std::uint64_t, std::string>> candidates;
     for (const auto& [file, entry] : images_)
-        if (entry.texture && !used.count(file) && entry.lastDrawn != frame_) candidates.emplace_back(entry.lastDrawn, file);
+        if (entry.texture && !used.count(file) && entry.lastDrawn != frame_)
+            candidates.emplace_back(entry.lastDrawn, file);
     std::sort(candidates.begin(), candidates.end());
     for (const auto& [when, file] : candidates) {
         if (imageBytes_ <= imageBudget_) break;
@@ -329,8 +332,8 @@ namespace {
 bool uprightRectangle(const std::vector<SDL_Vertex>& v) {
     if (v.size() != 6) return false;
     auto same = [](const SDL_Vertex& a, const SDL_Vertex& b) {
-        return a.position.x == b.position.x && a.position.y == b.position.y && a.tex_coord.x == b.tex_coord.x &&
-               a.tex_coord.y == b.tex_coord.y;
+        return a.position.x == b.position.x && a.position.y == b.position.y &&
+               a.tex_coord.x == b.tex_coord.x && a.tex_coord.y == b.tex_coord.y;
     };
     auto sameColor = [](const SDL_Color& a, const SDL_Color& b) {
         return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
@@ -338,11 +341,12 @@ bool uprightRectangle(const std::vector<SDL_Vertex>& v) {
     const SDL_Vertex &tl = v[0], &tr = v[1], &br = v[2], &bl = v[5];
     for (const auto& x : v)
         if (!sameColor(x.color, tl.color)) return false;
-    return same(v[3], tl) && same(v[4], br) && tl.position.y == tr.position.y && tr.position.x == br.position.x &&
-           br.position.y == bl.position.y && bl.position.x == tl.position.x && tl.position.x < tr.position.x &&
-           tl.position.y < bl.position.y && tl.tex_coord.y == tr.tex_coord.y && tr.tex_coord.x == br.tex_coord.x &&
-           br.tex_coord.y == bl.tex_coord.y && bl.tex_coord.x == tl.tex_coord.x && tl.tex_coord.x < tr.tex_coord.x &&
-           tl.tex_coord.y < bl.tex_coord.y;
+    return same(v[3], tl) && same(v[4], br) && tl.position.y == tr.position.y &&
+           tr.position.x == br.position.x && br.position.y == bl.position.y &&
+           bl.position.x == tl.position.x && tl.position.x < tr.position.x && tl.position.y < bl.position.y &&
+           tl.tex_coord.y == tr.tex_coord.y && tr.tex_coord.x == br.tex_coord.x &&
+           br.tex_coord.y == bl.tex_coord.y && bl.tex_coord.x == tl.tex_coord.x &&
+           tl.tex_coord.x < tr.tex_coord.x && tl.tex_coord.y < bl.tex_coord.y;
 }
 }  // namespace
 
@@ -353,7 +357,8 @@ void Renderer::drawTriangles(SDL_Texture* texture, const std::vector<SDL_Vertex>
         for (size_t k = 0; k < 3; ++k) {
             const auto& p = vertices[t + k].position;
             const auto& q = vertices[t + (k + 1) % 3].position;
-            if ((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) > kLongestEdge * kLongestEdge) anyLong = true;
+            if ((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) > kLongestEdge * kLongestEdge)
+                anyLong = true;
         }
     if (!anyLong || !texture || uprightRectangle(vertices)) {
         geometry(texture, vertices.data(), static_cast<int>(vertices.size()));
@@ -490,7 +495,8 @@ void Renderer::pushQuad(const Affine& t, const Rect& r, float u0, float v0, floa
     cut([w](const SDL_Vertex& v) { return w - v.position.x; });
     cut([](const SDL_Vertex& v) { return v.position.y; });
     cut([h](const SDL_Vertex& v) { return h - v.position.y; });
-    for (size_t i = 2; i < poly.size(); ++i) vertices_.insert(vertices_.end(), {poly[0], poly[i - 1], poly[i]});
+    for (size_t i = 2; i < poly.size(); ++i)
+        vertices_.insert(vertices_.end(), {poly[0], poly[i - 1], poly[i]});
 }
 
 void Renderer::visit(const Node& node, const Affine& parent, double alpha, const Color& tint) {

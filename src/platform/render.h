@@ -179,7 +179,7 @@ private:
     std::shared_ptr<TextEngine> text_;
     double scale_ = 1;
     ImageDecoder decoder_;
-    std::unordered_map<std::string, ImageEntry> images_;  // by the file as nodes name it
+    std::unordered_map<std::string, ImageEntry> images_;           // by the file as nodes name it
     std::unordered_map<std::string, std::string> requestedPaths_;  // file -> path being decoded
     size_t imageBytes_ = 0;
     size_t imageBudget_ = kDefaultImageBudget;

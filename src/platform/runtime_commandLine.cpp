@@ -56,7 +56,8 @@ struct GameOption {
     const char* help;
 };
 constexpr GameOption kGameOptions[] = {
-    {"level", "  --level PACK,LEVEL     open that pack level after the start (\"continue\": the one in play)\n"},
+    {"level",
+     "  --level PACK,LEVEL     open that pack level after the start (\"continue\": the one in play)\n"},
     {"ads", "  --ads off              the house adverts never load\n"},
 };
 }  // namespace
@@ -67,22 +68,24 @@ bool safeAreaFits(const SafeArea& insets, int pixelWidth, int pixelHeight) {
 }
 
 std::string commandLineHelp() {
-    std::string help = "usage: zorvel [options]\n"
-           "  --screen WxH           window size in pixels (default: a phone shape that fits the desktop)\n"
-           "  --safe-area T,B[,L,R]  simulated safe-area insets in pixels\n"
-           "  --platform NAME        pose as \"android\", \"ios\" or another platform\n"
-           "  --environment NAME     \"device\" (default) or \"simulator\"\n"
-           "  --version-code N       the Android version code to report\n"
-           "  --data-dir DIR         the player's data directory\n"
-           "  --resources DIR        the asset tree\n"
-           "  --seed N               seed of the random source\n"
-           "  --clock SECONDS        pin the wall clock (seconds since 1970) from the start\n"
-           "  --headless --script F  run the script F without a window and without sound (- reads stdin)\n"
-           "  --help                 this text\n";
+    std::string help =
+        "usage: zorvel [options]\n"
+        "  --screen WxH           window size in pixels (default: a phone shape that fits the desktop)\n"
+        "  --safe-area T,B[,L,R]  simulated safe-area insets in pixels\n"
+        "  --platform NAME        pose as \"android\", \"ios\" or another platform\n"
+        "  --environment NAME     \"device\" (default) or \"simulator\"\n"
+        "  --version-code N       the Android version code to report\n"
+        "  --data-dir DIR         the player's data directory\n"
+        "  --resources DIR        the asset tree\n"
+        "  --seed N               seed of the random source\n"
+        "  --clock SECONDS        pin the wall clock (seconds since 1970) from the start\n"
+        "  --headless --script F  run the script F without a window and without sound (- reads stdin)\n"
+        "  --help                 this text\n";
     for (const GameOption& option : kGameOptions) help += option.help;
-    help += "\nThe player's progress, coins and settings live in $XDG_DATA_HOME/zorvel (~/.local/share/zorvel\n"
-            "when XDG_DATA_HOME is not set); quit the game and delete that directory to start afresh.\n"
-            "The game's own files are found beside the program (assets/) or in ../share/zorvel.\n";
+    help +=
+        "\nThe player's progress, coins and settings live in $XDG_DATA_HOME/zorvel (~/.local/share/zorvel\n"
+        "when XDG_DATA_HOME is not set); quit the game and delete that directory to start afresh.\n"
+        "The game's own files are found beside the program (assets/) or in ../share/zorvel.\n";
     return help;
 }
 
@@ -160,7 +163,8 @@ AppOptions parseCommandLine(const std::vector<std::string>& args) {
             fail("unknown option --" + key);
         }
     }
-    if (o.error.empty() && o.screenWidth > 0 && !safeAreaFits(o.safeAreaPixels, o.screenWidth, o.screenHeight))
+    if (o.error.empty() && o.screenWidth > 0 &&
+        !safeAreaFits(o.safeAreaPixels, o.screenWidth, o.screenHeight))
         o.error = "--safe-area leaves less than half of the " + std::to_string(o.screenWidth) + "x" +
                   std::to_string(o.screenHeight) + " screen clear";
     if (o.error.empty() && !o.script.empty() && !o.headless) o.error = "--script runs only with --headless";

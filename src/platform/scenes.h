@@ -20,7 +20,7 @@ enum class Phase { Will, Did };
 
 // What every scene and overlay answers. The manager owns the scene object and its view group.
 class Scene {
-  public:
+public:
     virtual ~Scene() = default;
     // Builds the scene's display objects into `view` (already on the stage, hidden until shown).
     virtual void create(Group& view, const Params& params) { (void)view, (void)params; }
@@ -31,7 +31,10 @@ class Scene {
     virtual bool backBtnFunc() { return false; }
     // A key typed on a keyboard (SDL's name: "5", "Backspace", "Return"), offered before the key's
     // usual meaning; return true to take it (a keypad that takes digits and Backspace does).
-    virtual bool keyFunc(const std::string& key) { (void)key; return false; }
+    virtual bool keyFunc(const std::string& key) {
+        (void)key;
+        return false;
+    }
     // Enter's action: press the screen's one default button (Continue, OK, Accept) if it has one.
     virtual bool defaultBtnFunc() { return false; }
 
@@ -42,7 +45,7 @@ class Scene {
     // For an overlay: the scene it is shown over.
     Scene* parentScene() const { return parent_; }
 
-  private:
+private:
     friend class SceneManager;
     GroupPtr view_;
     std::string name_;
@@ -69,7 +72,7 @@ struct OverlayOptions {
 };
 
 class SceneManager {
-  public:
+public:
     void registerScene(const std::string& name, SceneFactory factory);
     bool hasScene(const std::string& name) const;
 
@@ -122,7 +125,7 @@ class SceneManager {
     SceneManager();
     ~SceneManager();
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

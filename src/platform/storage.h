@@ -29,7 +29,8 @@ StorageFault faultFromErrno(int err);
 // Writes `bytes` to a fresh file beside `file`, checks every write and the flush, syncs it to
 // disk and renames it over `file`. On any failure the old file stays as it was, the temporary
 // file is removed, `error` (when given) says what went wrong, and the result is false.
-bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string* error = nullptr);
+bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes,
+                         std::string* error = nullptr);
 
 // Flushes a directory's entries (a new, renamed or removed name) to disk.
 bool syncDirectory(const std::filesystem::path& dir);

@@ -17,7 +17,7 @@ class Node;
 // cancelled without calling their callbacks. Every node and scene has one; components keep one
 // as a member so nothing they started can call back into a deleted object.
 class Lifetime {
-  public:
+public:
     Lifetime();
     ~Lifetime();
     Lifetime(const Lifetime&) = delete;
@@ -26,7 +26,7 @@ class Lifetime {
     void end();  // cancels everything bound so far; the token can be bound to again afterwards
     std::weak_ptr<void> token() const { return token_; }
 
-  private:
+private:
     std::shared_ptr<int> token_;
 };
 
@@ -75,7 +75,7 @@ struct TimerSpec {
 };
 
 class Timeline {
-  public:
+public:
     double now() const { return now_; }  // ms since the app started
     // Moves the clock forward, firing timers and stepping tweens in time order.
     void advance(double ms);
@@ -122,7 +122,7 @@ class Timeline {
     // Back to time 0 with nothing scheduled.
     void resetForTests();
 
-  private:
+private:
     struct Impl;
     TweenId addTween(const std::shared_ptr<Node>& target, TweenSpec spec, bool fromMode);
     std::unique_ptr<Impl> impl_;

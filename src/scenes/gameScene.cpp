@@ -57,8 +57,9 @@ void gameScene::create(engine::Group& view, const engine::Params& params) {
     // it is reported and left instead of shown.
     unplayable_ = !hasPlayableWords(words.words);
     if (unplayable_) {
-        const std::string which = standart ? "pack " + std::to_string(pack) + ", level " + std::to_string(level)
-                                           : "daily theme " + std::to_string(themeId);
+        const std::string which = standart
+                                      ? "pack " + std::to_string(pack) + ", level " + std::to_string(level)
+                                      : "daily theme " + std::to_string(themeId);
         std::fprintf(stderr, "zorvel: %s has no word to play; leaving it\n", which.c_str());
         return;
     }

@@ -6,6 +6,7 @@
 #include "platform/render.h"
 #include "platform/system.h"
 #include "platform/timeline.h"
+#include "scenes/mainScene.h"
 #include "scripts/ads/ads.h"
 #include "scripts/analyticsEvents.h"
 #include "scripts/db.h"
@@ -13,7 +14,6 @@
 #include "scripts/gameNetwork.h"
 #include "scripts/gv.h"
 #include "scripts/translations.h"
-#include "scenes/mainScene.h"
 
 namespace zorvel {
 

@@ -12,12 +12,12 @@
 namespace zorvel {
 
 class Launch : public engine::Scene {
-  public:
+public:
     void create(engine::Group& view, const engine::Params& params) override;
     void show(engine::Phase phase, const engine::Params& params) override;
     // No back action: the back key does nothing while the game starts.
 
-  private:
+private:
     void goToMainMenu();
 };
 

@@ -12,8 +12,8 @@
 #include "scripts/db.h"
 #include "scripts/f.h"
 #include "scripts/gv.h"
-#include "scripts/translations.h"
 #include "scripts/previousScene.h"
+#include "scripts/translations.h"
 
 namespace zorvel {
 
@@ -81,13 +81,13 @@ void levelEnd::create(engine::Group& view, const engine::Params& params) {
 
     // Cream on the light rays needs a dark edge to be read.
     auto phrase = engine::newEmbossedText(&view, {.text = db().readRandomPhrase(),
-                                          .x = values.HW,
-                                          .y = y1,
-                                          .width = bandW - 2 * values.sideStep,
-                                          .font = values.neSkif,
-                                          .fontSize = 0.07 * (bandW + h1),
-                                          .align = engine::TextAlign::Center,
-                                          .color = colConv(colors().textColor)});
+                                                  .x = values.HW,
+                                                  .y = y1,
+                                                  .width = bandW - 2 * values.sideStep,
+                                                  .font = values.neSkif,
+                                                  .fontSize = 0.07 * (bandW + h1),
+                                                  .align = engine::TextAlign::Center,
+                                                  .color = colConv(colors().textColor)});
     const engine::Color edge = colConv(colors().borderShadow);
     phrase->shadow = edge;
     phrase->highlight = edge;

@@ -13,14 +13,14 @@
 #include "scripts/game/wheelOfFortune.h"
 #include "scripts/gameNetwork.h"
 #include "scripts/gv.h"
-#include "scripts/translations.h"
 #include "scripts/previousScene.h"
+#include "scripts/translations.h"
 
 namespace zorvel {
 
 namespace {
 constexpr double kHiddenScale = 0.1;
-constexpr double kClampedHeight = 0.25;   // of the width, for a button narrowed to the screen
+constexpr double kClampedHeight = 0.25;          // of the width, for a button narrowed to the screen
 constexpr double kMascotAspect = 900.0 / 800.0;  // height over width of "images/zorvel.png"
 constexpr int kClockParts = 6;
 constexpr engine::Easing kElastic = engine::Easing::OutElastic;
@@ -115,8 +115,8 @@ void levelEndThemes::create(engine::Group& view, const engine::Params&) {
 void levelEndThemes::grow(const std::shared_ptr<engine::Node>& node, double time, engine::Easing easing,
                           double full) {
     node->visible = true;
-    engine::timeline().to(node,
-                          {.time = time, .xScale = full, .yScale = full, .easing = easing, .owner = &lifetime_});
+    engine::timeline().to(
+        node, {.time = time, .xScale = full, .yScale = full, .easing = easing, .owner = &lifetime_});
 }
 
 void levelEndThemes::show(engine::Phase phase, const engine::Params&) {
@@ -189,7 +189,8 @@ void levelEndThemes::show(engine::Phase phase, const engine::Params&) {
             }
         },
         &lifetime_);
-    tl.after(5000, [] { daudio().play(daudio().applause); }, &lifetime_);
+    tl.after(
+        5000, [] { daudio().play(daudio().applause); }, &lifetime_);
 }
 
 // The clock vanishes into six pieces that fly off to the screen's far corners, spinning.
@@ -203,7 +204,8 @@ void levelEndThemes::burstClock() {
     for (int i = 1; i <= kClockParts; ++i) {
         const std::string name = "clock_part" + std::to_string(i);
         const auto size = info ? f().getSpriteWH(*info, name) : SpriteSize{};
-        auto part = newSprite(&view(), values.themesSprSheet, name, size.width * scale, size.height * scale, info);
+        auto part =
+            newSprite(&view(), values.themesSprSheet, name, size.width * scale, size.height * scale, info);
         part->name = name;
         part->x = clock_->x;
         part->y = clock_->y;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/system.h"
+#include "scenes/selectPack.h"
 #include "scripts/ads/ads.h"
 #include "scripts/anim.h"
 #include "scripts/atlases.h"
@@ -16,9 +17,8 @@
 #include "scripts/gameNetwork.h"
 #include "scripts/gv.h"
 #include "scripts/oneFrameButton.h"
-#include "scripts/translations.h"
 #include "scripts/previousScene.h"
-#include "scenes/selectPack.h"
+#include "scripts/translations.h"
 
 namespace zorvel {
 
@@ -169,9 +169,11 @@ void mainScene::buildShelf(engine::Group& view) {
         shelf_->insert(g);
     };
 
-    achBtn_ = newMenuButton("achBtn", "achievements", items[0].w, items[0].h, [this] { onGameServicesButton(true); });
+    achBtn_ = newMenuButton("achBtn", "achievements", items[0].w, items[0].h,
+                            [this] { onGameServicesButton(true); });
     place(achBtn_->getImgGroup(), 0);
-    leadBtn_ = newMenuButton("leadBtn", "rankings", items[1].w, items[1].h, [this] { onGameServicesButton(false); });
+    leadBtn_ =
+        newMenuButton("leadBtn", "rankings", items[1].w, items[1].h, [this] { onGameServicesButton(false); });
     place(leadBtn_->getImgGroup(), 1);
     vkBtn_ = newMenuButton("vkBtn", "vk", items[2].w, items[2].h, [this] { onCommunityButton("VK-Group"); });
     place(vkBtn_->getImgGroup(), 2);
@@ -184,7 +186,8 @@ void mainScene::buildShelf(engine::Group& view) {
     radio_ = engine::newGroup();
     radio_->name = "radio";
     const double rw = items[4].w, rh = items[4].h;
-    newSprite(radio_.get(), values.menuSpritesSprSheet, "radio", rw, rh, values.menuSpriteInfo)->name = "radioPicture";
+    newSprite(radio_.get(), values.menuSpritesSprSheet, "radio", rw, rh, values.menuSpriteInfo)->name =
+        "radioPicture";
     const double sw = 0.215 * rw, sh = menuFrameH("music_idle", sw);
     musicSwitch_ = std::make_unique<switchButton>(
         switchButton::Options{.width = sw,
@@ -234,7 +237,8 @@ void mainScene::buildMascot() {
     engine::newImage(mascot_.get(), "images/mm_zorvel.png", mw, mh)->name = "mascotPicture";
 
     const double ew = 0.175 * mw, eh = f().getSpriteH(*values.gameSpriteInfo, "level_select_eyes", ew);
-    eyes_ = newSprite(mascot_.get(), values.gameSpritesSprSheet, "level_select_eyes", ew, eh, values.gameSpriteInfo);
+    eyes_ = newSprite(mascot_.get(), values.gameSpritesSprSheet, "level_select_eyes", ew, eh,
+                      values.gameSpriteInfo);
     eyes_->name = "eyes";
     eyesX_ = 0;
     eyesY_ = -0.34 * mh;
@@ -284,7 +288,8 @@ void mainScene::buildBottomRow(engine::Group& view) {
     storeGroup_->insert(storeBtn_->getImgGroup());
     // The cart and the balance sit on the lower band of the button's plate.
     const double cw = 0.24 * bw, ch = menuFrameH("cart", cw);
-    auto cart = newSprite(storeGroup_.get(), values.menuSpritesSprSheet, "cart", cw, ch, values.menuSpriteInfo);
+    auto cart =
+        newSprite(storeGroup_.get(), values.menuSpritesSprSheet, "cart", cw, ch, values.menuSpriteInfo);
     cart->name = "cart";
     cart->x = 0.3 * bw;
     cart->y = 0.22 * bh;
@@ -314,16 +319,20 @@ void mainScene::buildClock(engine::Group& view, double centreX, double bottom) {
     clockGroup_->x = centreX;
     clockGroup_->y = bottom - shadowH / 2 - ch / 2;
     bottomRowTop_ = clockGroup_->y - ch / 2;
-    auto shadow = newSprite(clockGroup_.get(), values.themesSprSheet, "clock_shadow", cw, shadowH, values.themesInfo);
+    auto shadow =
+        newSprite(clockGroup_.get(), values.themesSprSheet, "clock_shadow", cw, shadowH, values.themesInfo);
     shadow->y = ch / 2;
-    clockBtn_ = std::make_unique<oneFrameButton>(oneFrameButton::Options{
-        .width = cw,
-        .height = ch,
-        .touchEndedFunc = [this] { onClock(); },
-        .animation = "scaleUp",
-        .frame = oneFrameButton::Frame{.ss = values.themesSprSheet, .info = values.themesInfo, .name = "clock",
-                                       .width = cw, .height = ch},
-        .name = values.dailyPuzzleName});
+    clockBtn_ = std::make_unique<oneFrameButton>(
+        oneFrameButton::Options{.width = cw,
+                                .height = ch,
+                                .touchEndedFunc = [this] { onClock(); },
+                                .animation = "scaleUp",
+                                .frame = oneFrameButton::Frame{.ss = values.themesSprSheet,
+                                                               .info = values.themesInfo,
+                                                               .name = "clock",
+                                                               .width = cw,
+                                                               .height = ch},
+                                .name = values.dailyPuzzleName});
     clockBtn_->getImgGroup()->name = values.dailyPuzzleName;
     clockGroup_->insert(clockBtn_->getImgGroup());
     const double d = cw / 2;
@@ -380,8 +389,10 @@ void mainScene::show(engine::Phase phase, const engine::Params&) {
     if (allLevelsComplete_) showModal("allLevelsComplete");
     enableButtons(true);
     if (checkDailyPuzzleTimer_ == 0 && !dailyPuzzleIsAvailable_)
-        checkDailyPuzzleTimer_ = engine::timeline().timer(
-            {.delay = kCheckPeriod, .count = 0, .onFire = [this](int) { checkDailyPuzzle(); }, .owner = &lifetime()});
+        checkDailyPuzzleTimer_ = engine::timeline().timer({.delay = kCheckPeriod,
+                                                           .count = 0,
+                                                           .onFire = [this](int) { checkDailyPuzzle(); },
+                                                           .owner = &lifetime()});
     decoder_.decode(selectPack::picturesOfPackSelection());
 }
 
@@ -490,16 +501,19 @@ void mainScene::ringOnce() {
     const auto clock = clockGroup_;
     const engine::Lifetime* owner = &lifetime();
     auto turn = [clock, owner](double to, std::function<void()> next) {
-        engine::timeline().to(clock, {.time = 100, .rotation = to, .onComplete = std::move(next), .owner = owner});
+        engine::timeline().to(clock,
+                              {.time = 100, .rotation = to, .onComplete = std::move(next), .owner = owner});
     };
     turn(5, [turn] { turn(0, [turn] { turn(-5, [turn] { turn(0, {}); }); }); });
     engine::timeline().to(clock, {.time = 200,
-                 .xScale = 1.1,
-                 .yScale = 1.1,
-                 .onComplete = [clock, owner] {
-                     engine::timeline().to(clock, {.time = 200, .xScale = 1, .yScale = 1, .owner = owner});
-                 },
-                 .owner = owner});
+                                  .xScale = 1.1,
+                                  .yScale = 1.1,
+                                  .onComplete =
+                                      [clock, owner] {
+                                          engine::timeline().to(
+                                              clock, {.time = 200, .xScale = 1, .yScale = 1, .owner = owner});
+                                      },
+                                  .owner = owner});
 }
 
 void mainScene::onClock() {
@@ -509,7 +523,8 @@ void mainScene::onClock() {
         engine::scenes().gotoScene("selectTheme");
         return;
     }
-    showModal("dailyPuzzleDisabled", {{"completedLevels", completedLevels_}, {"dailyPuzzleTime", dailyPuzzleTime_}});
+    showModal("dailyPuzzleDisabled",
+              {{"completedLevels", completedLevels_}, {"dailyPuzzleTime", dailyPuzzleTime_}});
 }
 
 void mainScene::onGameServicesButton(bool achievements) {

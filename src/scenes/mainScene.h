@@ -21,7 +21,7 @@ class oneFrameButton;
 class switchButton;
 
 class mainScene : public engine::Scene {
-  public:
+public:
     mainScene();
     ~mainScene() override;
 
@@ -69,7 +69,7 @@ class mainScene : public engine::Scene {
     // come from. A screen that leads here decodes them ahead.
     static std::vector<std::string> picturesOfMainScene();
 
-  private:
+private:
     void buildBackground(engine::Group& view);
     void buildShelf(engine::Group& view);
     // Built after the bottom row, which it must stay clear of; drawn below it.

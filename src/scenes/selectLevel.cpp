@@ -5,6 +5,7 @@
 
 #include "common/jsonNumber.h"
 #include "platform/system.h"
+#include "scenes/gameScene.h"
 #include "scripts/ads/ads.h"
 #include "scripts/anim.h"
 #include "scripts/backButton.h"
@@ -16,7 +17,6 @@
 #include "scripts/levelCell.h"
 #include "scripts/oneFrameButton.h"
 #include "scripts/previousScene.h"
-#include "scenes/gameScene.h"
 
 namespace zorvel {
 
@@ -98,12 +98,12 @@ void selectLevel::create(engine::Group& view, const engine::Params& params) {
     for (int k = 1; k <= n; ++k) {
         const auto& row = levels[k - 1];
         cells_.push_back(std::make_unique<levelCell>(levelCell::Options{.W = cell_,
-                                                                       .H = cell_,
-                                                                       .pack = pack_,
-                                                                       .level = k,
-                                                                       .open = row.open,
-                                                                       .completed = row.completed,
-                                                                       .name = row.name}));
+                                                                        .H = cell_,
+                                                                        .pack = pack_,
+                                                                        .level = k,
+                                                                        .open = row.open,
+                                                                        .completed = row.completed,
+                                                                        .name = row.name}));
         auto g = cells_.back()->getImgGroup();
         const int r = (k + 1) / 2, c = k % 2 == 1 ? 1 : 2;
         g->x = marginX + values.sideStep + cell_ / 2 + (c - 1) * (values.sideStep + cell_);
@@ -112,11 +112,12 @@ void selectLevel::create(engine::Group& view, const engine::Params& params) {
         grid_->content().insert(g);
     }
 
-    auto up = engine::newImage(&view, "images/up_border.png", values.W, backBottom + 0.05 * (values.W + values.H));
+    auto up =
+        engine::newImage(&view, "images/up_border.png", values.W, backBottom + 0.05 * (values.W + values.H));
     up->anchorX = 0;
     up->anchorY = 0;
-    auto down = engine::newImage(&view, "images/down_border.png", values.W,
-                                 footerH + 0.075 * (values.W + values.H));
+    auto down =
+        engine::newImage(&view, "images/down_border.png", values.W, footerH + 0.075 * (values.W + values.H));
     down->anchorX = 0;
     down->anchorY = 1;
     down->y = values.H;
@@ -225,10 +226,10 @@ void selectLevel::openLevel(const levelCell& cell) {
     // A replay stores nothing; the current level becomes the one to open the grid at next time.
     const bool replay = cell.state() == levelCell::State::Completed;
     if (!replay) db().writeOneValueToSettingsTbl("lastLevelPlayed", k);
-    s.gotoScene("gameScene", {.params = {{"gameType", gv().standartName},
-                                         {"pack", pack_},
-                                         {"level", k},
-                                         {"completed", replay ? 1 : 0}}});
+    s.gotoScene(
+        "gameScene",
+        {.params = {
+             {"gameType", gv().standartName}, {"pack", pack_}, {"level", k}, {"completed", replay ? 1 : 0}}});
 }
 
 void selectLevel::destroy() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/app.h"
+#include "scenes/mainScene.h"
 #include "scripts/ads/ads.h"
 #include "scripts/atlases.h"
 #include "scripts/backButton.h"
@@ -14,9 +15,8 @@
 #include "scripts/levelCell.h"
 #include "scripts/oneFrameButton.h"
 #include "scripts/packSlider/packSlider.h"
-#include "scripts/translations.h"
 #include "scripts/previousScene.h"
-#include "scenes/mainScene.h"
+#include "scripts/translations.h"
 
 namespace zorvel {
 
@@ -245,7 +245,9 @@ bool selectPack::keyFunc(const std::string& keyName) {
     // The arrow keys do what a tap on the shown arrow does, and nothing while an arrow is hidden
     // or the carousel is moving or held.
     if (!enabled_ || !slider_ || slider_->moving() || slider_->dragging()) return false;
-    oneFrameButton* arrow = keyName == "Left" ? leftArrow_.get() : keyName == "Right" ? rightArrow_.get() : nullptr;
+    oneFrameButton* arrow = keyName == "Left"    ? leftArrow_.get()
+                            : keyName == "Right" ? rightArrow_.get()
+                                                 : nullptr;
     if (!arrow || !arrow->getImgGroup()->visible) return false;
     daudio().play(daudio().tap);
     slider_->slide(keyName == "Left" ? "right" : "left");

@@ -11,8 +11,8 @@
 #include "scripts/f.h"
 #include "scripts/game/bg.h"
 #include "scripts/gv.h"
-#include "scripts/translations.h"
 #include "scripts/previousScene.h"
+#include "scripts/translations.h"
 
 namespace zorvel {
 
@@ -47,7 +47,8 @@ std::unique_ptr<lightsGroup> newDailyBackdrop(engine::Group& view) {
     background.getImgGroup()->x = values.W / 2;
     background.getImgGroup()->y = values.H / 2;
     view.insert(background.getImgGroup());
-    auto lights = std::make_unique<lightsGroup>(lightsGroup::Options{.diameter = 1.5 * values.W, .raysCount = 16});
+    auto lights =
+        std::make_unique<lightsGroup>(lightsGroup::Options{.diameter = 1.5 * values.W, .raysCount = 16});
     auto group = lights->getImgGroup();
     group->name = "lights";
     group->x = values.W / 2;
@@ -124,7 +125,8 @@ void selectTheme::create(engine::Group& view, const engine::Params&) {
 
     const auto [w, h] = dailyButtonSize(kClampedHeight);
     const double goY = H - (1.5 * h + 2 * side + values.safeAreaBot);
-    playBtn_ = newDailyButton(view, "playBtn", "DailyPuzzleBtnGo", w, h, [this] { goTapped(); }, -0.1 * w);
+    playBtn_ = newDailyButton(
+        view, "playBtn", "DailyPuzzleBtnGo", w, h, [this] { goTapped(); }, -0.1 * w);
     auto go = playBtn_->getImgGroup();
     go->x = W / 2;
     go->y = goY;

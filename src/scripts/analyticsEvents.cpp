@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <cstdio>
+#include <limits>
 
 #include "platform/sdk/analyticsSdk.h"
 #include "platform/system.h"

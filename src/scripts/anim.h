@@ -11,7 +11,7 @@ namespace zorvel {
 
 // The animations module; loops are told apart by name (pulses) or by kind (movements).
 class Anim {
-  public:
+public:
     struct ScaleUpDownLoopCnt {
         std::shared_ptr<engine::Node> dObj{};
         double xScaleU = 1, yScaleU = 1;

@@ -16,7 +16,7 @@ namespace zorvel {
 // An atlas file that is missing or does not decode; the message names the file. The app's
 // start-up reports it like any other missing asset.
 class AtlasLoadError : public engine::MissingAssetError {
-  public:
+public:
     using engine::MissingAssetError::MissingAssetError;
 };
 

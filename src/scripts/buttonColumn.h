@@ -33,7 +33,7 @@ double fitFontSize(const std::string& text, const std::string& font, double font
 
 // Equal buttons one under the other, `gap` apart; the group is centred on the column.
 class buttonColumn {
-  public:
+public:
     struct Options {
         std::vector<DialogButtonOptions> buttons{};  // width and height come from below
         double width = 0;
@@ -54,7 +54,7 @@ class buttonColumn {
     // The column's full height.
     double height() const { return height_; }
 
-  private:
+private:
     engine::GroupPtr group_;
     std::vector<std::unique_ptr<oneFrameButton>> buttons_;
     double height_ = 0;

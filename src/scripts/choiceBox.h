@@ -14,11 +14,11 @@
 namespace zorvel {
 
 class choiceBox {
-  public:
+public:
     struct Options {
-        double W = 0;           // width of the box
-        std::string picture{};  // frame of the dialog atlas at the top
-        std::string text{};     // already in the player's language
+        double W = 0;                                // width of the box
+        std::string picture{};                       // frame of the dialog atlas at the top
+        std::string text{};                          // already in the player's language
         std::vector<DialogButtonOptions> buttons{};  // top to bottom; sizes come from the box
     };
 
@@ -38,7 +38,7 @@ class choiceBox {
     // Deletes the buttons and removes the group.
     void deleteSelf();
 
-  private:
+private:
     engine::GroupPtr group_;
     std::unique_ptr<dialogFrame> frame_;
     std::shared_ptr<engine::Text> text_;

@@ -15,7 +15,7 @@
 namespace zorvel {
 
 class choiceDialog : public engine::Scene {
-  public:
+public:
     struct Content {
         std::string picture{};
         std::string text{};
@@ -41,7 +41,7 @@ class choiceDialog : public engine::Scene {
     // nothing.
     bool isShown() const;
 
-  private:
+private:
     Build build_;
     Back back_;
     std::unique_ptr<choiceBox> box_;

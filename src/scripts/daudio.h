@@ -20,7 +20,7 @@ struct Sound {
 
 // The sound module.
 class DAudio {
-  public:
+public:
     static constexpr int kMusicChannel = 1;
     static constexpr double kMusicVolume = 0.2;
     static constexpr double kEffectsVolume = 0.6;
@@ -55,7 +55,7 @@ class DAudio {
     // The sound of an id ("tap", "correctWord", "gameMusic2"), or null.
     const Sound* find(const std::string& id) const;
 
-  private:
+private:
     int trackNumber(const Sound& sound) const;  // 1..3, or 0 for an effect
     void onTrackFinished(int track, bool completed);
 

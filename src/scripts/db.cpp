@@ -175,12 +175,14 @@ void Db::openAllDB() {
         // Only a file that SQLite itself calls damaged goes: a full disk, a lock or a failing
         // device says nothing about the data, which then stays where it is.
         conn_.reset();
-        if (!engine::moveDatabaseAside(working)) stop(engine::lastFileFault(), "cannot set a damaged database aside");
+        if (!engine::moveDatabaseAside(working))
+            stop(engine::lastFileFault(), "cannot set a damaged database aside");
         if (!installFreshCopy()) stop(engine::lastFileFault(), "cannot copy the game's database");
         fault = openWorking();
     }
     if (fault != engine::StorageFault::none)
-        stop(fault == engine::StorageFault::corrupt ? engine::StorageFault::io : fault, "cannot use the database");
+        stop(fault == engine::StorageFault::corrupt ? engine::StorageFault::io : fault,
+             "cannot use the database");
     upgradeIfNeeded(*shipped);
 }
 
@@ -363,7 +365,8 @@ std::optional<std::string> Db::getLoadData(int pack, int level) {
 
 bool Db::setLoadData(int pack, int level, const std::string& data) {
     if (!conn_) return false;
-    if (conn_->run("UPDATE level SET loadData = ? WHERE pack = ? AND level = ?", data, pack, level)) return true;
+    if (conn_->run("UPDATE level SET loadData = ? WHERE pack = ? AND level = ?", data, pack, level))
+        return true;
     std::fprintf(stderr, "zorvel: the saved state of pack %d level %d was not stored: %s\n", pack, level,
                  engine::describeFault(conn_->lastFault()));
     return false;
@@ -499,7 +502,8 @@ std::string Db::readRandomPhrase() {
 bool Db::beginTransaction() {
     if (!conn_) return false;
     if (conn_->beginTransaction()) return true;
-    std::fprintf(stderr, "zorvel: a transaction could not begin: %s\n", engine::describeFault(conn_->lastFault()));
+    std::fprintf(stderr, "zorvel: a transaction could not begin: %s\n",
+                 engine::describeFault(conn_->lastFault()));
     return false;
 }
 

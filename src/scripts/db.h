@@ -182,8 +182,9 @@ private:
     // Carries the progress into a fresh copy of the shipped file; `always` carries it even where
     // a very old shipped version would start the player again.
     engine::StorageFault upgrade(std::int64_t oldVersion, std::int64_t newVersion, bool always = false);
-    void carryAndRepair(std::int64_t oldVersion, const Settings& settings, const std::vector<int>& achievements,
-                        const std::vector<PackRow>& packs, const std::vector<LevelRow>& levels,
+    void carryAndRepair(std::int64_t oldVersion, const Settings& settings,
+                        const std::vector<int>& achievements, const std::vector<PackRow>& packs,
+                        const std::vector<LevelRow>& levels,
                         const std::optional<std::vector<ThemeRow>>& themes);
 
     std::unique_ptr<engine::Database> conn_;

@@ -26,7 +26,8 @@ dialogFrame::dialogFrame(const Options& o) : W_(o.W), H_(o.H), group_(engine::ne
         h = o.pictureHeight;
         w = values.dialogSpriteInfo ? f().getSpriteW(*values.dialogSpriteInfo, o.picture, h) : 0;
     }
-    picture_ = newSprite(group_.get(), values.dialogSpritesSprSheet, o.picture, w, h, values.dialogSpriteInfo);
+    picture_ =
+        newSprite(group_.get(), values.dialogSpritesSprSheet, o.picture, w, h, values.dialogSpriteInfo);
     picture_->x = 0;
     picture_->y = -o.H / 2 + 0.3 * borderW() + h / 2;
     picture_->name = "dialogPicture";

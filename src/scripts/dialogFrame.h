@@ -12,7 +12,7 @@
 namespace zorvel {
 
 class dialogFrame {
-  public:
+public:
     struct Options {
         double W = 0;  // outer width
         double H = 0;  // outer height
@@ -42,7 +42,7 @@ class dialogFrame {
     // The picture, or null.
     std::shared_ptr<engine::Image> picture() const { return picture_; }
 
-  private:
+private:
     double W_, H_;
     engine::GroupPtr group_;
     std::unique_ptr<border9Part> border_;

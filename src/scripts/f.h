@@ -40,7 +40,7 @@ inline constexpr int kProbeTimeoutMs = 2000;
 
 // The utilities module.
 class F {
-  public:
+public:
     // Shuffles in place with the game's one random source: for i from the length down to 2, swap
     // element i with a uniformly drawn element j of 1..i.
     template <typename T>
@@ -139,7 +139,7 @@ class F {
     // into flight mode or back on its network (the driver's `network down|up`).
     std::optional<bool> simulatedConnection;
 
-  private:
+private:
     template <typename K, typename C, typename Less>
     static void sortWithCompanions(std::vector<K>& keys, std::vector<C>& companions, Less less) {
         std::vector<size_t> order(keys.size());

@@ -11,7 +11,7 @@
 namespace zorvel {
 
 class gateFrame {
-  public:
+public:
     // The width the gate is laid out at before it is scaled.
     static constexpr double kFrameW = 256;
 
@@ -38,7 +38,7 @@ class gateFrame {
     // be taller, and centres it on the screen. Call once the content is in.
     void fitOnScreen();
 
-  private:
+private:
     engine::GroupPtr group_;
     std::unique_ptr<dialogFrame> frame_;
     double pictureH_ = 0;

@@ -17,7 +17,8 @@ std::string levelCell::thumbnailFile(int pack, int level) {
     return "images/pack" + p + "_cut/img_" + p + "-" + std::to_string(level) + ".jpg";
 }
 
-levelCell::levelCell(Options o) : state_(stateOf(o.open, o.completed)), level_(o.level), group_(engine::newGroup()) {
+levelCell::levelCell(Options o)
+    : state_(stateOf(o.open, o.completed)), level_(o.level), group_(engine::newGroup()) {
     const auto& values = gv();
     const double W = o.W, H = o.H;
     group_->name = "levelCell_" + std::to_string(o.level);
@@ -26,8 +27,8 @@ levelCell::levelCell(Options o) : state_(stateOf(o.open, o.completed)), level_(o
     thumbnail_->name = "levelThumbnail";
     thumbnail_->alpha = state_ == State::Completed ? 1 : 0.5;
 
-    frame_ = newGameFrame(group_.get(), state_ == State::Current ? "level_cell_border_current" : "level_cell_border",
-                          W, H);
+    frame_ = newGameFrame(group_.get(),
+                          state_ == State::Current ? "level_cell_border_current" : "level_cell_border", W, H);
     frame_->name = "levelFrame";
 
     const auto ink = colConv(colors().wordCellSelection);
@@ -53,7 +54,8 @@ levelCell::levelCell(Options o) : state_(stateOf(o.open, o.completed)), level_(o
     title_->name = "levelName";
 
     const double tickW = 0.2 * W;
-    const double tickH = values.gameSpriteInfo ? f().getSpriteH(*values.gameSpriteInfo, "check", tickW) : tickW;
+    const double tickH =
+        values.gameSpriteInfo ? f().getSpriteH(*values.gameSpriteInfo, "check", tickW) : tickW;
     tick_ = newGameFrame(group_.get(), "check", tickW, tickH);
     tick_->name = "levelTick";
     tick_->x = numberX;

@@ -25,11 +25,11 @@ messageDialog::messageDialog(std::string picture, TextFor textFor)
 void messageDialog::create(engine::Group& view, const engine::Params& params) {
     const GameValues& values = gv();
     newDialogVeil(view);
-    message_ = std::make_unique<simpleMessage>(simpleMessage::Options{
-        .W = 0.8 * values.W,
-        .text = textFor_ ? textFor_(params) : std::string(),
-        .picture = picture_,
-        .closeFunction = [this] { backBtnFunc(); }});
+    message_ = std::make_unique<simpleMessage>(
+        simpleMessage::Options{.W = 0.8 * values.W,
+                               .text = textFor_ ? textFor_(params) : std::string(),
+                               .picture = picture_,
+                               .closeFunction = [this] { backBtnFunc(); }});
     auto g = message_->getImgGroup();
     g->x = values.HW;
     g->y = values.HH;

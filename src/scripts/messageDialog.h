@@ -13,7 +13,7 @@
 namespace zorvel {
 
 class messageDialog : public engine::Scene {
-  public:
+public:
     // The message text from the overlay's parameters.
     using TextFor = std::function<std::string(const engine::Params&)>;
     messageDialog(std::string picture, TextFor textFor);
@@ -26,7 +26,7 @@ class messageDialog : public engine::Scene {
 
     simpleMessage* message() const { return message_.get(); }
 
-  private:
+private:
     std::string picture_;
     TextFor textFor_;
     std::unique_ptr<simpleMessage> message_;

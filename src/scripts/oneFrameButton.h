@@ -55,7 +55,7 @@ struct PressFinger {
 // One picture and an optional label that swell while pressed; the release counts only for a press
 // that began on it and stayed inside.
 class oneFrameButton {
-  public:
+public:
     struct Frame {
         std::shared_ptr<const engine::ImageSheet> ss{};
         const atlas::Description* info = nullptr;  // the sheet's own description when null
@@ -112,7 +112,7 @@ class oneFrameButton {
     // The rectangle that takes the touches.
     std::shared_ptr<engine::RectShape> hitRect() const;
 
-  private:
+private:
     struct State;
     std::shared_ptr<State> state_;
 };

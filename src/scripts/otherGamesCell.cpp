@@ -17,12 +17,11 @@ otherGamesCell::otherGamesCell(const Options& o) : k_(o.k), group_(engine::newGr
     icon->name = "promoIcon";
     const std::string title = translations().get("PromoGame" + k);
     const std::string font = values.neSkif;
-    title_ = engine::newText(
-        group_.get(), {.text = title,
-                       .font = font,
-                       .fontSize = o.titleSize,
-                       .align = engine::TextAlign::Center,
-                       .color = colConv(colors().textColor)});
+    title_ = engine::newText(group_.get(), {.text = title,
+                                            .font = font,
+                                            .fontSize = o.titleSize,
+                                            .align = engine::TextAlign::Center,
+                                            .color = colConv(colors().textColor)});
     title_->y = o.size / 2 + 0.05 * o.size + title_->height / 2;
     title_->name = "promoTitle";
 

@@ -10,12 +10,12 @@
 namespace zorvel {
 
 class otherGamesCell {
-  public:
+public:
     struct Options {
-        int k = 1;           // the promotion entry, 1 to 4
-        double size = 0;     // side of the square icon
-        double titleSize = 0;   // font size of the title
-        std::string name{};  // given to the cell's group, which takes the touches
+        int k = 1;             // the promotion entry, 1 to 4
+        double size = 0;       // side of the square icon
+        double titleSize = 0;  // font size of the title
+        std::string name{};    // given to the cell's group, which takes the touches
     };
 
     // Answers touches from its creation.
@@ -29,7 +29,7 @@ class otherGamesCell {
     std::shared_ptr<engine::Text> title() const { return title_; }
     void deleteSelf();
 
-  private:
+private:
     int k_;
     engine::GroupPtr group_;
     std::shared_ptr<engine::Text> title_;

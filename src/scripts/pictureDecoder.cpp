@@ -22,8 +22,8 @@ void pictureDecoder::decode(std::vector<std::string> files) {
     files_ = std::move(files);
     next_ = 0;
     if (timer_ == 0 && !done())
-        timer_ = engine::timeline().timer({.delay = kFrame, .count = 0, .onFire = [this](int) { step(); },
-                                           .owner = &lifetime_});
+        timer_ = engine::timeline().timer(
+            {.delay = kFrame, .count = 0, .onFire = [this](int) { step(); }, .owner = &lifetime_});
 }
 
 void pictureDecoder::stop() {

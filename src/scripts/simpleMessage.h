@@ -13,11 +13,11 @@
 namespace zorvel {
 
 class simpleMessage {
-  public:
+public:
     struct Options {
-        double W = 0;            // width of the box; it is 1.2 times as high
-        std::string text{};      // already in the player's language
-        std::string picture{};   // frame of the dialog atlas shown at the top
+        double W = 0;                           // width of the box; it is 1.2 times as high
+        std::string text{};                     // already in the player's language
+        std::string picture{};                  // frame of the dialog atlas shown at the top
         std::function<void()> closeFunction{};  // the OK button was released
     };
 
@@ -34,7 +34,7 @@ class simpleMessage {
     // Disables and deletes the button and removes the group.
     void deleteSelf();
 
-  private:
+private:
     engine::GroupPtr group_;
     std::unique_ptr<dialogFrame> frame_;
     std::shared_ptr<engine::Text> text_;

@@ -11,7 +11,7 @@
 namespace zorvel {
 
 class textLink {
-  public:
+public:
     struct Options {
         std::string text{};
         std::string name{};  // given to the text node, which takes the touches
@@ -34,7 +34,7 @@ class textLink {
     std::shared_ptr<engine::Text> text() const { return text_; }
     std::shared_ptr<engine::Line> underline() const { return line_; }
 
-  private:
+private:
     engine::GroupPtr group_;
     std::shared_ptr<engine::Text> text_;
     std::shared_ptr<engine::Line> line_;

@@ -9,7 +9,7 @@ namespace zorvel {
 
 // One key's texts by language code ("en", "ru").
 class TextEntry {
-  public:
+public:
     // The text in `lng`, or the empty text when the entry has none.
     const std::string& operator[](const std::string& lng) const;
     std::map<std::string, std::string> byLanguage;
@@ -17,7 +17,7 @@ class TextEntry {
 
 // The table, read from the asset tree on first use.
 class Translations {
-  public:
+public:
     // The entry of `key`; an unknown key gives an entry without texts.
     const TextEntry& operator[](const std::string& key) const;
     // Entry [key][`G_LNG`] unless another language is asked for.
@@ -29,7 +29,7 @@ class Translations {
     // are not texts are left out. Returns false, keeping nothing, for text that is not such a map.
     bool loadJson(const std::string& text);
 
-  private:
+private:
     std::map<std::string, TextEntry> entries_;
 };
 

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <map>
 
+#include "../support/soundFiles.h"
 #include "content/art/sounds.h"
 #include "content/common/contentCommon.h"
-#include "../support/soundFiles.h"
 
 namespace {
 

@@ -121,7 +121,8 @@ TEST(LevelLayout, SizesOutOfClassAreNamed) {
     content::ContentSet set = lexicon();
     content::LevelLayout layout;
     layout.complete = true;
-    layout.things = {{"кольцо", "ring", 0, 0, 300}, {"гора", "square", 400, 0, 200}, {"груша", "square", 0, 400, 150}};
+    layout.things = {
+        {"кольцо", "ring", 0, 0, 300}, {"гора", "square", 400, 0, 200}, {"груша", "square", 0, 400, 150}};
     std::vector<std::string> faults = content::sizesOutOfClass(set, layout);
     ASSERT_EQ(faults.size(), 2u);
     EXPECT_EQ(faults[0], "'кольцо' (tiny) is drawn as big as or bigger than 'гора' (large)");

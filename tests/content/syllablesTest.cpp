@@ -14,22 +14,28 @@ std::string split(const std::string& word) {
 
 TEST(Syllables, SchoolSplit) {
     const std::pair<const char*, const char*> cases[] = {
-        {"корова", "ко*ро*ва"},                      // open syllables
-        {"кошка", "ко*шка"},                         // noisy consonants go forward
-        {"арбуз", "ар*буз"},                         // a sonorant before a noisy consonant stays behind
-        {"персик", "пер*сик"},   {"манго", "ман*го"},
-        {"ванна", "ван*на"},                         // a doubled consonant is shared out
-        {"облако", "о*бла*ко"},                      // a sonorant after a noisy one goes forward
-        {"чайник", "чай*ник"},                       // й stays behind
-        {"коньки", "конь*ки"},                       // ь stays behind
-        {"подъезд", "по*дъезд"},                     // ... but goes forward with its consonant before a vowel
-        {"семья", "се*мья"},     {"свинья", "сви*нья"}, {"платье", "пла*тье"}, {"бильярд", "би*льярд"},
-        {"компьютер", "ком*пью*тер"}, {"обезьяна", "о*бе*зья*на"},
-        {"солнце", "солн*це"},                       // sonorants side by side stay behind before a noisy one
-        {"ёлка", "ёл*ка"},                           // ё is a vowel
-        {"радио", "ра*ди*о"},                        // vowels side by side
-        {"кот", "кот"},                              // one syllable: one tile
-        {"бобр", "бобр"},        {"майка", "май*ка"},
+        {"корова", "ко*ро*ва"},  // open syllables
+        {"кошка", "ко*шка"},     // noisy consonants go forward
+        {"арбуз", "ар*буз"},     // a sonorant before a noisy consonant stays behind
+        {"персик", "пер*сик"},
+        {"манго", "ман*го"},
+        {"ванна", "ван*на"},      // a doubled consonant is shared out
+        {"облако", "о*бла*ко"},   // a sonorant after a noisy one goes forward
+        {"чайник", "чай*ник"},    // й stays behind
+        {"коньки", "конь*ки"},    // ь stays behind
+        {"подъезд", "по*дъезд"},  // ... but goes forward with its consonant before a vowel
+        {"семья", "се*мья"},
+        {"свинья", "сви*нья"},
+        {"платье", "пла*тье"},
+        {"бильярд", "би*льярд"},
+        {"компьютер", "ком*пью*тер"},
+        {"обезьяна", "о*бе*зья*на"},
+        {"солнце", "солн*це"},  // sonorants side by side stay behind before a noisy one
+        {"ёлка", "ёл*ка"},      // ё is a vowel
+        {"радио", "ра*ди*о"},   // vowels side by side
+        {"кот", "кот"},         // one syllable: one tile
+        {"бобр", "бобр"},
+        {"майка", "май*ка"},
     };
     for (const auto& [word, expected] : cases) EXPECT_EQ(split(word), expected) << word;
 }

@@ -97,7 +97,8 @@ std::vector<int> DailyTest::tilesSpelling(const std::string& word) {
         if (at == word.size()) return true;
         for (size_t k = 0; k < cells.size(); ++k) {
             const auto& text = cells[k]->getSlog();
-            if (taken[k] || cells[k]->getIsGuess() || text.empty() || word.compare(at, text.size(), text) != 0)
+            if (taken[k] || cells[k]->getIsGuess() || text.empty() ||
+                word.compare(at, text.size(), text) != 0)
                 continue;
             taken[k] = true;
             chosen.push_back(static_cast<int>(k) + 1);

@@ -97,8 +97,7 @@ TEST_F(DailyTest, WheelScreenShowsItsPiecesAndTheHaltedThemeInThePrompt) {
     ASSERT_TRUE(wheel->wheel()->halted());
     const double a = wheel->wheel()->drumAngle();
     EXPECT_TRUE(a < 10 || a > 350) << a;
-    EXPECT_EQ(wheel->prompt()->text(),
-              zorvel::translations().get("Theme") + "\n" + wheel->theme().name);
+    EXPECT_EQ(wheel->prompt()->text(), zorvel::translations().get("Theme") + "\n" + wheel->theme().name);
     advance(1100);
     EXPECT_EQ(currentName(), "selectTheme") << "1200 ms pass before the game starts";
     advance(200);

@@ -23,7 +23,9 @@ protected:
         dir_ = std::filesystem::path(DAILY_SCREEN_DIR);
         std::filesystem::create_directories(dir_);
     }
-    void shoot(const std::string& what) { testsupport::writeScreenshot(dir_, what, GetParam().first, GetParam().second); }
+    void shoot(const std::string& what) {
+        testsupport::writeScreenshot(dir_, what, GetParam().first, GetParam().second);
+    }
     Box box(const std::string& name) {
         auto* node = engine::findByName(engine::stage(), name);
         if (!node) ADD_FAILURE() << "no node " << name;

@@ -58,7 +58,8 @@ protected:
             if (image.sheet && atlases) out.insert(image.sheet->file());
             if (!image.sheet && !image.file.empty()) out.insert(image.file);
         } else if (node.kind() == engine::NodeKind::Group || node.kind() == engine::NodeKind::ScrollView) {
-            for (const auto& child : static_cast<const engine::Group&>(node).children()) collect(*child, atlases, out);
+            for (const auto& child : static_cast<const engine::Group&>(node).children())
+                collect(*child, atlases, out);
         }
     }
     static std::set<std::string> asSet(const std::vector<std::string>& v) { return {v.begin(), v.end()}; }
@@ -75,7 +76,8 @@ TEST_F(DecodeAhead, TheLaunchDecodesTheMainMenuWhileItShows) {
 // A window's launch waits, with its picture showing, until the menu's pictures are decoded, so the
 // menu's first frame does not stall on them.
 TEST_F(DecodeAhead, AWindowsLaunchOpensTheMainMenuOnceItsPicturesAreDecoded) {
-    engine::setPictureWantedHook([](const std::string& file) { engine::app().renderer()->requestImage(file); });
+    engine::setPictureWantedHook(
+        [](const std::string& file) { engine::app().renderer()->requestImage(file); });
     run("goto launch");
     for (int i = 0; i < 400 && engine::scenes().getSceneName("current") != "mainScene"; ++i) {
         // The decoders work in real time, the clock here only when told.
@@ -109,8 +111,8 @@ TEST_F(DecodeAhead, TheMainMenuDecodesPackSelectionAndPackSelectionTheWayBack) {
 TEST_F(DecodeAhead, LevelSelectionDecodesTheLevelToGoOnWith) {
     // Levels 1 to 3 completed, 4 open: the fourth is the one to go on with.
     for (int level = 1; level <= 4; ++level) zorvel::db().openLevel(1, level);
-    for (int level = 1; level <= 3; ++level) sql("UPDATE level SET completed = 1 WHERE pack = 1 AND level = " +
-                                                 std::to_string(level));
+    for (int level = 1; level <= 3; ++level)
+        sql("UPDATE level SET completed = 1 WHERE pack = 1 AND level = " + std::to_string(level));
     run("goto selectLevel {\"pack\":1}");
     advance(1000);
     auto* s = dynamic_cast<zorvel::selectLevel*>(engine::scenes().findScene("selectLevel"));

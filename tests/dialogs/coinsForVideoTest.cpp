@@ -40,7 +40,8 @@ TEST_F(CoinsForVideo, AWatchedVideoCreditsFiftyOnceAndTheGameShowsTheNewBalance)
     // The video is used up: only the balance can make the hint button full strength now.
     fakeAds->videoLoaded = false;
     // An SDK that reports the end and the close twice over.
-    for (const char* phase : {"playbackEnded", "playbackEnded", "closed", "closed", "playbackEnded"}) send(phase);
+    for (const char* phase : {"playbackEnded", "playbackEnded", "closed", "closed", "playbackEnded"})
+        send(phase);
     advance(20);
     EXPECT_EQ(setting("coins"), 57);
     EXPECT_EQ(changeValues(), 1);
@@ -142,8 +143,8 @@ TEST_F(CoinsForVideo, FromTheMainMenuTheMenuShowsTheNewBalanceAndTheMessage) {
     EXPECT_EQ(changeValues(), 1);
     EXPECT_EQ(menu->balanceText()->text(), "57");
     EXPECT_EQ(overlayName(), "addCoins");
-    EXPECT_EQ(textOf("messageText"), zorvel::translations().get("AddCoins-1") + "50" +
-                                         zorvel::translations().get("AddCoins-2"));
+    EXPECT_EQ(textOf("messageText"),
+              zorvel::translations().get("AddCoins-1") + "50" + zorvel::translations().get("AddCoins-2"));
     run("back");
     EXPECT_EQ(overlayName(), "");
     EXPECT_EQ(currentName(), "mainScene");

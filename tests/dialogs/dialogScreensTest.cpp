@@ -20,7 +20,9 @@ protected:
         dir_ = std::filesystem::path(DIALOG_SCREEN_DIR);
         std::filesystem::create_directories(dir_);
     }
-    void shoot(const std::string& what) { testsupport::writeScreenshot(dir_, what, GetParam().first, GetParam().second); }
+    void shoot(const std::string& what) {
+        testsupport::writeScreenshot(dir_, what, GetParam().first, GetParam().second);
+    }
     // Every shown node of the overlay lies on the screen.
     void checkOnScreen() {
         auto* view = overlayView();
@@ -100,7 +102,8 @@ TEST_P(GateScreens, OverTheLaunchPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GateScreens,
-                         ::testing::Values(std::pair{1080, 1920}, std::pair{720, 1280}, std::pair{1536, 2048}));
+                         ::testing::Values(std::pair{1080, 1920}, std::pair{720, 1280},
+                                           std::pair{1536, 2048}));
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DialogScreens,
                          ::testing::Values(std::pair{1080, 1920}, std::pair{720, 1280}));

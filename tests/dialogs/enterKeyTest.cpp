@@ -28,7 +28,9 @@ protected:
         zorvel::resetDaudio();
         engine::setAudio(engine::makeSilentAudio());
     }
-    static bool pressEnter() { return engine::app().deliverKey({"Return", engine::KeyPhase::Down, "Return"}); }
+    static bool pressEnter() {
+        return engine::app().deliverKey({"Return", engine::KeyPhase::Down, "Return"});
+    }
 
     // Everything an overlay's button may change, as one line to compare.
     std::string outcome() {
@@ -51,9 +53,9 @@ TEST_F(EnterKey, PressesTheDefaultButtonAsATapDoesAndLeavesTheGameBelowAlone) {
     struct Case {
         std::string overlay;
         engine::Params params;
-        std::string button;  // the default button, "" for a dialog that has none
+        std::string button;                       // the default button, "" for a dialog that has none
         std::function<void(EnterKey&)> before{};  // before the overlay opens
-        std::string typed{};                       // keys of the age gate tapped before the press
+        std::string typed{};                      // keys of the age gate tapped before the press
     };
     const std::vector<Case> cases = {
         {"addCoins", {{"addCoins", 50}}, "okBtn"},

@@ -15,8 +15,8 @@
 
 #include "../services/servicesFixture.h"
 #include "platform/app.h"
-#include "platform/render.h"
 #include "platform/database.h"
+#include "platform/render.h"
 #include "platform/system.h"
 #include "scenes/overlay/selectAge.h"
 #include "scenes/registry.h"
@@ -41,7 +41,8 @@ public:
     void create(engine::Group&, const engine::Params& params) override { menuParams() = params; }
     void show(engine::Phase phase, const engine::Params&) override {
         auto& s = engine::scenes();
-        if (phase == engine::Phase::Will && !s.getSceneName("previous").empty()) s.removeScene(s.getSceneName("previous"));
+        if (phase == engine::Phase::Will && !s.getSceneName("previous").empty())
+            s.removeScene(s.getSceneName("previous"));
     }
     static engine::Params& menuParams() {
         static engine::Params p;
@@ -144,9 +145,12 @@ protected:
     }
 
     std::shared_ptr<services_test::FakeAds> fakeAds = std::make_shared<services_test::FakeAds>();
-    std::shared_ptr<services_test::FakeAnalytics> fakeAnalytics = std::make_shared<services_test::FakeAnalytics>();
-    std::shared_ptr<services_test::FakePlayGames> fakePlayGames = std::make_shared<services_test::FakePlayGames>();
-    std::shared_ptr<services_test::FakeGameCenter> fakeGameCenter = std::make_shared<services_test::FakeGameCenter>();
+    std::shared_ptr<services_test::FakeAnalytics> fakeAnalytics =
+        std::make_shared<services_test::FakeAnalytics>();
+    std::shared_ptr<services_test::FakePlayGames> fakePlayGames =
+        std::make_shared<services_test::FakePlayGames>();
+    std::shared_ptr<services_test::FakeGameCenter> fakeGameCenter =
+        std::make_shared<services_test::FakeGameCenter>();
     std::filesystem::path data_;
     bool started_ = false;
 };
@@ -222,9 +226,9 @@ TEST_F(GateTest, TheKeypadTakesTwoDigitsAndOnlyAnAgeAboveZero) {
         int stored;  // 0: still on the gate
     };
     const std::vector<Case> cases = {
-        {"123", "12", 0},  {"123k", "12", 12}, {"05k", "05", 5},  {"0k", "0", 0},
-        {"0ke7k", "7", 7}, {"e", "", 0},       {"ee4", "4", 0},   {"99k", "99", 99},
-        {"00k", "00", 0},  {"k", "", 0},       {"1e2e", "", 0},   {"80e3k", "83", 83},
+        {"123", "12", 0},  {"123k", "12", 12}, {"05k", "05", 5}, {"0k", "0", 0},
+        {"0ke7k", "7", 7}, {"e", "", 0},       {"ee4", "4", 0},  {"99k", "99", 99},
+        {"00k", "00", 0},  {"k", "", 0},       {"1e2e", "", 0},  {"80e3k", "83", 83},
     };
     start();
     run("tapName acceptBtn");

@@ -17,7 +17,9 @@ namespace dialogs_test {
 namespace {
 
 TEST_F(DialogTest, AboutShowsTheVersionsAndTheYearAndMailsSupportWithTheDeviceInTheSubject) {
-    setTexts({{"SupportEMail", "help@zorvel.example"}, {"QuarvitLink", "zorvel.example"}, {"ProductName", "Zorvel"}});
+    setTexts({{"SupportEMail", "help@zorvel.example"},
+              {"QuarvitLink", "zorvel.example"},
+              {"ProductName", "Zorvel"}});
     auto& v = zorvel::gv();
     v.appVersion = "1.32.57";
     v.platform = "android";
@@ -33,7 +35,8 @@ TEST_F(DialogTest, AboutShowsTheVersionsAndTheYearAndMailsSupportWithTheDeviceIn
     EXPECT_EQ(zorvel::supportMailSubject(12), "Zorvel (1.32.57,12,android,X1,13)");
 
     run("tapName supportLink");
-    EXPECT_EQ(lastURL(), engine::System::mailtoAddress("help@zorvel.example", "Zorvel (1.32.57,12,android,X1,13)", ""));
+    EXPECT_EQ(lastURL(),
+              engine::System::mailtoAddress("help@zorvel.example", "Zorvel (1.32.57,12,android,X1,13)", ""));
     run("tapName studioLink");
     EXPECT_EQ(lastURL(), "http://zorvel.example");
     run("tapName licenseLink");
@@ -116,7 +119,8 @@ TEST_F(DialogTest, NoInternetClosesWithOkOrTheBackKey) {
 
 TEST_F(DialogTest, OtherGamesComeInANewOrderAndEachCellOpensItsOwnGame) {
     std::map<std::string, std::string> links;
-    for (int k = 1; k <= 4; ++k) links["PromoGameLinkAndroid" + std::to_string(k)] = "https://play.example/game" + std::to_string(k);
+    for (int k = 1; k <= 4; ++k)
+        links["PromoGameLinkAndroid" + std::to_string(k)] = "https://play.example/game" + std::to_string(k);
     setTexts(links);
     const auto& t = zorvel::translations();
     std::map<std::string, int> entryOfTitle;

@@ -17,7 +17,10 @@ TEST_F(DialogTest, EachMessageShowsItsTextAndPictureAndClosesWithoutTouchingTheG
         std::string picture;
     };
     const std::vector<Case> cases = {
-        {"addCoins", {{"addCoins", 50}}, t.get("AddCoins-1") + "50" + t.get("AddCoins-2"), "dlg_img_not_available"},
+        {"addCoins",
+         {{"addCoins", 50}},
+         t.get("AddCoins-1") + "50" + t.get("AddCoins-2"),
+         "dlg_img_not_available"},
         {"allCellsSelected", {}, t.get("AllCellsSelected"), "dlg_img_generic"},
         {"dailyPuzzleDisabled",
          {{"completedLevels", 2}, {"dailyPuzzleTime", 0}},

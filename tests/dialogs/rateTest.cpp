@@ -60,7 +60,8 @@ TEST_F(RateTest, TheBackKeyIsLaterAndAnUnansweredDialogComesBackAtTheNextGift) {
 }
 
 TEST_F(RateTest, RateOpensTheStorePageOfThePlatformAndStopsTheOffers) {
-    setTexts({{"RateLinkAndroid", "https://play.example/zorvel"}, {"RateLinkIOS", "https://apps.example/zorvel"}});
+    setTexts(
+        {{"RateLinkAndroid", "https://play.example/zorvel"}, {"RateLinkIOS", "https://apps.example/zorvel"}});
     EXPECT_EQ(gifts(5), std::vector<int>{5});
     run("tapName rateBtn");
     EXPECT_EQ(overlayName(), "");

@@ -32,7 +32,8 @@ protected:
 // Leaving during the pause after a find (the pause overlay's way out, a kill) must neither lose
 // the word nor let it be credited again.
 TEST_F(FindDurability, AWordLeftDuringItsPauseIsFoundOnceAndCreditedOnce) {
-    const std::int64_t coins0 = setting("coins"), scores0 = setting("scores"), words0 = setting("guessedWords");
+    const std::int64_t coins0 = setting("coins"), scores0 = setting("scores"),
+                       words0 = setting("guessedWords");
     startLevel(packLevel(1, 2));
     const int tiles1 = static_cast<int>(tilesOfWord(1).size());
     spellWord(1);
@@ -102,7 +103,8 @@ TEST_F(FindDurability, AFinishedStateCompletesTheLevelWhenLoaded) {
 // A find whose transaction does not commit (here a write inside it fails) is not taken: nothing
 // of it is stored, the counters show what is stored, and the word can be spelt again.
 TEST_F(FindDurability, AFindThatDoesNotCommitIsNotTaken) {
-    const std::int64_t coins0 = setting("coins"), scores0 = setting("scores"), words0 = setting("guessedWords");
+    const std::int64_t coins0 = setting("coins"), scores0 = setting("scores"),
+                       words0 = setting("guessedWords");
     startLevel(packLevel(1, 2));
     sql("CREATE TRIGGER refuseCredit BEFORE UPDATE ON settings WHEN NEW.name = 'coins' "
         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
@@ -114,7 +116,8 @@ TEST_F(FindDurability, AFindThatDoesNotCommitIsNotTaken) {
     EXPECT_EQ(zorvel::gv().guessedWords, words0);
     EXPECT_FALSE(storedFound(1, 2)[0]);
     ASSERT_TRUE(savedState(1, 2));
-    EXPECT_TRUE(savedState(1, 2)->wordPanel.indexes.empty()) << "stored as the player sees it: an empty panel";
+    EXPECT_TRUE(savedState(1, 2)->wordPanel.indexes.empty())
+        << "stored as the player sees it: an empty panel";
     advance(3000);
     EXPECT_TRUE(play().remainingWords()[0]);
 
@@ -149,7 +152,8 @@ TEST_F(FindDurability, AFailedCompletionIsNeverTakenAsDone) {
 
 // What a window shows when the start stops: the player's own language, the directory, the cause.
 TEST_F(FindDurability, AStopSpeaksToThePlayer) {
-    const zorvel::StorageError full(engine::StorageFault::full, "/home/player/.local/share/zorvel", "cannot copy");
+    const zorvel::StorageError full(engine::StorageFault::full, "/home/player/.local/share/zorvel",
+                                    "cannot copy");
     EXPECT_NE(full.playerText().find("Не хватает места"), std::string::npos) << full.playerText();
     EXPECT_NE(full.playerText().find("/home/player/.local/share/zorvel"), std::string::npos);
     EXPECT_NE(std::string(full.what()).find("the disk is full"), std::string::npos) << full.what();

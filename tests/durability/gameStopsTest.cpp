@@ -38,7 +38,8 @@ protected:
     std::filesystem::path data() const { return dir / "data"; }
 
     // Starts the game headless on pack 1 level 2; `inChild` runs after the fork, before exec.
-    pid_t start(const std::filesystem::path& errFile, const std::function<bool()>& inChild = [] { return true; }) {
+    pid_t start(
+        const std::filesystem::path& errFile, const std::function<bool()>& inChild = [] { return true; }) {
         std::fflush(nullptr);
         const pid_t pid = ::fork();
         if (pid == 0) {
@@ -47,8 +48,9 @@ protected:
             ::close(fd);
             if (!inChild()) ::_exit(91);
             const std::string script = (dir / "script.txt").string(), dataDir = data().string();
-            ::execl(ZORVEL_GAME_BINARY, ZORVEL_GAME_BINARY, "--headless", "--script", script.c_str(), "--data-dir",
-                    dataDir.c_str(), "--resources", ZORVEL_ASSETS_DIR, "--level", "1,2", static_cast<char*>(nullptr));
+            ::execl(ZORVEL_GAME_BINARY, ZORVEL_GAME_BINARY, "--headless", "--script", script.c_str(),
+                    "--data-dir", dataDir.c_str(), "--resources", ZORVEL_ASSETS_DIR, "--level", "1,2",
+                    static_cast<char*>(nullptr));
             ::_exit(92);
         }
         return pid;
@@ -111,10 +113,9 @@ TEST_F(GameStops, WithoutAWorkingDatabaseTheGameStopsAndSaysWhy) {
         if (readOnly) {
             std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
             std::filesystem::permissions(dir / "script.txt", std::filesystem::perms::all);
-            std::filesystem::permissions(data(), std::filesystem::perms::owner_read |
-                                                     std::filesystem::perms::owner_exec |
-                                                     std::filesystem::perms::others_read |
-                                                     std::filesystem::perms::others_exec);
+            std::filesystem::permissions(
+                data(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                            std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
         }
         const GameRun r = runGame(c.inChild);
         std::filesystem::permissions(data(), std::filesystem::perms::owner_all);
@@ -127,7 +128,8 @@ TEST_F(GameStops, WithoutAWorkingDatabaseTheGameStopsAndSaysWhy) {
             continue;
         }
         EXPECT_NE(r.status, 0) << c.what << ": " << r.err;
-        EXPECT_NE(r.err.find(data().string()), std::string::npos) << c.what << ": names the directory: " << r.err;
+        EXPECT_NE(r.err.find(data().string()), std::string::npos)
+            << c.what << ": names the directory: " << r.err;
         EXPECT_NE(r.err.find(c.cause), std::string::npos) << c.what << ": " << r.err;
         EXPECT_EQ(r.err.find("there is no level"), std::string::npos) << c.what << ": " << r.err;
         EXPECT_FALSE(std::filesystem::exists(data() / "zorvel.db")) << c.what;

@@ -119,8 +119,8 @@ TEST_F(LevelKill, KilledAtEveryStorageStepOfALevelLosesNothingAndCreditsNothingT
         int status = 0;
         ::waitpid(pid, &status, 0);
         const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        const std::string where = "killed at storage step " + std::to_string(killAt) + " (last find reported: " +
-                                  std::to_string(lastAck) + ")";
+        const std::string where = "killed at storage step " + std::to_string(killAt) +
+                                  " (last find reported: " + std::to_string(lastAck) + ")";
         if (!killed) {
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << where << ": the child failed";
             EXPECT_EQ(lastAck, words + 1) << "an unkilled child finishes the level";
@@ -134,13 +134,15 @@ TEST_F(LevelKill, KilledAtEveryStorageStepOfALevelLosesNothingAndCreditsNothingT
         const int completed = levelColumn(kPack, kLevel, "completed");
         const std::vector<bool> found = storedFound();
         for (int w = 1; w <= std::min(lastAck, words); ++w)
-            EXPECT_TRUE(found[static_cast<size_t>(w - 1)]) << where << ": reported find of word " << w << " lost";
+            EXPECT_TRUE(found[static_cast<size_t>(w - 1)])
+                << where << ": reported find of word " << w << " lost";
         if (completed) {
             EXPECT_EQ(std::count(found.begin(), found.end(), true), words) << where;
         }
         int foundWords = 0, foundTiles = 0;
         for (int w = 1; w <= words; ++w)
-            if (found[static_cast<size_t>(w - 1)]) ++foundWords, foundTiles += tiles[static_cast<size_t>(w - 1)];
+            if (found[static_cast<size_t>(w - 1)])
+                ++foundWords, foundTiles += tiles[static_cast<size_t>(w - 1)];
         const Counters now = counters();
         EXPECT_EQ(now.coins, before.coins + foundWords) << where << ": one coin per stored find";
         EXPECT_EQ(now.scores, before.scores + 10 * foundTiles) << where;

@@ -45,7 +45,8 @@ std::string inChild(const std::function<std::string()>& body) {
     ::close(fds[1]);
     std::string out;
     char buffer[512];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<size_t>(n));
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, static_cast<size_t>(n));
     ::close(fds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -107,7 +108,8 @@ protected:
     // Every name in the data directory.
     std::vector<std::string> docs() const {
         std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(dir / "docs")) names.push_back(e.path().filename());
+        for (const auto& e : std::filesystem::directory_iterator(dir / "docs"))
+            names.push_back(e.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -138,7 +140,12 @@ TEST_F(StorageFaults, TemporaryTroubleNeverSetsAHealthyCopyAside) {
         StorageFault expected;
     };
     const Case cases[] = {
-        {"full disk", [] { limitFileSize(1024); return true; }, StorageFault::full},
+        {"full disk",
+         [] {
+             limitFileSize(1024);
+             return true;
+         },
+         StorageFault::full},
         {"read-only directory", [] { return dropPrivileges(); }, StorageFault::readOnly},
     };
     for (const Case& c : cases) {
@@ -149,12 +156,10 @@ TEST_F(StorageFaults, TemporaryTroubleNeverSetsAHealthyCopyAside) {
             // With and without a lock file left by an earlier run: both stop on the directory.
             std::ofstream(dir / "docs" / "zorvel.lock").close();
             std::filesystem::permissions(dir / "docs" / "zorvel.lock", std::filesystem::perms::all);
-            std::filesystem::permissions(dir / "docs", std::filesystem::perms::owner_read |
-                                                            std::filesystem::perms::owner_exec |
-                                                            std::filesystem::perms::group_read |
-                                                            std::filesystem::perms::group_exec |
-                                                            std::filesystem::perms::others_read |
-                                                            std::filesystem::perms::others_exec);
+            std::filesystem::permissions(
+                dir / "docs", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                  std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                                  std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
         }
         const std::string bytes = testing::readFileBytes(working());
         const std::string out = startInChild(c.inChild);
@@ -195,9 +200,9 @@ TEST_F(StorageFaults, FullDiskDuringAnUpgradeKeepsTheOldCopy) {
 
 TEST_F(StorageFaults, ReadOnlyDirectoryOnTheFirstStartStops) {
     if (::geteuid() == 0) std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
-    std::filesystem::permissions(dir / "docs", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
-                                                    std::filesystem::perms::others_read |
-                                                    std::filesystem::perms::others_exec);
+    std::filesystem::permissions(
+        dir / "docs", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                          std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
     const std::string out = startInChild([] { return dropPrivileges(); });
     if (out == "cannot prepare") GTEST_SKIP() << "cannot drop the rights that ignore a read-only directory";
     EXPECT_EQ(out.rfind(stopped(StorageFault::readOnly), 0), 0u) << out;

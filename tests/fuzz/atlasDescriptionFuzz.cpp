@@ -15,10 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const auto& f : d->sheet.frames) {
         FUZZ_REQUIRE(f.x >= 0 && f.y >= 0 && f.width >= 0 && f.height >= 0, "a frame with a negative side");
-        FUZZ_REQUIRE(f.x + f.width <= d->sheet.sheetContentWidth && f.y + f.height <= d->sheet.sheetContentHeight,
-                     "a frame outside its sheet");
+        FUZZ_REQUIRE(
+            f.x + f.width <= d->sheet.sheetContentWidth && f.y + f.height <= d->sheet.sheetContentHeight,
+            "a frame outside its sheet");
     }
-    for (const auto& [name, n] : d->frameIndex) FUZZ_REQUIRE(d->frame(name).has_value(), "a name on no frame");
+    for (const auto& [name, n] : d->frameIndex)
+        FUZZ_REQUIRE(d->frame(name).has_value(), "a name on no frame");
     const auto again = atlas::fromJson(atlas::toJson(*d));
     FUZZ_REQUIRE(again && again->sheet.frames == d->sheet.frames && again->frameIndex == d->frameIndex,
                  "a description does not survive its own encoding");

@@ -18,9 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const engine::AppOptions o = engine::parseCommandLine(args);
     if (!o.error.empty()) return 0;
-    FUZZ_REQUIRE(o.screenWidth >= 0 && o.screenWidth <= 16384 && o.screenHeight >= 0 && o.screenHeight <= 16384,
-                 "a screen size out of range was taken");
-    for (double inset : {o.safeAreaPixels.top, o.safeAreaPixels.bottom, o.safeAreaPixels.left, o.safeAreaPixels.right})
+    FUZZ_REQUIRE(
+        o.screenWidth >= 0 && o.screenWidth <= 16384 && o.screenHeight >= 0 && o.screenHeight <= 16384,
+        "a screen size out of range was taken");
+    for (double inset :
+         {o.safeAreaPixels.top, o.safeAreaPixels.bottom, o.safeAreaPixels.left, o.safeAreaPixels.right})
         FUZZ_REQUIRE(std::isfinite(inset) && inset >= 0, "an unusable inset was taken");
     if (o.screenWidth > 0)
         FUZZ_REQUIRE(engine::safeAreaFits(o.safeAreaPixels, o.screenWidth, o.screenHeight),

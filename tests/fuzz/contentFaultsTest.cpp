@@ -23,7 +23,8 @@ TEST(ContentUtf8, LineThatIsNotUtf8IsAProblemAtItsLineAndIsLeftOut) {
     EXPECT_EQ(problems[0].at.file, "content/texts.tsv");
     EXPECT_EQ(problems[0].at.line, line);
     EXPECT_NE(problems[0].message.find("UTF-8"), std::string::npos) << problems[0].message;
-    EXPECT_TRUE(std::none_of(set.texts.begin(), set.texts.end(), [](const auto& t) { return t.key == "brokenKey"; }));
+    EXPECT_TRUE(
+        std::none_of(set.texts.begin(), set.texts.end(), [](const auto& t) { return t.key == "brokenKey"; }));
 }
 
 TEST(ContentUtf8, FailedBuildRemovesItsStaging) {

@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<content::Problem> problems;
     const content::ContentSet set = content::readContent(contentCopy(), "content/", &problems);
     for (const auto& t : set.texts)
-        FUZZ_REQUIRE(utf8::valid(t.key) && utf8::valid(t.en) && utf8::valid(t.ru), "a text that is not UTF-8");
+        FUZZ_REQUIRE(utf8::valid(t.key) && utf8::valid(t.en) && utf8::valid(t.ru),
+                     "a text that is not UTF-8");
     for (const auto& w : set.lexicon)
         FUZZ_REQUIRE(utf8::valid(w.word) && utf8::valid(w.slogs), "a word that is not UTF-8");
     for (const auto& p : content::checkContent(set, [](const std::string&) { return true; }))

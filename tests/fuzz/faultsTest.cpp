@@ -41,7 +41,8 @@ protected:
     void SetUp() override {
         fuzz_support::bootHeadlessGame();
         fuzz_support::leaveToEmptyStage();
-        working_ = engine::Database::open(fuzz_support::dataDir() / "zorvel.db", engine::Database::Mode::ReadWrite);
+        working_ =
+            engine::Database::open(fuzz_support::dataDir() / "zorvel.db", engine::Database::Mode::ReadWrite);
         ASSERT_TRUE(working_);
     }
     void TearDown() override {
@@ -58,8 +59,9 @@ protected:
         return dynamic_cast<zorvel::gameScene*>(engine::scenes().findScene("gameScene"));
     }
     static std::string startLevel(int pack, int level) {
-        const std::string e = run("goto gameScene {\"gameType\":\"standart\",\"pack\":" + std::to_string(pack) +
-                                  ",\"level\":" + std::to_string(level) + ",\"completed\":0}");
+        const std::string e =
+            run("goto gameScene {\"gameType\":\"standart\",\"pack\":" + std::to_string(pack) +
+                ",\"level\":" + std::to_string(level) + ",\"completed\":0}");
         engine::app().advance(2000);
         return e;
     }
@@ -97,9 +99,12 @@ TEST_F(FaultTest, PackWithoutRowsIsPassedOverAndNeverOpened) {
 }
 
 TEST_F(FaultTest, SyllableWithInvalidUtf8PlaysAndSaves) {
-    damage("UPDATE word SET slogs = slogs || X'FF' WHERE id = (SELECT MIN(id) FROM word WHERE pack = 1 AND level = 2)",
-           "UPDATE word SET slogs = CAST(substr(CAST(slogs AS BLOB), 1, length(CAST(slogs AS BLOB)) - 1) AS TEXT) "
-           "WHERE id = (SELECT MIN(id) FROM word WHERE pack = 1 AND level = 2)");
+    damage(
+        "UPDATE word SET slogs = slogs || X'FF' WHERE id = (SELECT MIN(id) FROM word WHERE pack = 1 AND "
+        "level = 2)",
+        "UPDATE word SET slogs = CAST(substr(CAST(slogs AS BLOB), 1, length(CAST(slogs AS BLOB)) - 1) AS "
+        "TEXT) "
+        "WHERE id = (SELECT MIN(id) FROM word WHERE pack = 1 AND level = 2)");
     ASSERT_EQ(startLevel(1, 2), "");
     ASSERT_TRUE(gameScene() && gameScene()->getGame());
     const auto& cells = gameScene()->getGame()->grid().getCells();
@@ -128,7 +133,8 @@ TEST_F(FaultTest, SpansAndCountsPastTheirRangeAreClamped) {
     zorvel::analyticsEvents().PACK_TIME_END("standart", 1, std::numeric_limits<std::int64_t>::min());
     zorvel::analyticsEvents().PACK_TIME_END("standart", 1, std::numeric_limits<std::int64_t>::max());
     const fs::path file = fuzz_support::dataDir() / "profile-test.json";
-    std::ofstream(file) << R"({"signedIn": true, "events": {"e": 9223372036854775807, "n": -5, "u": 18446744073709551615}})";
+    std::ofstream(file)
+        << R"({"signedIn": true, "events": {"e": 9223372036854775807, "n": -5, "u": 18446744073709551615}})";
     engine::sdk::LocalGameProfile profile(file);
     profile.incrementEvent("e", 10);
     EXPECT_EQ(profile.eventCount("e"), std::numeric_limits<long long>::max());
@@ -143,10 +149,20 @@ TEST(JsonNumber, WholeNumbersThatFitAreTakenAndNothingElse) {
         std::optional<int> asInt;
     };
     const Case cases[] = {
-        {"1", 1},          {"1.0", 1},         {"-7", -7},      {"2147483647", 2147483647},
-        {"2147483648", {}}, {"-2147483649", {}}, {"4294967297", {}}, {"1e10", {}},
-        {"1.5", {}},       {"\"1\"", {}},      {"true", {}},    {"null", {}},
-        {"18446744073709551615", {}}, {"-2147483648.0", std::numeric_limits<int>::min()},
+        {"1", 1},
+        {"1.0", 1},
+        {"-7", -7},
+        {"2147483647", 2147483647},
+        {"2147483648", {}},
+        {"-2147483649", {}},
+        {"4294967297", {}},
+        {"1e10", {}},
+        {"1.5", {}},
+        {"\"1\"", {}},
+        {"true", {}},
+        {"null", {}},
+        {"18446744073709551615", {}},
+        {"-2147483648.0", std::numeric_limits<int>::min()},
     };
     for (const auto& c : cases) EXPECT_EQ(json_number::whole<int>(json::parse(c.text)), c.asInt) << c.text;
     EXPECT_EQ(json_number::whole<std::int64_t>(json::parse("9223372036854775808.0")), std::nullopt);
@@ -174,9 +190,15 @@ TEST(AtlasDescription, NumbersAndFramesOutsideTheSheetAreRefused) {
                R"(, "sheetContentHeight": 8}, "frameIndex": {"a": 1}})";
     };
     EXPECT_TRUE(atlas::fromJson(description("0", "8", "8")));
-    for (const auto& [x, w, sheetW] : std::vector<std::tuple<std::string, std::string, std::string>>{
-             {"2147483647", "1", "8"}, {"1", "2147483647", "8"}, {"0", "9", "8"}, {"-1", "2", "8"},
-             {"0", "1", "1e10"}, {"0", "1", "4294967304"}, {"0", "1", "2147483647"}, {"0.5", "1", "8"}}) {
+    for (const auto& [x, w, sheetW] :
+         std::vector<std::tuple<std::string, std::string, std::string>>{{"2147483647", "1", "8"},
+                                                                        {"1", "2147483647", "8"},
+                                                                        {"0", "9", "8"},
+                                                                        {"-1", "2", "8"},
+                                                                        {"0", "1", "1e10"},
+                                                                        {"0", "1", "4294967304"},
+                                                                        {"0", "1", "2147483647"},
+                                                                        {"0.5", "1", "8"}}) {
         std::string error;
         EXPECT_FALSE(atlas::fromJson(description(x, w, sheetW), &error)) << x << " " << w << " " << sheetW;
         EXPECT_FALSE(error.empty());
@@ -186,8 +208,9 @@ TEST(AtlasDescription, NumbersAndFramesOutsideTheSheetAreRefused) {
 TEST_F(FaultTest, DriverRefusesDeepRecordsAndEndlessDrags) {
     const std::string deep = "goto empty " + std::string(100000, '[') + std::string(100000, ']');
     EXPECT_NE(run(deep).find("nest deeper"), std::string::npos);
-    EXPECT_NE(run("goto empty {\"a\":" + std::string(40, '[') + std::string(40, ']') + "}").find("nest deeper"),
-              std::string::npos);
+    EXPECT_NE(
+        run("goto empty {\"a\":" + std::string(40, '[') + std::string(40, ']') + "}").find("nest deeper"),
+        std::string::npos);
     EXPECT_EQ(run("goto empty {\"a\":[[1]]}"), "");
     EXPECT_NE(run("drag 0 0 10 10 1e12").find("at most"), std::string::npos);
     EXPECT_EQ(run("drag 0 0 10 10 50"), "");
@@ -214,12 +237,14 @@ TEST_F(FaultTest, GotoTheCurrentSceneBuildsItAnew) {
 
 TEST_F(FaultTest, GridTallerThanTheScreenKeepsThePictureUpright) {
     // Six words of twelve one-letter tiles each: 72 tiles, more than the screen holds.
-    damage("CREATE TABLE savedWords AS SELECT * FROM word WHERE pack = 1 AND level = 2; "
-           "UPDATE word SET word = 'абвгдежзиклм', slogs = 'а*б*в*г*д*е*ж*з*и*к*л*м' WHERE pack = 1 AND level = 2; "
-           "INSERT INTO word (pack, level, word, imgX, imgY, slogs) SELECT pack, level, word, imgX, imgY, slogs "
-           "FROM word WHERE pack = 1 AND level = 2",
-           "DELETE FROM word WHERE pack = 1 AND level = 2; INSERT INTO word SELECT * FROM savedWords; "
-           "DROP TABLE savedWords");
+    damage(
+        "CREATE TABLE savedWords AS SELECT * FROM word WHERE pack = 1 AND level = 2; "
+        "UPDATE word SET word = 'абвгдежзиклм', slogs = 'а*б*в*г*д*е*ж*з*и*к*л*м' WHERE pack = 1 AND level = "
+        "2; "
+        "INSERT INTO word (pack, level, word, imgX, imgY, slogs) SELECT pack, level, word, imgX, imgY, slogs "
+        "FROM word WHERE pack = 1 AND level = 2",
+        "DELETE FROM word WHERE pack = 1 AND level = 2; INSERT INTO word SELECT * FROM savedWords; "
+        "DROP TABLE savedWords");
     ASSERT_EQ(startLevel(1, 2), "");
     auto* game = gameScene()->getGame();
     ASSERT_GT(game->grid().getCells().size(), 50u);
@@ -395,7 +420,8 @@ protected:
     void TearDown() override { fs::remove_all(tmp_); }
     bool tmpHoldsOnly(std::initializer_list<const char*> names) const {
         for (const auto& e : fs::directory_iterator(tmp_))
-            if (std::none_of(names.begin(), names.end(), [&](const char* n) { return e.path().filename() == n; }))
+            if (std::none_of(names.begin(), names.end(),
+                             [&](const char* n) { return e.path().filename() == n; }))
                 return false;
         return true;
     }
@@ -403,7 +429,8 @@ protected:
 };
 
 TEST_F(GameProgramTest, UnknownOptionsAndBadLevelsAreRefusedBeforeAnythingStarts) {
-    for (const char* args : {"--levle 1,2", "--level 1,x", "--safe-area nan,nan", "--screen 100x200 --safe-area 0,150"}) {
+    for (const char* args :
+         {"--levle 1,2", "--level 1,x", "--safe-area nan,nan", "--screen 100x200 --safe-area 0,150"}) {
         const ProgramRun r = runGame(std::string(args) + " --data-dir " + (tmp_ / "data").string(), tmp_);
         EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
         EXPECT_NE(r.output.find("usage:"), std::string::npos) << args;
@@ -430,17 +457,19 @@ TEST_F(GameProgramTest, HeadlessRunLeavesNoTemporaryDirectoryAndTakesThePinnedCl
 TEST_F(GameProgramTest, PackWithoutRowsOnTheCommandLineIsRefusedNotACrash) {
     const fs::path data = tmp_ / "data";
     std::ofstream(tmp_ / "script.txt") << "expectScene current gameScene\n";
-    ASSERT_EQ(runGame("--headless --script script.txt --level 1,2 --data-dir " + data.string(), tmp_).status, 0);
+    ASSERT_EQ(runGame("--headless --script script.txt --level 1,2 --data-dir " + data.string(), tmp_).status,
+              0);
     {
         auto db = engine::Database::open(data / "zorvel.db", engine::Database::Mode::ReadWrite);
         ASSERT_TRUE(db);
-        ASSERT_TRUE(db->exec("DELETE FROM level WHERE pack = 2; DELETE FROM word WHERE pack = 2; "
-                             "UPDATE settings SET value = 2 WHERE name = 'lastPackPlayed'"));
+        ASSERT_TRUE(
+            db->exec("DELETE FROM level WHERE pack = 2; DELETE FROM word WHERE pack = 2; "
+                     "UPDATE settings SET value = 2 WHERE name = 'lastPackPlayed'"));
     }
     for (const char* which : {"2,1", "continue"}) {
-        const ProgramRun r = runGame(std::string("--headless --script script.txt --level ") + which + " --data-dir " +
-                                  data.string(),
-                              tmp_);
+        const ProgramRun r = runGame(
+            std::string("--headless --script script.txt --level ") + which + " --data-dir " + data.string(),
+            tmp_);
         EXPECT_EQ(r.status, 1) << which << "\n" << r.output;
         EXPECT_NE(r.output.find("there is no level"), std::string::npos) << which << "\n" << r.output;
     }

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#define FUZZ_REQUIRE(condition, what)                                                          \
-    do {                                                                                        \
-        if (!(condition)) {                                                                     \
-            std::fprintf(stderr, "%s:%d: property broken: %s\n", __FILE__, __LINE__, what);     \
-            std::abort();                                                                       \
-        }                                                                                       \
+#define FUZZ_REQUIRE(condition, what)                                                       \
+    do {                                                                                    \
+        if (!(condition)) {                                                                 \
+            std::fprintf(stderr, "%s:%d: property broken: %s\n", __FILE__, __LINE__, what); \
+            std::abort();                                                                   \
+        }                                                                                   \
     } while (0)

@@ -4,13 +4,13 @@
 
 #include <fstream>
 
+#include "../support/soundFiles.h"
 #include "common/atlasDescription.h"
 #include "platform/core_testing.h"
 #include "platform/scenes.h"
 #include "platform/system.h"
 #include "scripts/game/slogCutter.h"
 #include "scripts/gv.h"
-#include "../support/soundFiles.h"
 
 namespace zorvel::test {
 

@@ -23,8 +23,10 @@ std::string Autopilot::step() {
         return s.current + "/" + s.overlay + ": wait";
     };
     auto inPlay = [&] {
-        const int pack = static_cast<int>(zorvel_test::queryInt(db_, "SELECT value FROM settings WHERE name = 'lastPackPlayed'"));
-        const int level = static_cast<int>(zorvel_test::queryInt(db_, "SELECT value FROM settings WHERE name = 'lastLevelPlayed'"));
+        const int pack = static_cast<int>(
+            zorvel_test::queryInt(db_, "SELECT value FROM settings WHERE name = 'lastPackPlayed'"));
+        const int level = static_cast<int>(
+            zorvel_test::queryInt(db_, "SELECT value FROM settings WHERE name = 'lastLevelPlayed'"));
         return zorvel_test::packLevelWords(shippedDb(), pack, level);
     };
     if (s.canTap("houseAdClose")) return tap("houseAdClose");
@@ -50,12 +52,16 @@ std::string Autopilot::step() {
         run_("back");
         return s.current + "/" + o + ": back";
     }
-    if (s.current == "mainScene" || s.current == "selectPack") return s.canTap("playBtn") ? tap("playBtn") : wait(200);
+    if (s.current == "mainScene" || s.current == "selectPack")
+        return s.canTap("playBtn") ? tap("playBtn") : wait(200);
     if (s.current == "selectLevel") {
-        const int pack = static_cast<int>(zorvel_test::queryInt(db_, "SELECT value FROM settings WHERE name = 'lastPackPlayed'"));
-        const long long level = zorvel_test::queryInt(
-            db_, "SELECT min(level) FROM level WHERE pack = " + std::to_string(pack) + " AND open = 1 AND completed = 0",
-            1);
+        const int pack = static_cast<int>(
+            zorvel_test::queryInt(db_, "SELECT value FROM settings WHERE name = 'lastPackPlayed'"));
+        const long long level =
+            zorvel_test::queryInt(db_,
+                                  "SELECT min(level) FROM level WHERE pack = " + std::to_string(pack) +
+                                      " AND open = 1 AND completed = 0",
+                                  1);
         const std::string cell = "levelCell_" + std::to_string(level);
         return s.canTap(cell) ? tap(cell) : wait(200);
     }

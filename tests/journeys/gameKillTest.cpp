@@ -59,7 +59,8 @@ struct Seen {
 
 Seen read(const std::filesystem::path& db) {
     auto setting = [&](const char* key) {
-        return zorvel_test::queryInt(db, std::string("SELECT value FROM settings WHERE name = '") + key + "'");
+        return zorvel_test::queryInt(db,
+                                     std::string("SELECT value FROM settings WHERE name = '") + key + "'");
     };
     return {setting("coins"), setting("scores"), setting("guessedWords"),
             zorvel_test::queryInt(db, "SELECT count(*) FROM level WHERE completed = 1")};
@@ -93,10 +94,13 @@ std::string dbText(const std::filesystem::path& db) {
         if (rc != SQLITE_DONE) out += std::string("\n    (") + sqlite3_errmsg(h) + ")";
         sqlite3_finalize(s);
     };
-    rows("SELECT name, value FROM settings WHERE name IN ('coins', 'scores', 'guessedWords', 'lastPackPlayed', "
-         "'lastLevelPlayed') ORDER BY name");
-    rows("SELECT level, open, completed, loadData FROM level WHERE pack = 1 AND (open = 1 OR completed = 1 OR "
-         "loadData IS NOT NULL) ORDER BY level");
+    rows(
+        "SELECT name, value FROM settings WHERE name IN ('coins', 'scores', 'guessedWords', "
+        "'lastPackPlayed', "
+        "'lastLevelPlayed') ORDER BY name");
+    rows(
+        "SELECT level, open, completed, loadData FROM level WHERE pack = 1 AND (open = 1 OR completed = 1 OR "
+        "loadData IS NOT NULL) ORDER BY level");
     sqlite3_close(h);
     return out;
 }
@@ -243,8 +247,9 @@ void runLane(int lane, unsigned seed, int quota, const std::filesystem::path& ro
         std::string history;
         // Everything a fault needs to be understood without running it again.
         auto fault = [&](int attempt, const std::string& what, const std::string& context) {
-            result.faults.push_back("lane " + std::to_string(lane) + " (seed " + std::to_string(seed) + "), round " +
-                                    std::to_string(round) + ", start " + std::to_string(attempt) + ": " + what +
+            result.faults.push_back("lane " + std::to_string(lane) + " (seed " + std::to_string(seed) +
+                                    "), round " + std::to_string(round) + ", start " +
+                                    std::to_string(attempt) + ": " + what +
                                     "\n  kills before this start:" + (history.empty() ? " none" : history) +
                                     "\n  the database acknowledged before:" + ackedRows +
                                     "\n  the database now:" + dbText(dir / "zorvel.db") + context);
@@ -286,7 +291,8 @@ void runLane(int lane, unsigned seed, int quota, const std::filesystem::path& ro
                     }
                     if (!reached) failure = "600 steps without reaching the goal, last: " + lastStep;
                 } catch (const zorvel_test::DriverStopped& e) {
-                    if (!killer.fired) failure = "the game stopped unkilled after " + lastStep + ": " + e.what();
+                    if (!killer.fired)
+                        failure = "the game stopped unkilled after " + lastStep + ": " + e.what();
                 } catch (const std::exception& e) {
                     if (!killer.fired) failure = "after " + lastStep + ": " + e.what();
                 }
@@ -300,8 +306,8 @@ void runLane(int lane, unsigned seed, int quota, const std::filesystem::path& ro
                         : std::string(willKill ? "not killed (" + at.text() + "), after "
                                                : "ran unkilled after ")) +
                 lastStep;
-            const std::string context = "\n  this start " + where + ", exit status " + std::to_string(status) +
-                                        "\n  the game's log:\n" + game.stderrText() +
+            const std::string context = "\n  this start " + where + ", exit status " +
+                                        std::to_string(status) + "\n  the game's log:\n" + game.stderrText() +
                                         "\n  the start's last commands and screens:" + trace.text();
             if (!failure.empty()) {
                 fault(attempt, failure, context);
@@ -311,8 +317,8 @@ void runLane(int lane, unsigned seed, int quota, const std::filesystem::path& ro
             if (reached && !killed) break;
             // What the next start will find.
             const Seen now = read(dir / "zorvel.db");
-            if (now.coins < acked.coins || now.scores < acked.scores || now.guessedWords < acked.guessedWords ||
-                now.completed < acked.completed)
+            if (now.coins < acked.coins || now.scores < acked.scores ||
+                now.guessedWords < acked.guessedWords || now.completed < acked.completed)
                 fault(attempt, where + ": progress went back", context);
             const Tally bound = packOne(static_cast<int>(now.completed) + 1);
             if (now.guessedWords > bound.words || now.scores > 10 * bound.tiles)
@@ -326,11 +332,14 @@ void runLane(int lane, unsigned seed, int quota, const std::filesystem::path& ro
         // At the end every word of the finished levels is credited exactly once.
         const Seen end = read(dir / "zorvel.db");
         if (end.guessedWords != goal.words)
-            fault(0, "round end: " + std::to_string(end.guessedWords) + " words credited for " +
-                         std::to_string(goal.words),
+            fault(0,
+                  "round end: " + std::to_string(end.guessedWords) + " words credited for " +
+                      std::to_string(goal.words),
                   "");
         if (end.scores != 10 * goal.tiles)
-            fault(0, "round end: scores " + std::to_string(end.scores) + " for " + std::to_string(goal.tiles) + " tiles",
+            fault(0,
+                  "round end: scores " + std::to_string(end.scores) + " for " + std::to_string(goal.tiles) +
+                      " tiles",
                   "");
         if (!result.faults.empty()) break;
         std::error_code ec;
@@ -340,7 +349,8 @@ void runLane(int lane, unsigned seed, int quota, const std::filesystem::path& ro
 
 TEST(GameKill, JourneysKilledAtRandomMomentsLoseNothingAndCanAlwaysGoOn) {
     unsigned seed = 20261223;
-    if (const char* s = std::getenv("ZORVEL_KILL_SEED")) seed = static_cast<unsigned>(std::strtoul(s, nullptr, 10));
+    if (const char* s = std::getenv("ZORVEL_KILL_SEED"))
+        seed = static_cast<unsigned>(std::strtoul(s, nullptr, 10));
     std::printf("kill seed %u (ZORVEL_KILL_SEED to change it)\n", seed);
     const auto root = std::filesystem::temp_directory_path() / ("zorvel-kill-" + std::to_string(::getpid()));
     std::filesystem::remove_all(root);
@@ -354,7 +364,8 @@ TEST(GameKill, JourneysKilledAtRandomMomentsLoseNothingAndCanAlwaysGoOn) {
     std::vector<LaneResult> results(kLanes);
     std::vector<std::thread> lanes;
     for (int lane = 0; lane < kLanes; ++lane)
-        lanes.emplace_back(runLane, lane, seed, (kKills + kLanes - 1) / kLanes, root, start, std::ref(results[static_cast<size_t>(lane)]));
+        lanes.emplace_back(runLane, lane, seed, (kKills + kLanes - 1) / kLanes, root, start,
+                           std::ref(results[static_cast<size_t>(lane)]));
     for (auto& t : lanes) t.join();
 
     int kills = 0, rounds = 0, starts = 0;
@@ -363,7 +374,8 @@ TEST(GameKill, JourneysKilledAtRandomMomentsLoseNothingAndCanAlwaysGoOn) {
         kills += r.kills;
         rounds += r.rounds;
         starts += r.starts;
-        for (const auto& f : r.faults) ADD_FAILURE() << f << "\n  its data directory is kept: " << r.kept.string();
+        for (const auto& f : r.faults)
+            ADD_FAILURE() << f << "\n  its data directory is kept: " << r.kept.string();
         kept = kept || !r.faults.empty();
     }
     std::printf("%d kills over %d journeys (%d starts of the game)\n", kills, rounds, starts);

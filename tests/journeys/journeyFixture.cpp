@@ -29,7 +29,8 @@ void JourneyTest::SetUp() {
 void JourneyTest::TearDown() {
 #ifdef ZORVEL_JOURNEY_SCREENS_DIR
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    EXPECT_TRUE(screensSeen.write(ZORVEL_JOURNEY_SCREENS_DIR, std::string(test->test_suite_name()) + "." + test->name()))
+    EXPECT_TRUE(screensSeen.write(ZORVEL_JOURNEY_SCREENS_DIR,
+                                  std::string(test->test_suite_name()) + "." + test->name()))
         << "the record of the screens shown";
 #endif
     player.reset();
@@ -43,7 +44,8 @@ void JourneyTest::start(const std::vector<std::string>& options) {
     game.reset();
     screensSeen.started(options);
     game = std::make_unique<zorvel_test::GameProcess>(ZORVEL_GAME_BINARY, dir, options);
-    player = std::make_unique<zorvel_test::LevelPlayer>([this](const std::string& line) { return run(line); });
+    player =
+        std::make_unique<zorvel_test::LevelPlayer>([this](const std::string& line) { return run(line); });
 }
 
 std::string JourneyTest::run(const std::string& line) {

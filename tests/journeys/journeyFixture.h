@@ -34,7 +34,8 @@ protected:
     void advance(double ms) { run("advance " + std::to_string(ms)); }
     zorvel_test::Screen look() { return player->look(); }
     // Waits, a step at a time up to `ms`, until the scene (or overlay, when not empty) is there.
-    zorvel_test::Screen waitFor(const std::string& current, const std::string& overlay = "*", double ms = 6000);
+    zorvel_test::Screen waitFor(const std::string& current, const std::string& overlay = "*",
+                                double ms = 6000);
 
     // Waits up to `ms` for a shown node of that name to listen, then taps it.
     void tapWhenShown(const std::string& name, double ms = 6000);

@@ -24,14 +24,25 @@ protected:
         const std::string p = std::to_string(pack), l = std::to_string(level);
         zorvel_test::execSql(db(),
                              "BEGIN;"
-                             "UPDATE pack SET open = 1, completed = 1 WHERE id < " + p + ";"
-                             "UPDATE pack SET open = 1 WHERE id = " + p + ";"
-                             "UPDATE level SET open = 1, completed = 1 WHERE pack < " + p +
-                                 " OR (pack = " + p + " AND level < " + l + ");"
-                             "UPDATE level SET open = 1 WHERE pack = " + p + " AND level = " + l + ";"
-                             "UPDATE settings SET value = " + p + " WHERE name = 'lastPackPlayed';"
-                             "UPDATE settings SET value = " + l + " WHERE name = 'lastLevelPlayed';"
-                             "COMMIT;");
+                             "UPDATE pack SET open = 1, completed = 1 WHERE id < " +
+                                 p +
+                                 ";"
+                                 "UPDATE pack SET open = 1 WHERE id = " +
+                                 p +
+                                 ";"
+                                 "UPDATE level SET open = 1, completed = 1 WHERE pack < " +
+                                 p + " OR (pack = " + p + " AND level < " + l +
+                                 ");"
+                                 "UPDATE level SET open = 1 WHERE pack = " +
+                                 p + " AND level = " + l +
+                                 ";"
+                                 "UPDATE settings SET value = " +
+                                 p +
+                                 " WHERE name = 'lastPackPlayed';"
+                                 "UPDATE settings SET value = " +
+                                 l +
+                                 " WHERE name = 'lastLevelPlayed';"
+                                 "COMMIT;");
     }
     // From the level list into `level`, one find of `word`, then out through the pause and the menu.
     void oneFindThenQuit(int level, const zorvel_test::Spelling& word) {
@@ -114,7 +125,8 @@ const nlohmann::json* findNode(const nlohmann::json& n, const std::string& name)
 
 // The pieces under the node named `cover` (packImage_<pack>); `home` holds each piece's place as
 // first seen, so that a piece away from it is one on its way off.
-Cover coverOf(const nlohmann::json& tree, const std::string& cover, std::map<long long, std::pair<double, double>>& home) {
+Cover coverOf(const nlohmann::json& tree, const std::string& cover,
+              std::map<long long, std::pair<double, double>>& home) {
     Cover c;
     const auto* group = findNode(tree, cover);
     if (!group || !group->contains("children")) return c;
@@ -142,7 +154,8 @@ Cover coverOf(const nlohmann::json& tree, const std::string& cover, std::map<lon
 // selection then shows pack 1's picture whole.
 TEST_F(Progressed, FinishingAPackOpensTheNextAndGoesOnIntoIt) {
     constexpr int kFirst = 4;
-    const int levels = static_cast<int>(zorvel_test::queryInt(shippedDb(), "SELECT count(*) FROM level WHERE pack = 1"));
+    const int levels =
+        static_cast<int>(zorvel_test::queryInt(shippedDb(), "SELECT count(*) FROM level WHERE pack = 1"));
     ASSERT_EQ(levels, 30) << "one piece of the cover for each level";
     prepare(1, kFirst);
     const Progress before = progress();
@@ -242,7 +255,8 @@ TEST_F(Progressed, FinishingAPackOpensTheNextAndGoesOnIntoIt) {
             run("tapName levelCell_1");
         advance(200);
     }
-    ASSERT_EQ(look().current, "gameScene") << "went through" << seen << "; touchable:" << look().touchable() << " overlay " << look().overlay;
+    ASSERT_EQ(look().current, "gameScene")
+        << "went through" << seen << "; touchable:" << look().touchable() << " overlay " << look().overlay;
     ASSERT_TRUE(player->waitForGrid());
     EXPECT_EQ(player->remaining(words(2, 1)).size(), words(2, 1).size()) << "pack 2 level 1, fresh";
     EXPECT_EQ(progress().guessedWords, done.guessedWords) << "nothing credited twice on the way";
@@ -351,8 +365,8 @@ using LastLevel = Progressed;
 // The last level of the last pack: the game says every level is done, then asks for a rating.
 TEST_F(LastLevel, TheLastLevelOfTheLastPackEndsWithAllLevelsCompleteThenRate) {
     const int lastPack = static_cast<int>(zorvel_test::queryInt(shippedDb(), "SELECT max(pack) FROM level"));
-    const int lastLevel = static_cast<int>(
-        zorvel_test::queryInt(shippedDb(), "SELECT max(level) FROM level WHERE pack = " + std::to_string(lastPack)));
+    const int lastLevel = static_cast<int>(zorvel_test::queryInt(
+        shippedDb(), "SELECT max(level) FROM level WHERE pack = " + std::to_string(lastPack)));
     prepare(lastPack, lastLevel);
     const Progress before = progress();
     start();
@@ -377,7 +391,8 @@ TEST_F(LastLevel, TheLastLevelOfTheLastPackEndsWithAllLevelsCompleteThenRate) {
     std::vector<std::string> overlays;
     for (int i = 0; i < 150; ++i) {
         const auto s = look();
-        if (!s.overlay.empty() && (overlays.empty() || overlays.back() != s.overlay)) overlays.push_back(s.overlay);
+        if (!s.overlay.empty() && (overlays.empty() || overlays.back() != s.overlay))
+            overlays.push_back(s.overlay);
         if (s.overlay == "rate") break;
         if (s.canTap("houseAdClose"))
             run("tapName houseAdClose");
@@ -420,19 +435,21 @@ TEST_F(OlderCopy, AStartOnAnOlderVersionsCopyCarriesTheProgressAndTheJourneyGoes
     oneFindThenQuit(5, level[0]);
 
     // The same progress as an older release left it: one content version back, no last pack.
-    const long long shippedVersion = zorvel_test::queryInt(shippedDb(), "SELECT value FROM settings WHERE name = 'versionDB'");
+    const long long shippedVersion =
+        zorvel_test::queryInt(shippedDb(), "SELECT value FROM settings WHERE name = 'versionDB'");
     const long long lastPack = zorvel_test::queryInt(shippedDb(), "SELECT max(id) FROM pack");
     const std::string last = std::to_string(lastPack);
     zorvel_test::execSql(db(), "BEGIN; UPDATE settings SET value = " + std::to_string(shippedVersion - 1) +
                                    " WHERE name = 'versionDB'; DELETE FROM word WHERE pack = " + last +
-                                   "; DELETE FROM level WHERE pack = " + last + "; DELETE FROM pack WHERE id = " +
-                                   last + "; COMMIT;");
+                                   "; DELETE FROM level WHERE pack = " + last +
+                                   "; DELETE FROM pack WHERE id = " + last + "; COMMIT;");
     const Progress before = progress();
 
     start();
     waitFor("mainScene", "", 4000);
     EXPECT_EQ(setting("versionDB"), shippedVersion) << "upgraded";
-    EXPECT_EQ(query("SELECT count(*) FROM level WHERE pack = " + last), query("SELECT count(*) FROM level WHERE pack = 1"))
+    EXPECT_EQ(query("SELECT count(*) FROM level WHERE pack = " + last),
+              query("SELECT count(*) FROM level WHERE pack = 1"))
         << "the new pack is there";
     const Progress carried = progress();
     EXPECT_EQ(carried.coins, before.coins);
@@ -554,11 +571,12 @@ using LevelDialogs = Progressed;
 // uses the hint up on its word, pauses, and plays the level out.
 TEST_F(LevelDialogs, TheBubbleTheWrongTilesTheHintsAndTheVideoThenTheLevelsEnd) {
     prepare(1, 3);
-    zorvel_test::execSql(db(), "BEGIN;"
-                               "UPDATE word SET word = 'нанас', slogs = 'нан*ас' WHERE pack = 1 AND level = 3 AND "
-                               "word = 'киви';"
-                               "UPDATE settings SET value = 30 WHERE name = 'coins';"
-                               "COMMIT;");
+    zorvel_test::execSql(db(),
+                         "BEGIN;"
+                         "UPDATE word SET word = 'нанас', slogs = 'нан*ас' WHERE pack = 1 AND level = 3 AND "
+                         "word = 'киви';"
+                         "UPDATE settings SET value = 30 WHERE name = 'coins';"
+                         "COMMIT;");
     const auto level = zorvel_test::packLevelWords(db(), 1, 3);  // the working copy's words
     ASSERT_EQ(level.size(), 3u);
     start();

@@ -18,7 +18,8 @@ namespace {
 // does reach one, so that the list stays true.
 const std::map<std::string, std::string> kOutOfReach = {
     {"otherGames",
-     "the pack carousel's last page offers the maker's other games only while ADS_WITH_OUR_GAME_ENABLED is 1, "
+     "the pack carousel's last page offers the maker's other games only while ADS_WITH_OUR_GAME_ENABLED is "
+     "1, "
      "and the game fixes it at 0"},
 };
 
@@ -48,7 +49,8 @@ TEST(JourneyScreens, EveryScreenIsShownInSomeJourney) {
         if (shownBy.count(s)) continue;
         // Never on show in any journey, yet passed through: a scene with nothing of its own to show.
         if (passedBy.count(s)) {
-            std::printf("%s is never on show; passed through in %s\n", s.c_str(), passedBy[s].front().c_str());
+            std::printf("%s is never on show; passed through in %s\n", s.c_str(),
+                        passedBy[s].front().c_str());
             continue;
         }
         if (auto why = kOutOfReach.find(s); why != kOutOfReach.end()) {
@@ -59,8 +61,9 @@ TEST(JourneyScreens, EveryScreenIsShownInSomeJourney) {
     }
     for (const auto& [s, why] : kOutOfReach) {
         EXPECT_TRUE(screens.count(s)) << s << " is no longer registered: drop it from the list";
-        EXPECT_FALSE(shownBy.count(s)) << s << " is reached in " << (shownBy.count(s) ? shownBy[s].front() : "")
-                                       << ": drop it from the list";
+        EXPECT_FALSE(shownBy.count(s))
+            << s << " is reached in " << (shownBy.count(s) ? shownBy[s].front() : "")
+            << ": drop it from the list";
     }
     EXPECT_EQ(missing, "") << "screens the game registers that no journey reaches";
 

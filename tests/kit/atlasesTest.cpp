@@ -13,7 +13,7 @@ using namespace zorvel;
 
 namespace {
 class Atlases : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine::resetCoreForTests();
         dir_ = kit::buildFixtureTree("atlases");

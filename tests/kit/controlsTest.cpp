@@ -28,7 +28,7 @@ struct Step {
 };
 
 class Controls : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { engine::resetCoreForTests(); }
     void TearDown() override { engine::resetCoreForTests(); }
 

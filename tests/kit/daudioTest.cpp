@@ -18,7 +18,7 @@ using namespace zorvel;
 namespace {
 // Remembers what was loaded and played, and lets a test end a channel's sound by itself.
 class RecordingAudio : public engine::Audio {
-  public:
+public:
     struct Played {
         std::string file;
         engine::PlayOptions options;
@@ -65,7 +65,7 @@ class RecordingAudio : public engine::Audio {
     }
     void occupy(int channel) { busy_[channel] = {}; }
 
-  private:
+private:
     engine::SoundHandle handleFor(const std::string& file) {
         names_.push_back(file);
         // The handle is only compared, never opened: it points at the remembered name.
@@ -80,7 +80,7 @@ class RecordingAudio : public engine::Audio {
 };
 
 class SoundModule : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine::resetCoreForTests();
         dir_ = kit::buildFixtureTree("daudio");

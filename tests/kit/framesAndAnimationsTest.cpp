@@ -60,7 +60,7 @@ TEST(Border9Part, PiecesOfA300By200FrameWithBorder30) {
 }
 
 class Animations : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine::resetCoreForTests();
         node_ = engine::newRect(&engine::stage(), 100, 100, 10, 10);

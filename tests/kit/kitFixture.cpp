@@ -5,16 +5,15 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "../support/soundFiles.h"
 #include "platform/system.h"
 #include "scripts/gv.h"
-#include "../support/soundFiles.h"
 
 namespace kit {
 
 namespace {
 // The sheets' images are never drawn by these tests; the loader only needs each file present.
 constexpr const char* kPlaceholderImage = "not drawn";
-
 
 int bucketSize(int size1536, const std::string& bucket) {
     if (bucket == "720_1280") return (size1536 + 1) / 2;

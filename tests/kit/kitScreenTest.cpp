@@ -36,7 +36,7 @@ struct FramePlace {
 
 // Builds the screen into `view`; keeps the components alive for as long as the scene lives.
 class KitTestScreen : public engine::Scene {
-  public:
+public:
     static inline FramePlace dialogFrame{}, tutorialFrame{};
 
     void create(engine::Group& view, const engine::Params&) override {
@@ -82,7 +82,7 @@ class KitTestScreen : public engine::Scene {
         frames_.clear();
     }
 
-  private:
+private:
     void addFrame(engine::Group& view, const FramePlace& p, const std::string& corner,
                   const std::string& edge, const ColorComponents& fill, const atlas::Description& info,
                   const std::shared_ptr<const engine::ImageSheet>& sheet) {

@@ -143,7 +143,7 @@ TEST(SizingUtilities, SpriteSizesFromTheDescription) {
 }
 
 class TextTable : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir_ = kit::buildFixtureTree("texts");
         kit::useResources(dir_);

@@ -20,7 +20,9 @@ protected:
         dir_ = std::filesystem::path(LEVELEND_SCREEN_DIR);
         std::filesystem::create_directories(dir_);
     }
-    void shoot(const std::string& what) { testsupport::writeScreenshot(dir_, what, GetParam().first, GetParam().second); }
+    void shoot(const std::string& what) {
+        testsupport::writeScreenshot(dir_, what, GetParam().first, GetParam().second);
+    }
     // The bubble stays on the screen, pointer included.
     void checkOnScreen() {
         auto* help = bubbleOverlay();

@@ -118,7 +118,10 @@ void MenuTest::boot(int pixelWidth, int pixelHeight) {
     for (const char* name : kStandIns)
         s.registerScene(name, [n = std::string(name)] {
             return std::make_unique<testsupport::StandInScene>(
-                n, [](const std::string& who, const engine::Params& p) { asked().push_back({who, p}); },
+                n,
+                [](const std::string& who, const engine::Params& p) {
+                    asked().push_back({who, p});
+                },
                 /*closesOnBack=*/true);
         });
 }
@@ -161,7 +164,8 @@ void MenuTest::gotoMenu(bool allLevelsComplete) {
 void MenuTest::leave() {
     auto& s = engine::scenes();
     if (!s.getSceneName("overlay").empty()) s.hideOverlay();
-    if (s.getSceneName("current") != "elsewhere" && !s.getSceneName("current").empty()) s.gotoScene("elsewhere");
+    if (s.getSceneName("current") != "elsewhere" && !s.getSceneName("current").empty())
+        s.gotoScene("elsewhere");
     for (const char* name : {"mainScene", "launch"})
         if (s.findScene(name)) s.removeScene(name);
     advance(20);

@@ -8,9 +8,9 @@
 #include "platform/app.h"
 #include "platform/driver.h"
 #include "platform/system.h"
+#include "scenes/registry.h"
 #include "scripts/ads/ads.h"
 #include "scripts/db.h"
-#include "scenes/registry.h"
 #include "scripts/gv.h"
 #include "scripts/translations.h"
 
@@ -86,7 +86,8 @@ TEST_F(MenuTest, ClockComesAliveWhenTheDailyPuzzleIsAvailable) {
         fakeAds->videoLoaded = c.video;
         launch();
         advance(1900);
-        EXPECT_FALSE(menu().dailyPuzzleIsAvailable()) << "the first check comes 2000 ms after the menu appears";
+        EXPECT_FALSE(menu().dailyPuzzleIsAvailable())
+            << "the first check comes 2000 ms after the menu appears";
         advance(200);
         EXPECT_EQ(menu().dailyPuzzleIsAvailable(), c.available);
         EXPECT_EQ(menu().isRinging(), c.available);
@@ -215,8 +216,22 @@ TEST_F(MenuTest, GameServicesButtonsSignInWhenNeededAndNeedTheNetwork) {
     const std::vector<Case> cases = {
         {"achievements, signed in", "achBtn", true, true, true, {"showAchievements"}, false, ""},
         {"leaderboard, signed in", "leadBtn", true, true, true, {"showLeaderboard"}, false, ""},
-        {"achievements, sign-in works", "achBtn", true, false, true, {"login true", "showAchievements"}, false, ""},
-        {"leaderboard, sign-in works", "leadBtn", true, false, true, {"login true", "showLeaderboard"}, false, ""},
+        {"achievements, sign-in works",
+         "achBtn",
+         true,
+         false,
+         true,
+         {"login true", "showAchievements"},
+         false,
+         ""},
+        {"leaderboard, sign-in works",
+         "leadBtn",
+         true,
+         false,
+         true,
+         {"login true", "showLeaderboard"},
+         false,
+         ""},
         {"achievements, sign-in fails", "achBtn", true, false, false, {"login true"}, true, ""},
         {"leaderboard, sign-in fails", "leadBtn", true, false, false, {"login true"}, true, ""},
         {"achievements, no network", "achBtn", false, true, true, {}, false, "noInternet"},
@@ -370,7 +385,8 @@ TEST_F(MenuTest, TheGamesOwnOverlaysReadWhatTheMenuPasses) {
     advance(500);
     ASSERT_EQ(overlayName(), "addCoins");
     EXPECT_EQ(menu().balanceText()->text(), "57");
-    EXPECT_NE(engine::findShown(engine::stage(), t.get("AddCoins-1") + "50" + t.get("AddCoins-2"), true), nullptr);
+    EXPECT_NE(engine::findShown(engine::stage(), t.get("AddCoins-1") + "50" + t.get("AddCoins-2"), true),
+              nullptr);
 }
 
 // Coins for a video bought from the menu's coins button: the balance on the menu follows the
@@ -395,13 +411,15 @@ TEST_F(MenuTest, CoinsForAVideoShowOnTheMenu) {
     network.calls.clear();
     tapName("storeBtn");
     tapName("videoBtn");
-    fakeAds->listener({.phase = "playbackEnded", .type = engine::sdk::AdType::Rewarded, .height = std::nullopt});
+    fakeAds->listener(
+        {.phase = "playbackEnded", .type = engine::sdk::AdType::Rewarded, .height = std::nullopt});
     advance(500);
     EXPECT_EQ(setting("coins"), 57);
     EXPECT_EQ(network.calls, std::vector<std::string>{"changeValue 50"});
     ASSERT_EQ(overlayName(), "addCoins");
     EXPECT_EQ(menu().balanceText()->text(), "57");
-    EXPECT_NE(engine::findShown(engine::stage(), t.get("AddCoins-1") + "50" + t.get("AddCoins-2"), true), nullptr);
+    EXPECT_NE(engine::findShown(engine::stage(), t.get("AddCoins-1") + "50" + t.get("AddCoins-2"), true),
+              nullptr);
 }
 
 // What a new player meets from the launch screen: the terms, the age, then the menu with the

@@ -44,7 +44,8 @@ protected:
         // The switches sit on the radio's speaker grille, apart.
         const Box radio = boxOf(*m.radio());
         const double rw = radio.right - radio.left, rh = radio.bottom - radio.top;
-        const Box grille{radio.left + 0.12 * rw, radio.top + 0.32 * rh, radio.left + 0.58 * rw, radio.top + 0.82 * rh};
+        const Box grille{radio.left + 0.12 * rw, radio.top + 0.32 * rh, radio.left + 0.58 * rw,
+                         radio.top + 0.82 * rh};
         const Box music = boxOf(*m.musicSwitch()), sound = boxOf(*m.soundSwitch());
         EXPECT_TRUE(inside(music, grille));
         EXPECT_TRUE(inside(sound, grille));
@@ -52,7 +53,8 @@ protected:
         // The mascot stands between the shelf and the bottom row; the play button is on him.
         const Box mascot = boxOf(*m.mascot());
         const double feet = mascot.top + 0.65 * (mascot.bottom - mascot.top);
-        const Box info = boxOf(*m.infoButton()), clock = boxOf(*m.clockGroup()), store = boxOf(*m.storeButton());
+        const Box info = boxOf(*m.infoButton()), clock = boxOf(*m.clockGroup()),
+                  store = boxOf(*m.storeButton());
         EXPECT_GE(mascot.top, shelf.bottom - 1e-6);
         EXPECT_LE(feet, clock.top + 1e-6);
         EXPECT_TRUE(inside(boxOf(*m.playButton()), mascot));
@@ -84,11 +86,11 @@ TEST_P(MenuScreens, Menu) {
     shoot("menu_clock_live");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, MenuScreens,
-                         ::testing::Values(std::pair{1080, 1920}, std::pair{720, 1280}, std::pair{1536, 2048}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, MenuScreens, ::testing::Values(std::pair{1080, 1920}, std::pair{720, 1280}, std::pair{1536, 2048}),
+    [](const auto& info) {
+        return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+    });
 
 }  // namespace
 }  // namespace menu_test

@@ -72,7 +72,9 @@ void PlayTest::boot(int pixelWidth, int pixelHeight) {
     for (const char* name : kStandIns)
         s.registerScene(name, [n = std::string(name)] {
             return std::make_unique<testsupport::StandInScene>(
-                n, [](const std::string& who, const engine::Params& p) { asked().push_back({who, p}); });
+                n, [](const std::string& who, const engine::Params& p) {
+                    asked().push_back({who, p});
+                });
         });
 }
 

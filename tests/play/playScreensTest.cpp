@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "platform/app.h"
 #include "../support/screenBox.h"
+#include "platform/app.h"
 #include "playFixture.h"
 #include "scripts/gv.h"
 
@@ -30,7 +30,9 @@ protected:
         dir_ = std::filesystem::path(PLAY_SCREEN_DIR);
         std::filesystem::create_directories(dir_);
     }
-    void shoot(const std::string& what) { testsupport::writeScreenshot(dir_, what, GetParam().first, GetParam().second); }
+    void shoot(const std::string& what) {
+        testsupport::writeScreenshot(dir_, what, GetParam().first, GetParam().second);
+    }
     // The bands of the screen from top to bottom never overlap, and every tile's text fits it.
     void checkLayout() {
         auto& g = play();

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "../play/playFixture.h"
-#include "scripts/game/packImage.h"
 #include "scripts/atlases.h"
+#include "scripts/game/packImage.h"
 #include "scripts/gv.h"
 
 namespace select_test {
@@ -48,12 +48,13 @@ TEST(PackImageOrder, PiecesAreThirtiethsRoundedHalfUp) {
     struct Case {
         int completed, total, pieces;
     } cases[] = {
-        {0, 30, 0},  {1, 30, 1},  {12, 30, 12}, {30, 30, 30}, {1, 1, 30}, {1, 4, 8},  // 7.5 goes up
-        {1, 60, 1},                                                                   // 0.5 goes up
-        {1, 61, 0},  {5, 20, 8},  {3, 20, 5},   {0, 0, 0},    {3, 0, 0},  {40, 30, 30},
+        {0, 30, 0}, {1, 30, 1}, {12, 30, 12}, {30, 30, 30}, {1, 1, 30}, {1, 4, 8},  // 7.5 goes up
+        {1, 60, 1},                                                                 // 0.5 goes up
+        {1, 61, 0}, {5, 20, 8}, {3, 20, 5},   {0, 0, 0},    {3, 0, 0},  {40, 30, 30},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(zorvel::packImage::piecesFor(c.completed, c.total), c.pieces) << c.completed << "/" << c.total;
+        EXPECT_EQ(zorvel::packImage::piecesFor(c.completed, c.total), c.pieces)
+            << c.completed << "/" << c.total;
 }
 
 TEST_F(PackCover, OpenRectsTakesAwayTheFirstRanksOfThatPack) {
@@ -66,8 +67,10 @@ TEST_F(PackCover, OpenRectsTakesAwayTheFirstRanksOfThatPack) {
         for (int r = 1; r <= 5; ++r)
             for (int c = 1; c <= 6; ++c) {
                 auto p = cover.piece(zorvel::packImage::openingRank(pack, r, c));
-                const auto name = "pic" + std::to_string(pack) + "_" + std::to_string(r) + "_" + std::to_string(c);
-                ASSERT_EQ(p->frame, zorvel::getFrameIndex(*zorvel::gv().packsSpriteInfo, name).value_or(-1)) << name;
+                const auto name =
+                    "pic" + std::to_string(pack) + "_" + std::to_string(r) + "_" + std::to_string(c);
+                ASSERT_EQ(p->frame, zorvel::getFrameIndex(*zorvel::gv().packsSpriteInfo, name).value_or(-1))
+                    << name;
             }
         cover.openRects(1, 1);
         EXPECT_EQ(takenAway(cover), ranksUpTo(30));

@@ -21,7 +21,9 @@ void SelectTest::bootSelect(int pixelWidth, int pixelHeight) {
     for (const char* name : kStandIns)
         s.registerScene(name, [n = std::string(name)] {
             return std::make_unique<testsupport::StandInScene>(
-                n, [](const std::string& who, const engine::Params& params) { asked().push_back({who, params}); });
+                n, [](const std::string& who, const engine::Params& params) {
+                    asked().push_back({who, params});
+                });
         });
 }
 

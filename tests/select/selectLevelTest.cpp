@@ -40,7 +40,9 @@ protected:
         run("tap " + std::to_string(c.x) + " " + std::to_string(c.y));
         advance(20);
     }
-    std::string levelName(int pack, int k) { return zorvel::db().readLevelAllStringWherePack(pack).at(k - 1).name; }
+    std::string levelName(int pack, int k) {
+        return zorvel::db().readLevelAllStringWherePack(pack).at(k - 1).name;
+    }
     int frameOf(const std::string& name) {
         return zorvel::getFrameIndex(*zorvel::gv().gameSpriteInfo, name).value_or(-1);
     }

@@ -5,12 +5,12 @@
 
 #include <filesystem>
 
+#include "../support/screenBox.h"
 #include "platform/app.h"
 #include "scenes/overlay/levelClosed.h"
 #include "scenes/selectLevel.h"
 #include "scripts/gv.h"
 #include "scripts/levelCell.h"
-#include "../support/screenBox.h"
 #include "selectFixture.h"
 
 namespace select_test {
@@ -26,7 +26,9 @@ protected:
         dir_ = std::filesystem::path(SELECT_SCREEN_DIR);
         std::filesystem::create_directories(dir_);
     }
-    void shoot(const std::string& what) { testsupport::writeScreenshot(dir_, what, GetParam().first, GetParam().second); }
+    void shoot(const std::string& what) {
+        testsupport::writeScreenshot(dir_, what, GetParam().first, GetParam().second);
+    }
     // The node lies on the screen, inside the safe area.
     void onScreen(const std::string& name) {
         const auto& v = zorvel::gv();
@@ -49,8 +51,8 @@ TEST_P(SelectScreens, PackSelection) {
     // The play button stands below the cover and above the screen's bottom edge.
     const Box play = boxOf(*node("playBtn"));
     const auto* page = node("packPage_2");
-    const Box cover = boxOf(*engine::findByName(*const_cast<engine::Group*>(static_cast<const engine::Group*>(page)),
-                                                "packImage_2"));
+    const Box cover = boxOf(*engine::findByName(
+        *const_cast<engine::Group*>(static_cast<const engine::Group*>(page)), "packImage_2"));
     EXPECT_GE(play.top, cover.bottom - 1e-6);
     EXPECT_GE(boxOf(*node("leftArrow")).left, 0);
     shoot("select_pack_open");
@@ -81,7 +83,8 @@ TEST_P(SelectScreens, LevelSelection) {
     // A closed level's message over the grid.
     engine::scenes().registerScene("levelClosed", zorvel::newLevelClosed);
     auto closedCell = s->cells().at(5)->getImgGroup();
-    s->grid()->scrollToPosition({0, std::max(s->grid()->minOffset().y, s->grid()->options().height / 2 - closedCell->y)});
+    s->grid()->scrollToPosition(
+        {0, std::max(s->grid()->minOffset().y, s->grid()->options().height / 2 - closedCell->y)});
     const auto closed = closedCell->localToContent({0, 0});
     run("tap " + std::to_string(closed.x) + " " + std::to_string(closed.y));
     advance(600);
@@ -92,7 +95,8 @@ TEST_P(SelectScreens, LevelSelection) {
 INSTANTIATE_TEST_SUITE_P(Phones, SelectScreens,
                          ::testing::Values(std::pair{1080, 1920}, std::pair{720, 1280}),
                          [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
                          });
 
 }  // namespace

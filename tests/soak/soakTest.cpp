@@ -12,15 +12,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "../play/playFixture.h"
 #include "platform/app.h"
 #include "platform/display.h"
-#include "platform/render.h"
 #include "platform/driver.h"
+#include "platform/render.h"
 #include "platform/scenes.h"
 #include "scenes/registry.h"
 #include "scenes/selectLevel.h"
@@ -81,7 +81,9 @@ protected:
         FAIL() << cell << " never came into view";
     }
 
-    bool shownNode(const std::string& name) { return engine::findShown(engine::stage(), name, false) != nullptr; }
+    bool shownNode(const std::string& name) {
+        return engine::findShown(engine::stage(), name, false) != nullptr;
+    }
 
     // Answers the tutorial's bubbles as a new player does: Continue where there is one, the free
     // hint where the bubble points at it, a tap on the dim where that closes it. The bubble that
@@ -162,8 +164,9 @@ TEST_F(SoakTest, EveryLevelCompletesAndTheLevelListComesBackTheSame) {
                     << "pictures left behind";
             }
             if (level == 1 || level == levels)
-                std::printf("pack %d level %d list: nodes %ld tweens %ld timers %ld images %ld texts %ld\n", pack,
-                            level, now.nodes, now.tweens, now.timers, now.imageTextures, now.textTextures);
+                std::printf("pack %d level %d list: nodes %ld tweens %ld timers %ld images %ld texts %ld\n",
+                            pack, level, now.nodes, now.tweens, now.timers, now.imageTextures,
+                            now.textTextures);
 
             bringIntoView(level);
             if (HasFatalFailure()) return;
@@ -205,8 +208,7 @@ TEST_F(SoakTest, EveryLevelCompletesAndTheLevelListComesBackTheSame) {
             tapName("slBtn");
         }
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("soak: %d levels in %.1f s\n", played, seconds);
 }
 

@@ -64,7 +64,7 @@ void ack(int fd, int step) {
 }
 
 class DbCrashTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { resetDb(); }
     void TearDown() override { resetDb(); }
 
@@ -223,7 +223,7 @@ void expectPlayState(int lastAck, const std::string& where) {
 }
 
 class PlayCrashTest : public DbCrashTest {
-  protected:
+protected:
     void SetUp() override {
         DbCrashTest::SetUp();
         std::filesystem::create_directories(dir / "res");

@@ -18,7 +18,7 @@ namespace {
 using testing::GameDbPlan;
 
 class DbTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::filesystem::create_directories(dir / "res");
         engine::System::Config c;
@@ -265,8 +265,9 @@ TEST_F(DbTest, AThemeDrawThatCannotBeStoredSaysSo) {
     start();
     EXPECT_TRUE(db().readRandomThemeId().markedUsed);
     // Every write to the themes fails from here on.
-    ASSERT_TRUE(db().connection()->run(
-        "CREATE TEMP TRIGGER noThemeWrites BEFORE UPDATE ON themes BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    ASSERT_TRUE(
+        db().connection()->run("CREATE TEMP TRIGGER noThemeWrites BEFORE UPDATE ON themes BEGIN SELECT "
+                               "RAISE(ABORT, 'disk full'); END"));
     ThemeDraw t = db().readRandomThemeId();
     EXPECT_NE(t.id, 0);
     EXPECT_FALSE(t.markedUsed) << "a theme not marked used is not reported as drawn for good";
@@ -276,8 +277,9 @@ TEST_F(DbTest, AThemeDrawThatCannotBeStoredSaysSo) {
     // A new cycle that cannot be stored draws nothing rather than a theme it cannot mark.
     ASSERT_TRUE(db().connection()->run("DROP TRIGGER noThemeWrites"));
     ASSERT_TRUE(db().connection()->run("UPDATE themes SET used = 1"));
-    ASSERT_TRUE(db().connection()->run(
-        "CREATE TEMP TRIGGER noThemeWrites BEFORE UPDATE ON themes BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    ASSERT_TRUE(
+        db().connection()->run("CREATE TEMP TRIGGER noThemeWrites BEFORE UPDATE ON themes BEGIN SELECT "
+                               "RAISE(ABORT, 'disk full'); END"));
     EXPECT_EQ(db().readRandomThemeId().id, 0);
 }
 
@@ -364,8 +366,9 @@ TEST_F(DbTest, CurrentVersionMissingATableKeepsItsProgress) {
     ship();
     GameDbPlan plan;
     plan.withThemes = false;
-    plan.afterSql = {"UPDATE settings SET value = 4321 WHERE name = 'coins'",
-                     "UPDATE level SET completed = 1, loadData = '{\"kept\":1}' WHERE pack = 1 AND level = 1"};
+    plan.afterSql = {
+        "UPDATE settings SET value = 4321 WHERE name = 'coins'",
+        "UPDATE level SET completed = 1, loadData = '{\"kept\":1}' WHERE pack = 1 AND level = 1"};
     std::filesystem::create_directories(dir / "docs");
     testing::buildGameDb(working(), plan);
     start();

@@ -16,7 +16,7 @@ namespace {
 using testing::GameDbPlan;
 
 class DbUpgradeTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::filesystem::create_directories(dir / "res");
         std::filesystem::create_directories(dir / "docs");

@@ -36,7 +36,7 @@ void buildGameDb(const std::filesystem::path& file, const GameDbPlan& plan);
 
 // A directory under the system's temporary directory, removed with the object.
 class TempDir {
-  public:
+public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -44,7 +44,7 @@ class TempDir {
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 

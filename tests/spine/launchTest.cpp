@@ -33,18 +33,18 @@ std::vector<Asked>& asked() {
     return log;
 }
 class StandIn : public engine::Scene {
-  public:
+public:
     explicit StandIn(std::string name) : name_(std::move(name)) {}
     void create(engine::Group&, const engine::Params& params) override { asked().push_back({name_, params}); }
 
-  private:
+private:
     std::string name_;
 };
 
 constexpr std::int64_t kFirstStart = 1700000000;
 
 class LaunchTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { boot("android", 640, 960); }
     void TearDown() override {
         leaveLaunch();

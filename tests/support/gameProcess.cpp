@@ -15,9 +15,11 @@ namespace zorvel_test {
 
 GameProcess::GameProcess(const std::filesystem::path& binary, const std::filesystem::path& dataDir,
                          const std::vector<std::string>& options) {
-    errFile_ = dataDir.parent_path() / (dataDir.filename().string() + ".stderr." + std::to_string(::getpid()) + "." +
-                                        std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    std::vector<std::string> args = {binary.string(), "--headless", "--script", "-", "--data-dir", dataDir.string()};
+    errFile_ =
+        dataDir.parent_path() / (dataDir.filename().string() + ".stderr." + std::to_string(::getpid()) + "." +
+                                 std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    std::vector<std::string> args = {binary.string(), "--headless",    "--script", "-",
+                                     "--data-dir",    dataDir.string()};
     args.insert(args.end(), options.begin(), options.end());
     int toChild[2], fromChild[2];
     if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0)

@@ -22,7 +22,8 @@ struct Db {
     ~Db() { sqlite3_close(handle); }
     // Every row of a query, as texts. Opened for writing so that a copy left by a killed game can be
     // recovered on reading, as the game itself would.
-    std::vector<std::vector<std::string>> rows(const std::string& sql, const std::vector<long long>& binds = {}) {
+    std::vector<std::vector<std::string>> rows(const std::string& sql,
+                                               const std::vector<long long>& binds = {}) {
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &s, nullptr) != SQLITE_OK)
             throw std::runtime_error(std::string("bad query: ") + sqlite3_errmsg(handle));
@@ -102,7 +103,8 @@ bool take(Bag& bag, const Spelling& word) {
 }
 
 // Every way of spelling `text` from the bag's texts.
-void spellings(const std::string& text, size_t at, const Bag& bag, Spelling& now, std::vector<Spelling>& out) {
+void spellings(const std::string& text, size_t at, const Bag& bag, Spelling& now,
+               std::vector<Spelling>& out) {
     if (out.size() > 16) return;
     if (at == text.size()) {
         out.push_back(now);
@@ -154,7 +156,8 @@ Bag freeBag(const Screen& screen) {
 std::vector<Spelling> packLevelWords(const std::filesystem::path& db, int pack, int level) {
     Db d(db);
     std::vector<Spelling> out;
-    for (const auto& row : d.rows("SELECT slogs FROM word WHERE pack = ? AND level = ? ORDER BY rowid", {pack, level}))
+    for (const auto& row :
+         d.rows("SELECT slogs FROM word WHERE pack = ? AND level = ? ORDER BY rowid", {pack, level}))
         out.push_back(cut(row[0]));
     return out;
 }
@@ -162,8 +165,8 @@ std::vector<Spelling> packLevelWords(const std::filesystem::path& db, int pack, 
 std::vector<std::string> drawnThemeWords(const std::filesystem::path& db) {
     Db d(db);
     std::vector<std::string> out;
-    for (const auto& row :
-         d.rows("SELECT word FROM themesWords WHERE themeId IN (SELECT id FROM themes WHERE used = 1) ORDER BY rowid"))
+    for (const auto& row : d.rows("SELECT word FROM themesWords WHERE themeId IN (SELECT id FROM themes "
+                                  "WHERE used = 1) ORDER BY rowid"))
         out.push_back(row[0]);
     return out;
 }
@@ -306,7 +309,8 @@ std::vector<Spelling> LevelPlayer::remaining(const std::vector<Spelling>& words)
         bool ok = true;
         for (size_t w = 0; w < n && ok; ++w)
             if (mask & (1ul << w)) ok = take(rest, words[w]);
-        if (!ok || std::any_of(rest.begin(), rest.end(), [](const auto& p) { return p.second != 0; })) continue;
+        if (!ok || std::any_of(rest.begin(), rest.end(), [](const auto& p) { return p.second != 0; }))
+            continue;
         std::vector<Spelling> out;
         for (size_t w = 0; w < n; ++w)
             if (mask & (1ul << w)) out.push_back(words[w]);

@@ -52,10 +52,10 @@ void execSql(const std::filesystem::path& db, const std::string& sql);
 struct Tile {
     int index = 0;  // N of wordCell<N>
     std::string text;
-    bool free = false;      // shown and not part of a found word
-    bool selected = false;  // tapped into the word being spelt
-    bool dim = false;       // faded, as the tutorial fades the tiles it does not want
-    bool touchable = false; // listening for taps now
+    bool free = false;       // shown and not part of a found word
+    bool selected = false;   // tapped into the word being spelt
+    bool dim = false;        // faded, as the tutorial fades the tiles it does not want
+    bool touchable = false;  // listening for taps now
 };
 
 // The scene names and the grid's tiles of one dump.

@@ -14,7 +14,9 @@ namespace testsupport {
 class RecordingAudio : public engine::Audio {
 public:
     RecordingAudio() : inner_(engine::makeSilentAudio()) {}
-    engine::SoundHandle loadSound(const std::string& file) override { return remember(inner_->loadSound(file), file); }
+    engine::SoundHandle loadSound(const std::string& file) override {
+        return remember(inner_->loadSound(file), file);
+    }
     engine::SoundHandle loadStream(const std::string& file) override {
         return remember(inner_->loadStream(file), file);
     }

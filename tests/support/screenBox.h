@@ -23,11 +23,12 @@ struct Box {
 inline Box boxOf(const engine::Node& node) {
     const auto b = node.localBounds();
     Box box{1e9, 1e9, -1e9, -1e9};
-    for (const engine::Point corner : {engine::Point{b.x, b.y}, engine::Point{b.x + b.width, b.y},
-                                       engine::Point{b.x, b.y + b.height},
-                                       engine::Point{b.x + b.width, b.y + b.height}}) {
+    for (const engine::Point corner :
+         {engine::Point{b.x, b.y}, engine::Point{b.x + b.width, b.y}, engine::Point{b.x, b.y + b.height},
+          engine::Point{b.x + b.width, b.y + b.height}}) {
         const auto p = node.localToContent(corner);
-        box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x), std::max(box.bottom, p.y)};
+        box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x),
+               std::max(box.bottom, p.y)};
     }
     return box;
 }
@@ -45,7 +46,8 @@ inline bool inside(const Box& inner, const Box& outer) {
 }
 
 // Writes what a player would see to DIR/WHAT_WxH.png and checks that a picture came out.
-inline void writeScreenshot(const std::filesystem::path& dir, const std::string& what, int width, int height) {
+inline void writeScreenshot(const std::filesystem::path& dir, const std::string& what, int width,
+                            int height) {
     std::filesystem::create_directories(dir);
     const auto file = dir / (what + "_" + std::to_string(width) + "x" + std::to_string(height) + ".png");
     ASSERT_EQ(engine::app().screenshot(file.string()), "");

@@ -21,7 +21,8 @@ std::set<std::string> registeredScreens(const std::filesystem::path& sourceDir) 
     const std::regex call(R"(registerScene\s*\()");
     const std::regex named(R"(registerScene\s*\(\s*\"([A-Za-z0-9_]+)\")");
     std::set<std::string> names;
-    for (auto it = std::sregex_iterator(source.begin(), source.end(), named); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(source.begin(), source.end(), named); it != std::sregex_iterator();
+         ++it)
         names.insert((*it)[1].str());
     const auto calls = static_cast<size_t>(
         std::distance(std::sregex_iterator(source.begin(), source.end(), call), std::sregex_iterator()));

@@ -75,8 +75,8 @@ int runProgram(std::vector<std::string> args) {
 // What a picture holds, from every fourth pixel of every fourth row.
 struct Look {
     int width = 0, height = 0;
-    size_t colours = 0;        // distinct colours seen
-    double commonShare = 1;    // the share of the commonest colour
+    size_t colours = 0;      // distinct colours seen
+    double commonShare = 1;  // the share of the commonest colour
     std::string error;
 };
 
@@ -97,7 +97,8 @@ Look lookAt(const fs::path& file) {
     look.height = s->h;
     std::vector<Uint32> samples;
     for (int y = 0; y < s->h; y += 4) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; x += 4) samples.push_back(row[x] | 0xff000000u);
     }
     SDL_FreeSurface(s);
@@ -170,7 +171,8 @@ TEST_P(Tour, EveryScreenComesOutWholeAndNamedForWhatItShows) {
                 const auto screen = zorvel_test::readScreen(game.run("dump"));
                 onShow.insert(screen.current);
                 onShow.insert(screen.overlay);
-                if (!file.empty()) pictures.push_back({file, screen.current, screen.overlay, screen.previous, line.number});
+                if (!file.empty())
+                    pictures.push_back({file, screen.current, screen.overlay, screen.previous, line.number});
             } catch (const zorvel_test::DriverStopped& e) {
                 FAIL() << "tour.txt:" << line.number << ": " << line.text << ": " << e.what();
             }
@@ -209,9 +211,10 @@ TEST_P(Tour, EveryScreenComesOutWholeAndNamedForWhatItShows) {
         EXPECT_GE(look.colours, kFewestColours) << file << " looks blank";
         EXPECT_LT(look.commonShare, kMostOfOneColour) << file << " looks blank";
     }
-    std::printf("%zu pictures at %s: at least %zu colours each (blank below %zu), at most %.0f%% of one colour "
-                "(blank from %.0f%%)\n",
-                files.size(), size.c_str(), fewestColours, kFewestColours, mostOfOne * 100, kMostOfOneColour * 100);
+    std::printf(
+        "%zu pictures at %s: at least %zu colours each (blank below %zu), at most %.0f%% of one colour "
+        "(blank from %.0f%%)\n",
+        files.size(), size.c_str(), fewestColours, kFewestColours, mostOfOne * 100, kMostOfOneColour * 100);
     std::set<std::string> written;
     for (const auto& entry : fs::directory_iterator(out)) written.insert(entry.path().filename().string());
     std::set<std::string> expected(files.begin(), files.end());
@@ -240,6 +243,7 @@ std::vector<std::string> tourSizes() {
     return sizes;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, Tour, ::testing::ValuesIn(tourSizes()), [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Sizes, Tour, ::testing::ValuesIn(tourSizes()),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace

@@ -52,8 +52,8 @@ int main(int argc, char** argv) {
 
     const int rows = (static_cast<int>(files.size()) + columns - 1) / columns;
     const int cellW = kThumbWidth + kGap, cellH = thumbHeight + kCaptionHeight + kGap;
-    SDL_Surface* sheet =
-        SDL_CreateRGBSurfaceWithFormat(0, columns * cellW + kGap, rows * cellH + kGap, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, columns * cellW + kGap, rows * cellH + kGap, 32,
+                                                        SDL_PIXELFORMAT_ARGB8888);
     if (!sheet) return fail(std::string("cannot make the sheet: ") + SDL_GetError());
     SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 48, 48, 56));
 
@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
         const int y = kGap + static_cast<int>(i / columns) * cellH;
         SDL_Surface* picture = IMG_Load(files[i].c_str());
         if (!picture) {
-            std::fprintf(stderr, "zorvel-contact-sheet: cannot read %s: %s\n", files[i].c_str(), IMG_GetError());
+            std::fprintf(stderr, "zorvel-contact-sheet: cannot read %s: %s\n", files[i].c_str(),
+                         IMG_GetError());
             ++failures;
             continue;
         }
@@ -87,7 +88,8 @@ int main(int argc, char** argv) {
         }
     }
     const bool written = IMG_SavePNG(sheet, out.c_str()) == 0;
-    if (!written) std::fprintf(stderr, "zorvel-contact-sheet: cannot write %s: %s\n", out.c_str(), IMG_GetError());
+    if (!written)
+        std::fprintf(stderr, "zorvel-contact-sheet: cannot write %s: %s\n", out.c_str(), IMG_GetError());
     SDL_FreeSurface(sheet);
     TTF_CloseFont(font);
     TTF_Quit();

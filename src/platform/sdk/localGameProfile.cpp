@@ -105,7 +105,7 @@ void LocalGameProfile::incrementEvent(const std::string& eventId, long long step
     // A count that reached the top stays there rather than wrapping.
     long long& count = events_[eventId];
     count = count > std::numeric_limits<long long>::max() - steps ? std::numeric_limits<long long>::max()
-                                                                   : count + steps;
+                                                                  : count + steps;
     save();
 }
 

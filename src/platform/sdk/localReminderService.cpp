@@ -66,8 +66,8 @@ void LocalReminderService::save(const State& state) const {
     std::string error;
     if (!writeFileAtomically(
             path,
-            nlohmann::json{{"scheduled", toJson(state.scheduled)}, {"delivered", toJson(state.delivered)}}.dump(
-                2, ' ', false, nlohmann::json::error_handler_t::replace),
+            nlohmann::json{{"scheduled", toJson(state.scheduled)}, {"delivered", toJson(state.delivered)}}
+                .dump(2, ' ', false, nlohmann::json::error_handler_t::replace),
             &error))
         std::fprintf(stderr, "zorvel: reminders not saved: %s\n", error.c_str());
 }

@@ -27,7 +27,8 @@ std::string supportMailSubject(long long dbVersion) {
 }
 
 std::string aboutLine(int year) {
-    return translations().get("AboutText1-1") + "-" + std::to_string(year) + translations().get("AboutText1-2");
+    return translations().get("AboutText1-1") + "-" + std::to_string(year) +
+           translations().get("AboutText1-2");
 }
 
 namespace {
@@ -40,7 +41,7 @@ int currentYear() {
 }
 
 class about : public engine::Scene {
-  public:
+public:
     void create(engine::Group& view, const engine::Params&) override {
         const GameValues& values = gv();
         const Translations& t = translations();
@@ -49,7 +50,8 @@ class about : public engine::Scene {
 
         const double W = 0.8 * values.W;
         const double H = 1.4 * W;
-        frame_ = std::make_unique<dialogFrame>(dialogFrame::Options{.W = W, .H = H, .picture = "dlg_img_information"});
+        frame_ = std::make_unique<dialogFrame>(
+            dialogFrame::Options{.W = W, .H = H, .picture = "dlg_img_information"});
         group_ = engine::newGroup(&view);
         group_->x = values.HW;
         group_->y = values.HH;
@@ -74,8 +76,11 @@ class about : public engine::Scene {
             return node;
         };
         auto link = [&](const std::string& s, const std::string& name, std::function<void()> onTap) {
-            auto l = std::make_unique<textLink>(textLink::Options{
-                .text = s, .name = name, .font = values.calibrib, .fontSize = fontSize, .onTap = std::move(onTap)});
+            auto l = std::make_unique<textLink>(textLink::Options{.text = s,
+                                                                  .name = name,
+                                                                  .font = values.calibrib,
+                                                                  .fontSize = fontSize,
+                                                                  .onTap = std::move(onTap)});
             group_->insert(l->getImgGroup());
             stack(l->getImgGroup(), l->text()->height);
             links_.push_back(std::move(l));
@@ -96,11 +101,14 @@ class about : public engine::Scene {
         text(t.get("SetStars"), "setStars");
 
         const double buttonW = 0.5 * W, buttonH = 0.16 * W;
-        rate_ = newDialogButton({.name = "rateBtn", .label = t.get("Rate"), .onRelease = [this] {
-                                     if (engine::scenes().overlayScene() != this) return;
-                                     rateTheGame();
-                                     closeDialog(*this);
-                                 },
+        rate_ = newDialogButton({.name = "rateBtn",
+                                 .label = t.get("Rate"),
+                                 .onRelease =
+                                     [this] {
+                                         if (engine::scenes().overlayScene() != this) return;
+                                         rateTheGame();
+                                         closeDialog(*this);
+                                     },
                                  .width = buttonW,
                                  .height = buttonH});
         stack(rate_->getImgGroup(), buttonH);
@@ -116,12 +124,12 @@ class about : public engine::Scene {
         auto license = links_.back()->getImgGroup();
         license->x = -side + links_.back()->text()->width / 2;
         license->y = rowY - links_.back()->text()->height / 2;
-        auto version = engine::newText(group_.get(),
-                                       {.text = "Ver: " + values.appVersion + " / DB: " + std::to_string(dbVersion_),
-                                        .font = values.calibrib,
-                                        .fontSize = 0.8 * fontSize,
-                                        .align = engine::TextAlign::Right,
-                                        .color = colConv(colors().textColor)});
+        auto version = engine::newText(
+            group_.get(), {.text = "Ver: " + values.appVersion + " / DB: " + std::to_string(dbVersion_),
+                           .font = values.calibrib,
+                           .fontSize = 0.8 * fontSize,
+                           .align = engine::TextAlign::Right,
+                           .color = colConv(colors().textColor)});
         version->anchorX = 1;
         version->x = side;
         version->y = rowY - version->height / 2;
@@ -129,18 +137,19 @@ class about : public engine::Scene {
 
         // The close button on the frame's top right corner.
         const double crossW = 0.14 * W;
-        const double crossH = values.gameSpriteInfo ? f().getSpriteH(*values.gameSpriteInfo, "cross_button", crossW) : 0;
-        close_ = std::make_unique<oneFrameButton>(oneFrameButton::Options{
-            .width = crossW,
-            .height = crossH,
-            .touchEndedFunc = [this] { backBtnFunc(); },
-            .animation = "scaleUp",
-            .frame = oneFrameButton::Frame{.ss = values.gameSpritesSprSheet,
-                                           .info = values.gameSpriteInfo,
-                                           .name = "cross_button",
-                                           .width = crossW,
-                                           .height = crossH},
-            .name = "closeBtn"});
+        const double crossH =
+            values.gameSpriteInfo ? f().getSpriteH(*values.gameSpriteInfo, "cross_button", crossW) : 0;
+        close_ = std::make_unique<oneFrameButton>(
+            oneFrameButton::Options{.width = crossW,
+                                    .height = crossH,
+                                    .touchEndedFunc = [this] { backBtnFunc(); },
+                                    .animation = "scaleUp",
+                                    .frame = oneFrameButton::Frame{.ss = values.gameSpritesSprSheet,
+                                                                   .info = values.gameSpriteInfo,
+                                                                   .name = "cross_button",
+                                                                   .width = crossW,
+                                                                   .height = crossH},
+                                    .name = "closeBtn"});
         close_->getImgGroup()->x = W / 2 - 0.3 * crossW;
         close_->getImgGroup()->y = -H / 2 + 0.3 * crossH;
         group_->insert(close_->getImgGroup());
@@ -165,7 +174,7 @@ class about : public engine::Scene {
         return true;
     }
 
-  private:
+private:
     void setEnabled(bool enabled) {
         if (rate_) rate_->setEnabled(enabled);
         if (close_) close_->setEnabled(enabled);

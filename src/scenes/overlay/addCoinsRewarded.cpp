@@ -47,7 +47,7 @@ struct Showing {
 };
 
 class addCoinsRewarded : public engine::Scene {
-  public:
+public:
     void create(engine::Group& view, const engine::Params&) override {
         const GameValues& values = gv();
         const Translations& t = translations();
@@ -55,29 +55,29 @@ class addCoinsRewarded : public engine::Scene {
         // Decided once: a video that loads while the dialog is open waits for the next opening.
         // The check asks for the hint's placement; the video is then shown as the bananas'.
         videoAvailable_ = a.isLoadedRewarded() && a.canShowRewarded(a.placements.RewardedHint);
-        const std::string text = videoAvailable_ ? t.get("ShowRewardedToGetBanana1") + " " +
-                                                       std::to_string(reward()) + " " +
-                                                       t.get("ShowRewardedToGetBanana2")
-                                                 : t.get("NoAds");
+        const std::string text = videoAvailable_
+                                     ? t.get("ShowRewardedToGetBanana1") + " " + std::to_string(reward()) +
+                                           " " + t.get("ShowRewardedToGetBanana2")
+                                     : t.get("NoAds");
         newDialogVeil(view);
         box_ = std::make_unique<choiceBox>(choiceBox::Options{
             .W = 0.8 * values.W,
             .picture = "dlg_img_not_available",
             .text = text,
-            .buttons = {{.name = "videoBtn",
-                         .label = t.get("SeeVideo"),
-                         .onRelease = [this] { watchVideo(); },
-                         .picture = "green_button"},
-                        {.name = "laterBtn", .label = t.get("Later"), .onRelease = [this] { backBtnFunc(); }}}});
+            .buttons = {
+                {.name = "videoBtn",
+                 .label = t.get("SeeVideo"),
+                 .onRelease = [this] { watchVideo(); },
+                 .picture = "green_button"},
+                {.name = "laterBtn", .label = t.get("Later"), .onRelease = [this] { backBtnFunc(); }}}});
         // The advert badge on the video button's top right corner.
         auto videoGroup = box_->button(0).getImgGroup();
         const auto bounds = box_->button(0).hitRect()->localBounds();
         const double badgeW = 0.26 * bounds.width;
-        const double badgeH = values.gameSpriteInfo
-                                  ? f().getSpriteH(*values.gameSpriteInfo, "ad_label_yellow", badgeW)
-                                  : 0;
-        auto badge = newSprite(videoGroup.get(), values.gameSpritesSprSheet, "ad_label_yellow", badgeW, badgeH,
-                               values.gameSpriteInfo);
+        const double badgeH =
+            values.gameSpriteInfo ? f().getSpriteH(*values.gameSpriteInfo, "ad_label_yellow", badgeW) : 0;
+        auto badge = newSprite(videoGroup.get(), values.gameSpritesSprSheet, "ad_label_yellow", badgeW,
+                               badgeH, values.gameSpriteInfo);
         // Centred near the corner itself, so that it stays clear of the label.
         badge->x = bounds.width / 2 - 0.15 * badgeW;
         badge->y = -bounds.height / 2;
@@ -115,7 +115,7 @@ class addCoinsRewarded : public engine::Scene {
         return true;
     }
 
-  private:
+private:
     static int reward() { return gv().hintPrice * 2; }
 
     void watchVideo() {

@@ -6,9 +6,8 @@
 namespace zorvel {
 
 std::unique_ptr<engine::Scene> newAllCellsSelected() {
-    return std::make_unique<messageDialog>("dlg_img_generic", [](const engine::Params&) {
-        return translations().get("AllCellsSelected");
-    });
+    return std::make_unique<messageDialog>(
+        "dlg_img_generic", [](const engine::Params&) { return translations().get("AllCellsSelected"); });
 }
 
 }  // namespace zorvel

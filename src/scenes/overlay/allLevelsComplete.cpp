@@ -15,19 +15,20 @@ std::unique_ptr<engine::Scene> newAllLevelsComplete() {
             return choiceDialog::Content{
                 .picture = "dlg_img_evaluate",
                 .text = t.get("AllLevelsComplete"),
-                .buttons = {// The maker's list of games in the store; no rate dialog after it.
-                            {.name = "anotherGamesBtn",
-                             .label = t.get("AnotherGames"),
-                             .onRelease =
-                                 [&d] {
-                                     if (!d.isShown()) return;
-                                     daudio().play(daudio().tap);
-                                     openStoreAddress("OurGamesLinkAndroid", "OurGamesLinkIOS");
-                                     engine::scenes().hideOverlay();
-                                 }},
-                            {.name = "returnGameBtn",
-                             .label = t.get("ReturnGame"),
-                             .onRelease = [&d] { d.backBtnFunc(); }}},
+                .buttons =
+                    {// The maker's list of games in the store; no rate dialog after it.
+                     {.name = "anotherGamesBtn",
+                      .label = t.get("AnotherGames"),
+                      .onRelease =
+                          [&d] {
+                              if (!d.isShown()) return;
+                              daudio().play(daudio().tap);
+                              openStoreAddress("OurGamesLinkAndroid", "OurGamesLinkIOS");
+                              engine::scenes().hideOverlay();
+                          }},
+                     {.name = "returnGameBtn",
+                      .label = t.get("ReturnGame"),
+                      .onRelease = [&d] { d.backBtnFunc(); }}},
                 // Enter goes back to the game, not out to the store.
                 .defaultButton = 1};
         },

@@ -13,7 +13,7 @@ namespace zorvel {
 namespace {
 
 class noInternet : public engine::Scene {
-  public:
+public:
     void create(engine::Group& view, const engine::Params&) override {
         const GameValues& values = gv();
         newDialogVeil(view);
@@ -64,7 +64,7 @@ class noInternet : public engine::Scene {
         return true;
     }
 
-  private:
+private:
     std::unique_ptr<dialogFrame> frame_;
     std::shared_ptr<engine::Text> text_;
     std::unique_ptr<oneFrameButton> ok_;

@@ -3,8 +3,8 @@
 #include <numeric>
 #include <vector>
 
-#include "scripts/buttons/twoFrame/button.h"
 #include "scripts/buttonColumn.h"
+#include "scripts/buttons/twoFrame/button.h"
 #include "scripts/colors.h"
 #include "scripts/dialogVeil.h"
 #include "scripts/f.h"
@@ -23,7 +23,7 @@ constexpr double kScreenLeft = 155 / kMachineW, kScreenRight = 545 / kMachineW;
 constexpr double kScreenTop = 220 / kMachineH, kScreenBottom = 550 / kMachineH;
 
 class otherGames : public engine::Scene {
-  public:
+public:
     void create(engine::Group& view, const engine::Params&) override {
         const GameValues& values = gv();
         newDialogVeil(view);
@@ -62,13 +62,15 @@ class otherGames : public engine::Scene {
         const double columnW = 0.48 * screenW;
         double titleSize = 0.22 * icon;
         for (int k : order)
-            titleSize = fitFontSize(translations().get("PromoGame" + std::to_string(k)), values.neSkif, titleSize, columnW);
+            titleSize = fitFontSize(translations().get("PromoGame" + std::to_string(k)), values.neSkif,
+                                    titleSize, columnW);
         for (size_t i = 0; i < order.size(); ++i) {
             const int col = static_cast<int>(i % 2), row = static_cast<int>(i / 2);
-            auto cell = std::make_unique<otherGamesCell>(otherGamesCell::Options{.k = order[i],
-                                                                        .size = icon,
-                                                                        .titleSize = titleSize,
-                                                                        .name = "otherGamesCell" + std::to_string(i + 1)});
+            auto cell = std::make_unique<otherGamesCell>(
+                otherGamesCell::Options{.k = order[i],
+                                        .size = icon,
+                                        .titleSize = titleSize,
+                                        .name = "otherGamesCell" + std::to_string(i + 1)});
             auto g = cell->getImgGroup();
             g->x = screenX + screenW * (0.25 + 0.5 * col);
             // Icon and title of both rows fill the screen's height.
@@ -78,9 +80,8 @@ class otherGames : public engine::Scene {
         }
 
         const double backH = values.toolBarH;
-        const double backW = values.gameSpriteInfo
-                                 ? f().getSpriteW(*values.gameSpriteInfo, "back_idle", backH)
-                                 : backH;
+        const double backW =
+            values.gameSpriteInfo ? f().getSpriteW(*values.gameSpriteInfo, "back_idle", backH) : backH;
         const SpriteFrame frame{.SS = values.gameSpritesSprSheet,
                                 .SSInfo = values.gameSpriteInfo,
                                 .name = "back_idle",
@@ -113,7 +114,7 @@ class otherGames : public engine::Scene {
         return true;
     }
 
-  private:
+private:
     std::vector<std::unique_ptr<otherGamesCell>> cells_;
     std::unique_ptr<button> back_;
 };

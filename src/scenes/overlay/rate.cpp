@@ -33,23 +33,21 @@ std::unique_ptr<engine::Scene> newRate() {
             return choiceDialog::Content{
                 .picture = "dlg_img_evaluate",
                 .text = t.get("RateText"),
-                .buttons = {{.name = "rateBtn",
-                             .label = t.get("Rate"),
-                             .onRelease =
-                                 [&d] {
-                                     if (!d.isShown()) return;
-                                     rateTheGame();
-                                     closeDialog(d);
-                                 }},
-                            {.name = "laterBtn", .label = t.get("Later"), .onRelease = [&d] { d.backBtnFunc(); }},
-                            {.name = "noThanksBtn",
-                             .label = t.get("NoThanks"),
-                             .onRelease =
-                                 [&d] {
-                                     if (!d.isShown()) return;
-                                     storeSetting("rateDialogDenied", 1);
-                                     closeDialog(d);
-                                 }}}};
+                .buttons = {
+                    {.name = "rateBtn",
+                     .label = t.get("Rate"),
+                     .onRelease =
+                         [&d] {
+                             if (!d.isShown()) return;
+                             rateTheGame();
+                             closeDialog(d);
+                         }},
+                    {.name = "laterBtn", .label = t.get("Later"), .onRelease = [&d] { d.backBtnFunc(); }},
+                    {.name = "noThanksBtn", .label = t.get("NoThanks"), .onRelease = [&d] {
+                         if (!d.isShown()) return;
+                         storeSetting("rateDialogDenied", 1);
+                         closeDialog(d);
+                     }}}};
         },
         // Later: the offers start counting again.
         [](choiceDialog& d) {

@@ -5,9 +5,9 @@
 #include "scenes/launch.h"
 #include "scripts/atlases.h"
 #include "scripts/colors.h"
-#include "scripts/gateFrame.h"
 #include "scripts/dialogVeil.h"
 #include "scripts/f.h"
+#include "scripts/gateFrame.h"
 #include "scripts/gv.h"
 #include "scripts/oneFrameButton.h"
 #include "scripts/storedSetting.h"
@@ -28,7 +28,7 @@ constexpr size_t kMaxDigits = 2;
 constexpr double kPauseBeforeMenuMs = 500;
 
 class selectAge : public engine::Scene {
-  public:
+public:
     void create(engine::Group& view, const engine::Params&) override {
         const GameValues& values = gv();
         newDialogVeil(view);
@@ -43,25 +43,25 @@ class selectAge : public engine::Scene {
         const double pictureH = gate_->pictureBottom();
 
         auto title = engine::newEmbossedText(group, {.text = translations().get("InputAge"),
-                                                           .font = values.carterOne,
-                                                           .fontSize = 0.08 * kFrameW,
-                                                           .align = engine::TextAlign::Center,
-                                                           .color = colConv(colors().textColor)});
+                                                     .font = values.carterOne,
+                                                     .fontSize = 0.08 * kFrameW,
+                                                     .align = engine::TextAlign::Center,
+                                                     .color = colConv(colors().textColor)});
         title->y = pictureH + 0.04 * kFrameW + title->height / 2;
         title->name = "ageTitle";
 
         // The age field.
         const double panelW = 0.7 * kFrameW;
         const double panelH = menuH("age_panel", panelW);
-        auto panel = newSprite(group, values.menuSpritesSprSheet, "age_panel", panelW, panelH,
-                               values.menuSpriteInfo);
+        auto panel =
+            newSprite(group, values.menuSpritesSprSheet, "age_panel", panelW, panelH, values.menuSpriteInfo);
         panel->y = title->y + title->height / 2 + 0.03 * kFrameW + panelH / 2;
         panel->name = "agePanel";
         digitsText_ = engine::newText(group, {.text = "",
-                                                    .font = values.carterOne,
-                                                    .fontSize = 0.6 * panelH,
-                                                    .align = engine::TextAlign::Center,
-                                                    .color = colConv(colors().wordCellSelection)});
+                                              .font = values.carterOne,
+                                              .fontSize = 0.6 * panelH,
+                                              .align = engine::TextAlign::Center,
+                                              .color = colConv(colors().wordCellSelection)});
         digitsText_->y = panel->y;
         digitsText_->name = "ageText";
 
@@ -136,7 +136,7 @@ class selectAge : public engine::Scene {
             &lifetime());
     }
 
-  private:
+private:
     static double menuH(const std::string& frame, double width) {
         const GameValues& values = gv();
         return values.menuSpriteInfo ? f().getSpriteH(*values.menuSpriteInfo, frame, width) : width;

@@ -3,8 +3,8 @@
 #include "scripts/buttonColumn.h"
 #include "scripts/colors.h"
 #include "scripts/daudio.h"
-#include "scripts/gateFrame.h"
 #include "scripts/dialogVeil.h"
+#include "scripts/gateFrame.h"
 #include "scripts/gv.h"
 #include "scripts/outsideLinks.h"
 #include "scripts/storedSetting.h"
@@ -18,52 +18,53 @@ namespace {
 constexpr double kFrameW = gateFrame::kFrameW;
 
 class termsAndPrivacy : public engine::Scene {
-  public:
+public:
     void create(engine::Group& view, const engine::Params&) override {
         const GameValues& values = gv();
         const Translations& t = translations();
         newDialogVeil(view);
 
         // "images/welcome_zorvel.png" is 800 x 620.
-        gate_ = std::make_unique<gateFrame>(view, gateFrame::Options{.pictureFile = "images/welcome_zorvel.png",
-                                                                     .pictureAspect = 620.0 / 800.0,
-                                                                     .frameTop = 0.838,
-                                                                     .heightRatio = 1.2,
-                                                                     .pictureName = "welcomePicture"});
+        gate_ =
+            std::make_unique<gateFrame>(view, gateFrame::Options{.pictureFile = "images/welcome_zorvel.png",
+                                                                 .pictureAspect = 620.0 / 800.0,
+                                                                 .frameTop = 0.838,
+                                                                 .heightRatio = 1.2,
+                                                                 .pictureName = "welcomePicture"});
         engine::Group* group = &gate_->group();
         const double pictureH = gate_->pictureBottom();
 
         const engine::Color light = colConv(colors().textColor);
         const double inner = 0.9 * kFrameW;
         auto title = engine::newEmbossedText(group, {.text = t.get("WelcomeToGame"),
-                                                           .width = inner,
-                                                           .font = values.carterOne,
-                                                           .fontSize = 0.075 * kFrameW,
-                                                           .align = engine::TextAlign::Center,
-                                                           .color = light});
+                                                     .width = inner,
+                                                     .font = values.carterOne,
+                                                     .fontSize = 0.075 * kFrameW,
+                                                     .align = engine::TextAlign::Center,
+                                                     .color = light});
         title->y = pictureH + 0.06 * kFrameW + title->height / 2;
         title->name = "welcomeTitle";
         auto body = engine::newText(group, {.text = t.get("PrivacyAndLicenses"),
-                                                  .width = inner,
-                                                  .font = values.carterOne,
-                                                  .fontSize = 0.055 * kFrameW,
-                                                  .align = engine::TextAlign::Center,
-                                                  .color = light});
+                                            .width = inner,
+                                            .font = values.carterOne,
+                                            .fontSize = 0.055 * kFrameW,
+                                            .align = engine::TextAlign::Center,
+                                            .color = light});
         body->y = title->y + title->height / 2 + 0.05 * kFrameW + body->height / 2;
         body->name = "termsText";
 
         double y = body->y + body->height / 2 + 0.08 * kFrameW;
         for (auto [key, linkKey, name] : {std::tuple{"Policy", "PrivacyPolicyLink", "policyLink"},
                                           std::tuple{"Terms", "TermsLink", "termsLink"}}) {
-            auto link = std::make_unique<textLink>(textLink::Options{
-                .text = t.get(key),
-                .name = name,
-                .font = values.calibrib,
-                .fontSize = 0.06 * kFrameW,
-                .onTap = [address = std::string(linkKey)] {
-                    daudio().play(daudio().tap);
-                    openAddressOfKey(address);
-                }});
+            auto link =
+                std::make_unique<textLink>(textLink::Options{.text = t.get(key),
+                                                             .name = name,
+                                                             .font = values.calibrib,
+                                                             .fontSize = 0.06 * kFrameW,
+                                                             .onTap = [address = std::string(linkKey)] {
+                                                                 daudio().play(daudio().tap);
+                                                                 openAddressOfKey(address);
+                                                             }});
             link->getImgGroup()->y = y + link->text()->height / 2;
             y += link->text()->height + 0.05 * kFrameW;
             group->insert(link->getImgGroup());
@@ -102,7 +103,7 @@ class termsAndPrivacy : public engine::Scene {
         return true;
     }
 
-  private:
+private:
     void setEnabled(bool enabled) {
         if (accept_) accept_->setEnabled(enabled);
         for (auto& l : links_) l->setEnabled(enabled);

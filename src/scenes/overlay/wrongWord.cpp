@@ -6,9 +6,8 @@
 namespace zorvel {
 
 std::unique_ptr<engine::Scene> newWrongWord() {
-    return std::make_unique<messageDialog>("dlg_img_correct_word_but", [](const engine::Params&) {
-        return translations().get("WrongWord");
-    });
+    return std::make_unique<messageDialog>(
+        "dlg_img_correct_word_but", [](const engine::Params&) { return translations().get("WrongWord"); });
 }
 
 }  // namespace zorvel

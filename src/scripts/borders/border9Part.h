@@ -13,7 +13,7 @@ namespace zorvel {
 
 // Corners and edges from one atlas around a plain centre that reaches under the edges' inner half.
 class border9Part {
-  public:
+public:
     struct Piece {
         std::string name{};
         double rotation = 0;  // degrees
@@ -48,7 +48,7 @@ class border9Part {
     engine::GroupPtr getImgGroup() const { return group_; }
     void deleteSelf() { group_->removeSelf(); }
 
-  private:
+private:
     engine::GroupPtr group_;
 };
 

@@ -54,13 +54,12 @@ void showTutorialBubble(const std::string& name, const engine::OverlayOptions& o
         s.showOverlay(name, options);
         return;
     }
-    engine::timeline().timer({.delay = kBubbleRetry,
-                              .count = 1,
-                              .onFire = [name, options, owner, tag](int) {
-                                  showTutorialBubble(name, options, owner, tag);
-                              },
-                              .owner = owner,
-                              .tag = tag});
+    engine::timeline().timer(
+        {.delay = kBubbleRetry,
+         .count = 1,
+         .onFire = [name, options, owner, tag](int) { showTutorialBubble(name, options, owner, tag); },
+         .owner = owner,
+         .tag = tag});
 }
 }  // namespace
 
@@ -257,8 +256,9 @@ void game::start() {
         for (size_t w = 0; w < remaining_.size(); ++w)
             if (!remaining_[w])
                 withPicture([w](auto& p) { p.setMarkForGuessedWord(static_cast<int>(w) + 1); });
-        finishedOnLoad_ = standart_ && !remaining_.empty() &&
-                          std::none_of(remaining_.begin(), remaining_.end(), [](const auto& r) { return r.has_value(); });
+        finishedOnLoad_ =
+            standart_ && !remaining_.empty() &&
+            std::none_of(remaining_.begin(), remaining_.end(), [](const auto& r) { return r.has_value(); });
         if (finishedOnLoad_) {
             auto& d = db();
             const bool began = d.beginTransaction();
@@ -276,54 +276,55 @@ void game::start() {
 
     auto picture = pictureGroup();
     daudio().play(daudio().long_fly);
-    tl.to(picture, {.time = kFlyIn,
-                    .x = opts_.W / 2,
-                    .easing = engine::Easing::OutElastic,
-                    .onComplete =
-                        [this, reveal] {
-                            auto& t = engine::timeline();
-                            for (size_t k = 1; k <= reveal.size(); ++k) {
-                                const int tile = reveal[k - 1];
-                                t.after(
-                                    kRevealStep * static_cast<double>(k) + kRevealStep,
-                                    [this, tile] {
-                                        grid_->getCells()[tile - 1]->setStartState(false);
-                                        daudio().play(daudio().wheel_of_fortune_tick);
-                                    },
-                                    &lifetime_);
-                            }
-                            t.after(
-                                kRevealStep * static_cast<double>(reveal.size()) + kRevealStep,
-                                [this] {
-                                    progressBar_->setState(foundTiles());
-                                    if (finishedOnLoad_ && loadCompletionFailed_) {
-                                        // Not taken as done: back to the level list, and the
-                                        // next visit tries again.
-                                        engine::timeline().after(
-                                            kNextScene,
-                                            [pack = opts_.pack] {
-                                                engine::scenes().gotoScene("selectLevel",
-                                                                           {.params = {{"pack", pack}}});
-                                            },
-                                            &lifetime_);
-                                    } else if (finishedOnLoad_) {
-                                        levelCompleteStandart();
-                                    } else if (!helpMode_) {
-                                        startAllTimersAndListeners();
-                                        if (firstPackLevel(1, 3))
-                                            showTutorialBubble(
-                                                "help5",
-                                                {.params = {{"cy", pictureGroup()->localToContent({0, 0}).y}},
-                                                 .isModal = true},
-                                                &lifetime_);
-                                    } else {
-                                        setStateHelp1();
-                                        showTutorialBubble("help1", {.isModal = true}, &lifetime_);
-                                    }
-                                },
-                                &lifetime_);
-                        },
-                    .owner = &lifetime_});
+    tl.to(
+        picture,
+        {.time = kFlyIn,
+         .x = opts_.W / 2,
+         .easing = engine::Easing::OutElastic,
+         .onComplete =
+             [this, reveal] {
+                 auto& t = engine::timeline();
+                 for (size_t k = 1; k <= reveal.size(); ++k) {
+                     const int tile = reveal[k - 1];
+                     t.after(
+                         kRevealStep * static_cast<double>(k) + kRevealStep,
+                         [this, tile] {
+                             grid_->getCells()[tile - 1]->setStartState(false);
+                             daudio().play(daudio().wheel_of_fortune_tick);
+                         },
+                         &lifetime_);
+                 }
+                 t.after(
+                     kRevealStep * static_cast<double>(reveal.size()) + kRevealStep,
+                     [this] {
+                         progressBar_->setState(foundTiles());
+                         if (finishedOnLoad_ && loadCompletionFailed_) {
+                             // Not taken as done: back to the level list, and the
+                             // next visit tries again.
+                             engine::timeline().after(
+                                 kNextScene,
+                                 [pack = opts_.pack] {
+                                     engine::scenes().gotoScene("selectLevel", {.params = {{"pack", pack}}});
+                                 },
+                                 &lifetime_);
+                         } else if (finishedOnLoad_) {
+                             levelCompleteStandart();
+                         } else if (!helpMode_) {
+                             startAllTimersAndListeners();
+                             if (firstPackLevel(1, 3))
+                                 showTutorialBubble(
+                                     "help5",
+                                     {.params = {{"cy", pictureGroup()->localToContent({0, 0}).y}},
+                                      .isModal = true},
+                                     &lifetime_);
+                         } else {
+                             setStateHelp1();
+                             showTutorialBubble("help1", {.isModal = true}, &lifetime_);
+                         }
+                     },
+                     &lifetime_);
+             },
+         .owner = &lifetime_});
 }
 
 void game::listenCell(int t) {
@@ -519,16 +520,16 @@ void game::tutorialAfterFirstWord() {
     panel_->getHintBtn().setEnabled(true);
     // Read when shown: the close-up moves the panel down in the meantime. A hint taken before
     // then cancels it (tag kHelp3Tag).
-    engine::timeline().timer({.delay = kHelp3Delay,
-                              .count = 1,
-                              .onFire =
-                                  [this](int) {
-                                      const double y = panel_->getImgGroup()->y;
-                                      showTutorialBubble("help3", {.params = {{"y", y}}, .isModal = false},
-                                                         &lifetime_, kHelp3Tag);
-                                  },
-                              .owner = &lifetime_,
-                              .tag = kHelp3Tag});
+    engine::timeline().timer(
+        {.delay = kHelp3Delay,
+         .count = 1,
+         .onFire =
+             [this](int) {
+                 const double y = panel_->getImgGroup()->y;
+                 showTutorialBubble("help3", {.params = {{"y", y}}, .isModal = false}, &lifetime_, kHelp3Tag);
+             },
+         .owner = &lifetime_,
+         .tag = kHelp3Tag});
 }
 
 void game::addScores(int p) {
@@ -687,7 +688,8 @@ void game::breakBtnTouchFunc(const std::string& reason) {
 void game::armIdleTimer(double ms) {
     auto& tl = engine::timeline();
     tl.cancelTimer(idleTimer_);
-    idleTimer_ = tl.timer({.delay = ms, .count = 1, .onFire = [this](int) { idleDue(); }, .owner = &lifetime_});
+    idleTimer_ =
+        tl.timer({.delay = ms, .count = 1, .onFire = [this](int) { idleDue(); }, .owner = &lifetime_});
 }
 
 void game::idleDue() {
@@ -724,8 +726,8 @@ void game::replaceElements(const std::vector<int>& foundTiles, bool instant) {
 double game::freePictureHeight() const {
     const auto& values = gv();
     const double tb = values.toolBarH;
-    const double left = opts_.H - (tb + gridH_ + panelH_ + tb + 6 * gap_ + opts_.adsHeight + values.safeAreaTop +
-                                   values.safeAreaBot + values.sideStep);
+    const double left = opts_.H - (tb + gridH_ + panelH_ + tb + 6 * gap_ + opts_.adsHeight +
+                                   values.safeAreaTop + values.safeAreaBot + values.sideStep);
     // A grid taller than the screen leaves no room: the picture keeps a sliver rather than a
     // negative height, which would turn it upside down and blow it up.
     return std::max(left, 1.0);
@@ -829,7 +831,8 @@ void game::backBtnTouchFunc() {
 }
 
 void game::saveGame() {
-    storeState({.wordPanel = panel_->getState(), .controlPanel = grid_->getState(), .wordsIndicArr = remaining_});
+    storeState(
+        {.wordPanel = panel_->getState(), .controlPanel = grid_->getState(), .wordsIndicArr = remaining_});
 }
 
 bool game::storeState(const LevelState& state) {

@@ -17,21 +17,45 @@ using Order = std::array<std::array<int, packImage::kColumns>, packImage::kRows>
 // piece of rank 1 goes first. The orders scatter the openings over the picture, so that every
 // completed level shows a new part of it.
 constexpr std::array<Order, 8> kOpeningOrder{{
-    {{{24, 11, 6, 14, 8, 1}, {30, 29, 9, 3, 7, 2}, {18, 26, 15, 21, 19, 16}, {4, 25, 23, 22, 28, 20},
+    {{{24, 11, 6, 14, 8, 1},
+      {30, 29, 9, 3, 7, 2},
+      {18, 26, 15, 21, 19, 16},
+      {4, 25, 23, 22, 28, 20},
       {5, 17, 10, 12, 27, 13}}},
-    {{{29, 24, 17, 2, 18, 6}, {14, 21, 5, 15, 23, 27}, {11, 26, 13, 12, 28, 19}, {30, 1, 4, 3, 22, 20},
+    {{{29, 24, 17, 2, 18, 6},
+      {14, 21, 5, 15, 23, 27},
+      {11, 26, 13, 12, 28, 19},
+      {30, 1, 4, 3, 22, 20},
       {8, 10, 9, 7, 16, 25}}},
-    {{{26, 12, 27, 10, 29, 6}, {14, 4, 13, 1, 19, 7}, {9, 22, 2, 5, 17, 15}, {16, 18, 11, 23, 21, 3},
+    {{{26, 12, 27, 10, 29, 6},
+      {14, 4, 13, 1, 19, 7},
+      {9, 22, 2, 5, 17, 15},
+      {16, 18, 11, 23, 21, 3},
       {28, 24, 20, 25, 8, 30}}},
-    {{{11, 12, 17, 9, 2, 10}, {22, 14, 19, 27, 4, 1}, {8, 26, 13, 30, 28, 15}, {3, 21, 18, 16, 7, 6},
+    {{{11, 12, 17, 9, 2, 10},
+      {22, 14, 19, 27, 4, 1},
+      {8, 26, 13, 30, 28, 15},
+      {3, 21, 18, 16, 7, 6},
       {5, 29, 20, 24, 25, 23}}},
-    {{{17, 29, 20, 1, 22, 6}, {21, 3, 12, 19, 25, 2}, {10, 26, 5, 15, 28, 14}, {18, 13, 4, 30, 23, 24},
+    {{{17, 29, 20, 1, 22, 6},
+      {21, 3, 12, 19, 25, 2},
+      {10, 26, 5, 15, 28, 14},
+      {18, 13, 4, 30, 23, 24},
       {11, 8, 16, 27, 9, 7}}},
-    {{{17, 14, 29, 11, 21, 26}, {19, 30, 1, 13, 24, 16}, {27, 5, 4, 25, 28, 2}, {7, 23, 15, 3, 10, 8},
+    {{{17, 14, 29, 11, 21, 26},
+      {19, 30, 1, 13, 24, 16},
+      {27, 5, 4, 25, 28, 2},
+      {7, 23, 15, 3, 10, 8},
       {9, 6, 18, 22, 12, 20}}},
-    {{{2, 13, 25, 8, 21, 23}, {17, 20, 18, 1, 22, 12}, {15, 26, 16, 6, 28, 4}, {24, 14, 29, 10, 7, 3},
+    {{{2, 13, 25, 8, 21, 23},
+      {17, 20, 18, 1, 22, 12},
+      {15, 26, 16, 6, 28, 4},
+      {24, 14, 29, 10, 7, 3},
       {27, 11, 30, 5, 19, 9}}},
-    {{{21, 1, 27, 25, 3, 5}, {2, 19, 23, 20, 4, 7}, {29, 24, 6, 22, 14, 9}, {15, 13, 16, 18, 28, 30},
+    {{{21, 1, 27, 25, 3, 5},
+      {2, 19, 23, 20, 4, 7},
+      {29, 24, 6, 22, 14, 9},
+      {15, 13, 16, 18, 28, 30},
       {8, 12, 26, 17, 11, 10}}},
 }};
 
@@ -64,8 +88,8 @@ packImage::packImage(Options o) : pack_(clampPack(o.pack)), group_(engine::newGr
     const std::string pictureName = "picture_" + std::to_string(pack_);
     SpriteSize whole;
     if (values.packsWholeSpriteInfo) whole = f().getSpriteWH(*values.packsWholeSpriteInfo, pictureName);
-    picture_ = newSprite(group_.get(), values.packsWholeSpritesSprSheet, pictureName, whole.width, whole.height,
-                         values.packsWholeSpriteInfo);
+    picture_ = newSprite(group_.get(), values.packsWholeSpritesSprSheet, pictureName, whole.width,
+                         whole.height, values.packsWholeSpriteInfo);
     picture_->name = "packPicture";
 
     // The pieces' own sizes, laid edge to edge: column widths from the first row, row heights

@@ -121,8 +121,8 @@ void packSlider::completeCancel() {
 void packSlider::move(double x) {
     moving_ = true;
     engine::timeline().cancelTweens(strip_.get());
-    engine::timeline().to(strip_, {.time = kPageTime, .x = x, .onComplete = [this] { completeCancel(); },
-                                   .owner = &lifetime_});
+    engine::timeline().to(
+        strip_, {.time = kPageTime, .x = x, .onComplete = [this] { completeCancel(); }, .owner = &lifetime_});
 }
 
 void packSlider::slide(const std::string& direction) {

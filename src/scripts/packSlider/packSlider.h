@@ -19,7 +19,7 @@ class packImageSoon;
 
 class packSlider {
 public:
-    static constexpr double kPageTime = 200;     // ms of a page tween
+    static constexpr double kPageTime = 200;        // ms of a page tween
     static constexpr double kThresholdShare = 0.2;  // of the screen width: a swipe that pages
 
     struct Options {

@@ -6,7 +6,7 @@
 #include "platform/core_testing.h"
 
 class CoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { engine::resetCoreForTests(); }
     void TearDown() override { engine::resetCoreForTests(); }
 };

@@ -20,7 +20,7 @@ struct Hooks {
 };
 
 class Recorder : public Scene {
-  public:
+public:
     Recorder(std::vector<std::string>& log, Hooks hooks) : log_(log), hooks_(std::move(hooks)) {}
     void create(Group& view, const Params& p) override {
         log_.push_back(sceneName() + ":create");
@@ -44,14 +44,14 @@ class Recorder : public Scene {
         return true;
     }
 
-  private:
+private:
     std::vector<std::string>& log_;
     Hooks hooks_;
     int backs_ = 0;
 };
 
 class ScenesTest : public CoreTest {
-  protected:
+protected:
     std::vector<std::string> log;
     void add(const std::string& name, Hooks hooks = {}) {
         scenes().registerScene(name, [this, hooks] { return std::make_unique<Recorder>(log, hooks); });

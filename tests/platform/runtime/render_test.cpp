@@ -2,8 +2,8 @@
 // rounded rectangles with outlines, clipping, composed alpha and tint.
 #include <SDL_image.h>
 
-#include <cmath>
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include "fixtures.h"
 #include "platform/app.h"
@@ -311,7 +311,8 @@ std::vector<std::uint32_t> framePixels(SDL_Renderer* sdl) {
 // The frame benchmarks measure the tree against a replay of the draws it recorded; the replay
 // must paint the very same pixels, or the baseline does other work than the frame does.
 TEST_F(RenderTest, ReplayingARecordedFrameDrawsTheSamePixels) {
-    fixtures::writePng(dir.file("opaque.png"), 8, 8, [](int x, int y) { return (x + y) % 3 ? kGreen : kRed; });
+    fixtures::writePng(dir.file("opaque.png"), 8, 8,
+                       [](int x, int y) { return (x + y) % 3 ? kGreen : kRed; });
     fixtures::writePng(dir.file("glass.png"), 4, 4, [](int, int) { return 0x0000FF80u; });
     fixtures::writePng(dir.file("wide.png"), 64, 4, [](int x, int) { return x < 32 ? kRed : kBlue; });
     auto sheet = greenAndWhiteSheet();

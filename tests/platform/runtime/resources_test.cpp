@@ -83,9 +83,12 @@ TEST(Keys, EscapeBackspaceAndTheAndroidBackKeyAreTheBackKey) {
         const char* keyName;
         const char* sdlName;
     } cases[] = {
-        {SDLK_ESCAPE, "back", "Escape"},     {SDLK_BACKSPACE, "back", "Backspace"},
-        {SDLK_AC_BACK, "back", "AC Back"},   {SDLK_RETURN, "Return", "Return"},
-        {SDLK_5, "5", "5"},                  {SDLK_KP_ENTER, "Keypad Enter", "Keypad Enter"},
+        {SDLK_ESCAPE, "back", "Escape"},
+        {SDLK_BACKSPACE, "back", "Backspace"},
+        {SDLK_AC_BACK, "back", "AC Back"},
+        {SDLK_RETURN, "Return", "Return"},
+        {SDLK_5, "5", "5"},
+        {SDLK_KP_ENTER, "Keypad Enter", "Keypad Enter"},
     };
     for (const auto& c : cases) {
         auto e = engine::keyEventFor(c.key, engine::KeyPhase::Down);
@@ -99,7 +102,8 @@ class KeypadScene : public engine::Scene {
 public:
     KeypadScene(std::vector<std::string>& log, bool keypad) : log_(log), keypad_(keypad) {}
     bool keyFunc(const std::string& key) override {
-        if (!keypad_ || (key != "Backspace" && (key.size() != 1 || key[0] < '0' || key[0] > '9'))) return false;
+        if (!keypad_ || (key != "Backspace" && (key.size() != 1 || key[0] < '0' || key[0] > '9')))
+            return false;
         log_.push_back(sceneName() + " typed " + key);
         return true;
     }
@@ -147,7 +151,8 @@ TEST_F(KeyRouting, TheOverlayTakesTypedKeysFirstAndTheSceneBelowNone) {
     EXPECT_TRUE(press(SDLK_ESCAPE));
     EXPECT_TRUE(press(SDLK_RETURN));
     EXPECT_FALSE(app.deliverKey(engine::keyEventFor(SDLK_7, engine::KeyPhase::Up)));
-    EXPECT_EQ(log, (std::vector<std::string>{"age typed 7", "age typed Backspace", "age back", "age default"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"age typed 7", "age typed Backspace", "age back", "age default"}));
 }
 
 TEST_F(KeyRouting, WithoutAKeypadBackspaceIsTheBackKey) {

@@ -1,6 +1,6 @@
 // Image textures have an owner and a budget: a scene's pictures go with the scene (atlases stay
-// for the next screen), the least recently drawn unused ones go first when the budget is exceeded, and a picture decoded on a
-// worker ahead of its first draw is only uploaded by that frame.
+// for the next screen), the least recently drawn unused ones go first when the budget is exceeded, and a
+// picture decoded on a worker ahead of its first draw is only uploaded by that frame.
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
@@ -184,7 +184,9 @@ namespace {
 class Shows : public engine::Scene {
 public:
     explicit Shows(std::string file) : file_(std::move(file)) {}
-    void create(engine::Group& view, const engine::Params&) override { engine::newImage(&view, file_, 20, 20); }
+    void create(engine::Group& view, const engine::Params&) override {
+        engine::newImage(&view, file_, 20, 20);
+    }
 
 private:
     std::string file_;
@@ -230,8 +232,9 @@ TEST(ImageDecoderQueue, APictureNeededNowJumpsTheQueue) {
     std::vector<std::string> queued;
     for (int i = 0; i < kQueued; ++i) {
         queued.push_back(dir.file(("q" + std::to_string(i) + ".png").c_str()));
-        fixtures::writePng(queued.back(), 600, 600,
-                           [i](int x, int y) { return static_cast<Uint32>((x * 7 + y * 13 + i) * 2654435761u) | 0xFFu; });
+        fixtures::writePng(queued.back(), 600, 600, [i](int x, int y) {
+            return static_cast<Uint32>((x * 7 + y * 13 + i) * 2654435761u) | 0xFFu;
+        });
     }
     const std::string now = dir.file("now.png");
     fixtures::writePng(now, 8, 8, [](int, int) { return 0x00FF00FFu; });
@@ -245,8 +248,10 @@ TEST(ImageDecoderQueue, APictureNeededNowJumpsTheQueue) {
     std::vector<std::string> order;
     while (!found) {
         for (auto& [path, d] : decoder.takeFinished()) {
-            if (path == now) found = true;
-            else if (!found) ++before;
+            if (path == now)
+                found = true;
+            else if (!found)
+                ++before;
             order.push_back(path);
             if (d.surface) SDL_FreeSurface(d.surface);
         }

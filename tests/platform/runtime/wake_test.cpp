@@ -37,7 +37,7 @@ bool madeAt(const std::string& cause, int line) {
 }
 
 class Wake : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine::resetCoreForTests();
         options.screenWidth = 320;
@@ -76,7 +76,8 @@ TEST_F(Wake, AStillScreenWakesOnlyForItsTimerAnEventItNeedsAndAnotherThreadsWork
         // dragged about, typed text; then an SDK answering on a thread of its own.
         outside = std::thread([&] {
             auto at = [&](double ms) {
-                while (!stop && msSince(start) < ms) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                while (!stop && msSince(start) < ms)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
             };
             at(400);
             for (int i = 0; i < 20; ++i) push(SDL_MOUSEMOTION);
@@ -113,8 +114,8 @@ TEST_F(Wake, AStillScreenWakesOnlyForItsTimerAnEventItNeedsAndAnotherThreadsWork
     for (const auto& [cause, n] : causes) {
         if (cause.rfind("ignored ", 0) == 0) continue;
         steps += n;
-        const bool expected = cause == "start" || cause == "wake: another thread" || madeAt(cause, timerLine) ||
-                              madeAt(cause, exitLine);
+        const bool expected = cause == "start" || cause == "wake: another thread" ||
+                              madeAt(cause, timerLine) || madeAt(cause, exitLine);
         EXPECT_TRUE(expected) << "an unexpected wake: " << cause << " (" << n << ")";
     }
     EXPECT_EQ(steps, app().loopSteps());

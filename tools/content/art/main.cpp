@@ -47,7 +47,7 @@ std::string readAll(const fs::path& p) {
 
 // Runs jobs on a few threads; the first failure is kept.
 class Jobs {
-  public:
+public:
     void add(std::function<bool(std::string*)> job) { jobs_.push_back(std::move(job)); }
     bool run(int threads, std::string* error) {
         std::atomic<size_t> next{0};
@@ -69,7 +69,7 @@ class Jobs {
         return ok;
     }
 
-  private:
+private:
     std::vector<std::function<bool(std::string*)>> jobs_;
 };
 
@@ -130,8 +130,7 @@ bool generate(const Options& o, const fs::path& dir, std::string* error) {
         for (const auto& b : art::buckets())
             jobs.add([&spec, &b, dir](std::string* e) { return art::buildAtlas(spec, b, dir, e); });
     const std::vector<art::SoundSpec> sounds = art::soundSpecs(o.paths.sourceDir);
-    for (const auto& s : sounds)
-        jobs.add([&s, dir](std::string* e) { return art::writeSound(s, dir, e); });
+    for (const auto& s : sounds) jobs.add([&s, dir](std::string* e) { return art::writeSound(s, dir, e); });
     for (const auto& f : art::fontSources())
         jobs.add([&f, dir](std::string* e) {
             return content::writeFileAtomically(dir / f.file, readAll(f.system), e);

@@ -22,7 +22,7 @@ bool contains(const Rect& a, const Rect& b) {
 // MaxRects bin packing (Jylänki): keeps every maximal free rectangle, places each frame where a
 // heuristic likes it best and splits the free rectangles it overlaps.
 class MaxRects {
-  public:
+public:
     enum class Rule { BestShortSide, BestArea, BottomLeft, ContactPoint };
 
     MaxRects(int w, int h, Rule rule) : w_(w), h_(h), rule_(rule) { free_.push_back({0, 0, w, h}); }
@@ -62,7 +62,7 @@ class MaxRects {
         return best;
     }
 
-  private:
+private:
     long contact(int x, int y, int w, int h) const {
         long score = 0;
         if (x == 0 || x + w == w_) score += h;

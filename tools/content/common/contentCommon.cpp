@@ -67,7 +67,7 @@ std::string hexOf(const unsigned char* bytes, unsigned length) {
 
 // Incremental SHA-256 over several pieces, so that file lists hash without concatenating them.
 class Sha256 {
-  public:
+public:
     Sha256() : ctx_(EVP_MD_CTX_new(), EVP_MD_CTX_free) {
         EVP_DigestInit_ex(ctx_.get(), EVP_sha256(), nullptr);
     }
@@ -84,7 +84,7 @@ class Sha256 {
         return hexOf(out, length);
     }
 
-  private:
+private:
     std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> ctx_;
 };
 

@@ -34,8 +34,8 @@ int sizeRank(const std::string& sizeClass) {
 
 const std::vector<std::string>& requiredSettings() {
     static const std::vector<std::string> keys = {
-        "versionDB", "starts",  "firstStartTime",  "lastPackPlayed", "lastLevelPlayed", "playSound",
-        "playMusic", "adsShow", "guessedWords",    "playerAge",      "policyAndTerms",  "firstPlay",
+        "versionDB", "starts",  "firstStartTime",  "lastPackPlayed", "lastLevelPlayed",  "playSound",
+        "playMusic", "adsShow", "guessedWords",    "playerAge",      "policyAndTerms",   "firstPlay",
         "coins",     "scores",  "dailyPuzzleTime", "rateDialogCnt",  "rateDialogDenied", "helpWordCredited"};
     return keys;
 }
@@ -159,8 +159,8 @@ std::string difficultyReport(const ContentSet& content) {
     std::string text = "tiles per level: pack  average  (first third -> last third)\n";
     char line[96];
     for (const auto& d : difficultyCurve(content)) {
-        std::snprintf(line, sizeof line, "  pack %d  %5.1f  (%4.1f -> %4.1f)\n", d.pack, d.average, d.firstThird,
-                      d.lastThird);
+        std::snprintf(line, sizeof line, "  pack %d  %5.1f  (%4.1f -> %4.1f)\n", d.pack, d.average,
+                      d.firstThird, d.lastThird);
         text += line;
     }
     return text;
@@ -182,7 +182,8 @@ bool nameLetters(const std::string& text) {
     if (!decodeUtf8(text, &letters) || letters.empty()) return false;
     const char32_t first = letters[0];
     const bool capital = (first >= U'А' && first <= U'Я') || first == U'Ё';
-    return (capital || isRussianLetter(first)) && std::all_of(letters.begin() + 1, letters.end(), isRussianLetter);
+    return (capital || isRussianLetter(first)) &&
+           std::all_of(letters.begin() + 1, letters.end(), isRussianLetter);
 }
 
 void checkLexicon(const ContentSet& content, const std::function<bool(const std::string&)>& pictureExists,
@@ -214,7 +215,8 @@ void checkLexicon(const ContentSet& content, const std::function<bool(const std:
             std::vector<size_t> schoolCuts, cuts;
             std::vector<char> marks;
             size_t at = 0;
-            for (size_t i = 0; i + 1 < schoolParts.size(); ++i) schoolCuts.push_back(at += schoolParts[i].size());
+            for (size_t i = 0; i + 1 < schoolParts.size(); ++i)
+                schoolCuts.push_back(at += schoolParts[i].size());
             at = 0;
             const std::string& written = e.written.empty() ? e.slogs : e.written;
             for (char c : written) {
@@ -237,7 +239,8 @@ void checkLexicon(const ContentSet& content, const std::function<bool(const std:
                                           "' (mark a cut on the border of the word's parts with '|')"});
         }
         if (sizeRank(e.size) < 0)
-            out->push_back({e.at, "size '" + e.size + "' of '" + e.word + "' is none of tiny, small, medium, large"});
+            out->push_back(
+                {e.at, "size '" + e.size + "' of '" + e.word + "' is none of tiny, small, medium, large"});
         if (e.picture.empty() || !pictureExists(e.picture))
             out->push_back({e.at, "unknown picture '" + e.picture + "' for '" + e.word + "'"});
     }
@@ -304,11 +307,13 @@ void checkPacksAndLevels(const ContentSet& content, std::vector<Problem>* out) {
         for (const auto& w : lv.words)
             if (const LexiconEntry* entry = content.findWord(w)) {
                 auto has = [&](const char* topic) {
-                    return std::find(entry->topics.begin(), entry->topics.end(), topic) != entry->topics.end();
+                    return std::find(entry->topics.begin(), entry->topics.end(), topic) !=
+                           entry->topics.end();
                 };
                 if ((snowy && has("summer")) || (warm && has("winter")))
-                    out->push_back({lv.at, where + ": '" + w + "' is a thing of " + (snowy ? "summer" : "winter") +
-                                               " on the " + lv.backdrop + " backdrop"});
+                    out->push_back({lv.at, where + ": '" + w + "' is a thing of " +
+                                               (snowy ? "summer" : "winter") + " on the " + lv.backdrop +
+                                               " backdrop"});
             }
         int tiles = levelTiles(content, lv);
         if (tiles > ContentLimits::maxTiles)
@@ -342,7 +347,8 @@ void checkPacksAndLevels(const ContentSet& content, std::vector<Problem>* out) {
         std::string where = "level " + std::to_string(a.pack) + "-" + std::to_string(a.level);
         if (auto [it, fresh] = captions.emplace(a.name, &a); !fresh && !a.name.empty())
             out->push_back({a.at, where + ": the caption '" + a.name + "' is already the caption of level " +
-                                      std::to_string(it->second->pack) + "-" + std::to_string(it->second->level)});
+                                      std::to_string(it->second->pack) + "-" +
+                                      std::to_string(it->second->level)});
         std::set<std::string> mine(a.words.begin(), a.words.end());
         for (size_t j = 0; j < i; ++j) {
             const LevelSource& b = content.levels[j];
@@ -367,8 +373,8 @@ void checkPacksAndLevels(const ContentSet& content, std::vector<Problem>* out) {
         if (i > 0 && std::lround(curve[i].average * 10) <= std::lround(curve[i - 1].average * 10)) {
             std::snprintf(figures, sizeof figures, "%.1f tiles a level, pack %d has %.1f", curve[i].average,
                           curve[i - 1].pack, curve[i - 1].average);
-            out->push_back({at, "pack " + std::to_string(curve[i].pack) + " is no harder than the pack before it: " +
-                                    figures});
+            out->push_back({at, "pack " + std::to_string(curve[i].pack) +
+                                    " is no harder than the pack before it: " + figures});
         }
         if (curve[i].lastThird < curve[i].firstThird) {
             std::snprintf(figures, sizeof figures, "%.1f tiles a level at the end, %.1f at the start",
@@ -405,9 +411,10 @@ void checkThemes(const ContentSet& content, std::vector<Problem>* out) {
             bool ok = parts.size() <= 2 && letterCount(w.word) >= 2;
             for (const auto& p : parts) ok = ok && nameLetters(p);
             if (!ok)
-                out->push_back({w.at, "theme word '" + w.word +
-                                          "' must be one word, or two joined by one space, of Russian letters in "
-                                          "lower case (a name may begin with a capital: Россия, Новая Зеландия)"});
+                out->push_back(
+                    {w.at, "theme word '" + w.word +
+                               "' must be one word, or two joined by one space, of Russian letters in "
+                               "lower case (a name may begin with a capital: Россия, Новая Зеландия)"});
         }
         // "медведь" and "бурый медведь" in one theme make the same puzzle word twice.
         for (const auto& w : t.words) {
@@ -415,7 +422,8 @@ void checkThemes(const ContentSet& content, std::vector<Problem>* out) {
             if (parts.size() == 2)
                 for (const auto& p : parts)
                     if (seen.count(p))
-                        out->push_back({w.at, "theme word '" + w.word + "' repeats '" + p + "' of the same theme"});
+                        out->push_back(
+                            {w.at, "theme word '" + w.word + "' repeats '" + p + "' of the same theme"});
         }
     }
 }

@@ -49,8 +49,8 @@ bool readRows(const fs::path& file, const std::string& shownName, std::vector<Ro
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (auto bad = utf8::firstInvalid(line); bad != std::string::npos) {
-            problems->push_back({{shownName, number}, "byte " + std::to_string(bad + 1) +
-                                                          " of the line is not valid UTF-8"});
+            problems->push_back(
+                {{shownName, number}, "byte " + std::to_string(bad + 1) + " of the line is not valid UTF-8"});
             continue;
         }
         if (line.empty() || line[0] == '#') continue;
@@ -115,8 +115,7 @@ ContentSet readContent(const fs::path& contentDir, const std::string& displayRoo
 
     if (load(contentDir, shown, "lexicon.tsv", &rows, problems))
         for (const auto& row : rows)
-            if (needColumns(row, 5, "a lexicon line", problems))
-            {
+            if (needColumns(row, 5, "a lexicon line", problems)) {
                 std::string slogs = row.cols[1];
                 std::replace(slogs.begin(), slogs.end(), '|', '*');
                 set.lexicon.push_back(

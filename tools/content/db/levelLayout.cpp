@@ -112,8 +112,8 @@ std::vector<std::string> sizesOutOfClass(const ContentSet& content, const LevelL
             const LexiconEntry* ea = content.findWord(a.word);
             const LexiconEntry* eb = content.findWord(b.word);
             if (!ea || !eb || sizeRank(ea->size) >= sizeRank(eb->size) || a.size < b.size) continue;
-            faults.push_back("'" + a.word + "' (" + ea->size + ") is drawn as big as or bigger than '" + b.word +
-                             "' (" + eb->size + ")");
+            faults.push_back("'" + a.word + "' (" + ea->size + ") is drawn as big as or bigger than '" +
+                             b.word + "' (" + eb->size + ")");
         }
     return faults;
 }

@@ -12,7 +12,7 @@ namespace zorvel {
 
 // Two pictures for two states; a completed tap runs the callback, then shows the other one.
 class switchButton {
-  public:
+public:
     struct Options {
         double width = 0;
         double height = 0;
@@ -35,7 +35,7 @@ class switchButton {
 
     std::shared_ptr<engine::RectShape> hitRect() const;
 
-  private:
+private:
     struct State;
     std::shared_ptr<State> state_;
 };

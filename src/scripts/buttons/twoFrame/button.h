@@ -31,7 +31,7 @@ std::shared_ptr<engine::Image> newSpriteFrame(engine::Group& group, const Sprite
 
 // Two pictures, the second shown while pressed.
 class button {
-  public:
+public:
     struct Options {
         double width = 0;
         double height = 0;
@@ -55,7 +55,7 @@ class button {
 
     std::shared_ptr<engine::RectShape> hitRect() const;
 
-  private:
+private:
     struct State;
     std::shared_ptr<State> state_;
 };
