@@ -7,14 +7,14 @@ ARGS ?=
 # `make fuzz` runs every fuzz harness for FUZZ_SECONDS each, JOBS at a time (clang builds them).
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test bench fuzz package bootstrap bootstrap-game release debug clang game clean soak tour
+.PHONY: run test bench fuzz package bootstrap bootstrap-game release debug clang game clean soak tour format
 
 bootstrap:
-	@./scripts/bootstrap.sh
+	@./setup/bootstrap.sh
 
 # What the game alone needs: a first start installs no test tools.
 bootstrap-game:
-	@./scripts/bootstrap.sh --game
+	@./setup/bootstrap.sh --game
 
 release: bootstrap
 	cmake --preset release
@@ -63,6 +63,10 @@ soak: release
 # in build/release/tour/<size>/.
 tour: game
 	cmake --build --preset release -j $(JOBS) --target tour
+
+# Rewrites every C++ file that drifts from the repository's clang-format style; the test run checks it.
+format:
+	./setup/format.sh
 
 clean:
 	rm -rf build

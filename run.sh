@@ -3,6 +3,6 @@
 # in a window. Arguments go to the game.
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/bootstrap.sh --game
+./setup/bootstrap.sh --game
 if [[ $# -gt 0 ]]; then exec make run ARGS="$*"; fi
 exec make run

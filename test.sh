@@ -2,5 +2,5 @@
 # Installs what is missing, builds with the sanitizers and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/bootstrap.sh
+./setup/bootstrap.sh
 exec make test

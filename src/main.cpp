@@ -14,10 +14,10 @@
 #include "platform/scenes.h"
 #include "scenes/launch.h"
 #include "scenes/registry.h"
-#include "scripts/db.h"
-#include "scripts/gameNetwork.h"
-#include "scripts/gv.h"
-#include "scripts/notifications.h"
+#include "scripts/core/gv.h"
+#include "scripts/data/db.h"
+#include "scripts/services/gameNetwork.h"
+#include "scripts/services/notifications.h"
 
 // The build's version (the project's) and the game's configured one are one number.
 static_assert(zorvel::config::version == ZORVEL_APP_VERSION,

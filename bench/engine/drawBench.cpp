@@ -9,8 +9,8 @@
 
 #include "../support/frameBench.h"
 #include "platform/display.h"
-#include "scripts/db.h"
-#include "scripts/gv.h"
+#include "scripts/core/gv.h"
+#include "scripts/data/db.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/app.h"
 #include "platform/scenes.h"
 #include "scenes/levelEnd.h"
-#include "scripts/db.h"
+#include "scripts/data/db.h"
 
 namespace {
 

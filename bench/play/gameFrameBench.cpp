@@ -18,7 +18,7 @@
 #include "platform/scenes.h"
 #include "scenes/gameScene.h"
 #include "scenes/registry.h"
-#include "scripts/db.h"
+#include "scripts/data/db.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "scenes/registry.h"
 #include "scenes/selectLevel.h"
 #include "scenes/selectPack.h"
-#include "scripts/db.h"
+#include "scripts/data/db.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "benchReport.h"
 #include "platform/app.h"
 #include "platform/scenes.h"
-#include "scripts/atlases.h"
-#include "scripts/db.h"
-#include "scripts/gv.h"
+#include "scripts/core/atlases.h"
+#include "scripts/core/gv.h"
+#include "scripts/data/db.h"
 
 namespace bench_support {
 

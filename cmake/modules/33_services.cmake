@@ -8,9 +8,9 @@ if(TARGET zorvel_sdk AND TARGET zorvel_engine)
     zorvel_test(services_tests
         SOURCES tests/services/adsTest.cpp tests/services/analyticsTest.cpp tests/services/gameServicesTest.cpp tests/services/remindersTest.cpp tests/services/desktopSdksTest.cpp tests/services/beforeInitTest.cpp
         LIBS zorvel_services_fixture zorvel_game)
-    if(TARGET zorvel_spine_fixture)
+    if(TARGET zorvel_startup_fixture)
         zorvel_test(services_launch_tests
             SOURCES tests/services/launchFlowTest.cpp
-            LIBS zorvel_services_fixture zorvel_spine_fixture zorvel_game)
+            LIBS zorvel_services_fixture zorvel_startup_fixture zorvel_game)
     endif()
 endif()

@@ -14,18 +14,18 @@ if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
         SOURCES
             ${PROJECT_SOURCE_DIR}/tests/play/playFixture.cpp
             ${PROJECT_SOURCE_DIR}/tests/durability/levelKillTest.cpp
-        LIBS zorvel_game zorvel_spine_fixture)
+        LIBS zorvel_game zorvel_startup_fixture)
 endif()
 
 zorvel_test(durability_storage_tests
     SOURCES ${PROJECT_SOURCE_DIR}/tests/durability/storageFaultTest.cpp
-    LIBS zorvel_spine_fixture zorvel_game)
+    LIBS zorvel_startup_fixture zorvel_game)
 
 if(TARGET zorvel)
     # The game binary itself, started as real processes.
     zorvel_test(durability_game_tests
         SOURCES ${PROJECT_SOURCE_DIR}/tests/durability/gameStopsTest.cpp
-        LIBS zorvel_spine_fixture)
+        LIBS zorvel_startup_fixture)
     target_compile_definitions(durability_game_tests PRIVATE ZORVEL_GAME_BINARY="$<TARGET_FILE:zorvel>")
     add_dependencies(durability_game_tests zorvel assets)
 endif()

@@ -5,13 +5,13 @@
 
 #include "common/jsonNumber.h"
 #include "scripts/ads/ads.h"
-#include "scripts/analyticsEvents.h"
-#include "scripts/db.h"
-#include "scripts/f.h"
+#include "scripts/core/f.h"
+#include "scripts/core/gv.h"
+#include "scripts/core/previousScene.h"
+#include "scripts/data/db.h"
 #include "scripts/game/bg.h"
 #include "scripts/game/levelImage/levelImage_standart.h"
-#include "scripts/gv.h"
-#include "scripts/previousScene.h"
+#include "scripts/services/analyticsEvents.h"
 
 namespace zorvel {
 

@@ -8,12 +8,12 @@
 #include "platform/timeline.h"
 #include "scenes/mainScene.h"
 #include "scripts/ads/ads.h"
-#include "scripts/analyticsEvents.h"
-#include "scripts/db.h"
-#include "scripts/f.h"
-#include "scripts/gameNetwork.h"
-#include "scripts/gv.h"
-#include "scripts/translations.h"
+#include "scripts/core/f.h"
+#include "scripts/core/gv.h"
+#include "scripts/core/translations.h"
+#include "scripts/data/db.h"
+#include "scripts/services/analyticsEvents.h"
+#include "scripts/services/gameNetwork.h"
 
 namespace zorvel {
 

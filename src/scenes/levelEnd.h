@@ -11,7 +11,7 @@
 #include "scripts/game/lightsGroup.h"
 #include "scripts/game/packImage.h"
 #include "scripts/game/present.h"
-#include "scripts/oneFrameButton.h"
+#include "scripts/kit/oneFrameButton.h"
 
 namespace zorvel {
 

@@ -9,7 +9,7 @@
 
 #include "platform/scenes.h"
 #include "scripts/game/lightsGroup.h"
-#include "scripts/oneFrameButton.h"
+#include "scripts/kit/oneFrameButton.h"
 
 namespace zorvel {
 

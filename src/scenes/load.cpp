@@ -1,7 +1,7 @@
 #include "scenes/load.h"
 
-#include "scripts/gv.h"
-#include "scripts/previousScene.h"
+#include "scripts/core/gv.h"
+#include "scripts/core/previousScene.h"
 
 namespace zorvel {
 

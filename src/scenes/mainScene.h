@@ -12,7 +12,7 @@
 #include "platform/display.h"
 #include "platform/scenes.h"
 #include "platform/timeline.h"
-#include "scripts/pictureDecoder.h"
+#include "scripts/core/pictureDecoder.h"
 
 namespace zorvel {
 

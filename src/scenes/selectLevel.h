@@ -8,7 +8,7 @@
 
 #include "platform/input.h"
 #include "platform/scenes.h"
-#include "scripts/pictureDecoder.h"
+#include "scripts/core/pictureDecoder.h"
 
 namespace zorvel {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/scenes.h"
-#include "scripts/db.h"
-#include "scripts/pictureDecoder.h"
+#include "scripts/core/pictureDecoder.h"
+#include "scripts/data/db.h"
 
 namespace zorvel {
 

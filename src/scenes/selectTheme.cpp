@@ -4,15 +4,15 @@
 
 #include "platform/system.h"
 #include "scripts/ads/ads.h"
-#include "scripts/analyticsEvents.h"
-#include "scripts/atlases.h"
-#include "scripts/colors.h"
-#include "scripts/daudio.h"
-#include "scripts/f.h"
+#include "scripts/core/atlases.h"
+#include "scripts/core/colors.h"
+#include "scripts/core/daudio.h"
+#include "scripts/core/f.h"
+#include "scripts/core/gv.h"
+#include "scripts/core/previousScene.h"
+#include "scripts/core/translations.h"
 #include "scripts/game/bg.h"
-#include "scripts/gv.h"
-#include "scripts/previousScene.h"
-#include "scripts/translations.h"
+#include "scripts/services/analyticsEvents.h"
 
 namespace zorvel {
 

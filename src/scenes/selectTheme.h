@@ -8,10 +8,10 @@
 #include <string>
 
 #include "platform/scenes.h"
-#include "scripts/db.h"
+#include "scripts/data/db.h"
 #include "scripts/game/lightsGroup.h"
 #include "scripts/game/wheelOfFortune.h"
-#include "scripts/oneFrameButton.h"
+#include "scripts/kit/oneFrameButton.h"
 
 namespace zorvel {
 

@@ -6,7 +6,7 @@
 #include "platform/display.h"
 #include "platform/sdk/desktopSdks.h"
 #include "scripts/ads/ads.h"
-#include "scripts/db.h"
+#include "scripts/data/db.h"
 #include "scripts/game/wordCell.h"
 
 namespace daily_test {

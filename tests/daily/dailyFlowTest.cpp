@@ -10,9 +10,9 @@
 #include "platform/app.h"
 #include "platform/display.h"
 #include "scripts/ads/ads.h"
-#include "scripts/db.h"
-#include "scripts/gv.h"
-#include "scripts/translations.h"
+#include "scripts/core/gv.h"
+#include "scripts/core/translations.h"
+#include "scripts/data/db.h"
 
 namespace daily_test {
 namespace {

@@ -5,7 +5,7 @@
 #include "dailyFixture.h"
 #include "platform/display.h"
 #include "scenes/mainScene.h"
-#include "scripts/db.h"
+#include "scripts/data/db.h"
 
 namespace daily_test {
 namespace {

@@ -8,7 +8,7 @@
 #include "dailyFixture.h"
 #include "platform/app.h"
 #include "platform/display.h"
-#include "scripts/gv.h"
+#include "scripts/core/gv.h"
 
 namespace daily_test {
 namespace {

@@ -7,7 +7,7 @@
 #include "dailyFixture.h"
 #include "platform/display.h"
 #include "platform/timeline.h"
-#include "scripts/db.h"
+#include "scripts/data/db.h"
 #include "scripts/game/wheelOfFortune.h"
 
 namespace daily_test {

@@ -4,9 +4,9 @@
 #include "dialogFixture.h"
 #include "platform/audio.h"
 #include "scenes/mainScene.h"
-#include "scripts/daudio.h"
-#include "scripts/gv.h"
-#include "scripts/translations.h"
+#include "scripts/core/daudio.h"
+#include "scripts/core/gv.h"
+#include "scripts/core/translations.h"
 
 namespace dialogs_test {
 namespace {

@@ -10,9 +10,9 @@
 #include "scenes/mainScene.h"
 #include "scenes/registry.h"
 #include "scripts/ads/ads.h"
-#include "scripts/atlases.h"
-#include "scripts/gv.h"
-#include "scripts/translations.h"
+#include "scripts/core/atlases.h"
+#include "scripts/core/gv.h"
+#include "scripts/core/translations.h"
 
 namespace dialogs_test {
 

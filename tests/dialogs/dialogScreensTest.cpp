@@ -8,7 +8,7 @@
 #include "platform/app.h"
 #include "platform/system.h"
 #include "scripts/ads/ads.h"
-#include "scripts/gv.h"
+#include "scripts/core/gv.h"
 
 namespace dialogs_test {
 namespace {

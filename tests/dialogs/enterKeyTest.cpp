@@ -7,8 +7,8 @@
 #include "../support/recordingAudio.h"
 #include "dialogFixture.h"
 #include "platform/app.h"
-#include "scripts/daudio.h"
-#include "scripts/gv.h"
+#include "scripts/core/daudio.h"
+#include "scripts/core/gv.h"
 
 namespace dialogs_test {
 namespace {

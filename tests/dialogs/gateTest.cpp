@@ -21,14 +21,14 @@
 #include "scenes/overlay/selectAge.h"
 #include "scenes/registry.h"
 #include "scripts/ads/ads.h"
-#include "scripts/analyticsEvents.h"
-#include "scripts/atlases.h"
-#include "scripts/daudio.h"
-#include "scripts/db.h"
-#include "scripts/gameNetwork.h"
-#include "scripts/gv.h"
-#include "scripts/outsideLinks.h"
-#include "scripts/translations.h"
+#include "scripts/core/atlases.h"
+#include "scripts/core/daudio.h"
+#include "scripts/core/gv.h"
+#include "scripts/core/translations.h"
+#include "scripts/data/db.h"
+#include "scripts/services/analyticsEvents.h"
+#include "scripts/services/gameNetwork.h"
+#include "scripts/services/outsideLinks.h"
 
 namespace dialogs_test {
 namespace {

@@ -9,9 +9,9 @@
 #include "platform/system.h"
 #include "scenes/overlay/about.h"
 #include "scenes/overlay/rate.h"
-#include "scripts/gv.h"
-#include "scripts/outsideLinks.h"
-#include "scripts/translations.h"
+#include "scripts/core/gv.h"
+#include "scripts/core/translations.h"
+#include "scripts/services/outsideLinks.h"
 
 namespace dialogs_test {
 namespace {

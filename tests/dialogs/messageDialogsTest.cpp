@@ -3,7 +3,7 @@
 
 #include "dialogFixture.h"
 #include "platform/app.h"
-#include "scripts/translations.h"
+#include "scripts/core/translations.h"
 
 namespace dialogs_test {
 namespace {

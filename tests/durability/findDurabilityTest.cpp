@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "../play/playFixture.h"
-#include "scripts/db.h"
+#include "scripts/core/gv.h"
+#include "scripts/data/db.h"
 #include "scripts/game/levelState.h"
-#include "scripts/gv.h"
 
 namespace play_test {
 namespace {

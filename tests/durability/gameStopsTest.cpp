@@ -14,7 +14,7 @@
 #include <functional>
 #include <sstream>
 
-#include "../spine/gameDbFixture.h"
+#include "../startup/gameDbFixture.h"
 #include "holdingProcess.h"
 #include "platform/database.h"
 #include "platform/storage.h"

@@ -13,9 +13,9 @@
 #include <numeric>
 
 #include "../play/playFixture.h"
-#include "../spine/gameDbFixture.h"
+#include "../startup/gameDbFixture.h"
 #include "platform/database.h"
-#include "scripts/db.h"
+#include "scripts/data/db.h"
 #include "scripts/game/levelState.h"
 
 namespace play_test {

@@ -17,13 +17,13 @@
 #include <functional>
 #include <memory>
 
-#include "../spine/gameDbFixture.h"
+#include "../startup/gameDbFixture.h"
 #include "holdingProcess.h"
 #include "platform/database.h"
 #include "platform/sdk/localGameProfile.h"
 #include "platform/sdk/localReminderService.h"
 #include "platform/storage.h"
-#include "scripts/db.h"
+#include "scripts/data/db.h"
 
 namespace zorvel {
 namespace {

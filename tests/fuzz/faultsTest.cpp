@@ -24,10 +24,10 @@
 #include "platform/system.h"
 #include "platform/timeline.h"
 #include "scenes/gameScene.h"
-#include "scripts/analyticsEvents.h"
-#include "scripts/db.h"
+#include "scripts/data/db.h"
 #include "scripts/game/levelState.h"
-#include "scripts/oneFrameButton.h"
+#include "scripts/kit/oneFrameButton.h"
+#include "scripts/services/analyticsEvents.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "platform/system.h"
 #include "scenes/launch.h"
 #include "scenes/registry.h"
-#include "scripts/atlases.h"
-#include "scripts/db.h"
-#include "scripts/gameNetwork.h"
-#include "scripts/gv.h"
+#include "scripts/core/atlases.h"
+#include "scripts/core/gv.h"
+#include "scripts/data/db.h"
+#include "scripts/services/gameNetwork.h"
 
 namespace fuzz_support {
 

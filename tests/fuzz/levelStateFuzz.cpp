@@ -9,7 +9,7 @@
 #include "platform/app.h"
 #include "platform/scenes.h"
 #include "scenes/gameScene.h"
-#include "scripts/db.h"
+#include "scripts/data/db.h"
 #include "scripts/game/levelState.h"
 
 namespace {

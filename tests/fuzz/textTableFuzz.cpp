@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "scripts/translations.h"
+#include "scripts/core/translations.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     zorvel::Translations table;

@@ -5,9 +5,9 @@
 
 #include "kitFixture.h"
 #include "platform/core_testing.h"
-#include "scripts/atlases.h"
-#include "scripts/f.h"
-#include "scripts/gv.h"
+#include "scripts/core/atlases.h"
+#include "scripts/core/f.h"
+#include "scripts/core/gv.h"
 
 using namespace zorvel;
 

@@ -6,11 +6,11 @@
 #include "platform/core_testing.h"
 #include "platform/input.h"
 #include "platform/timeline.h"
-#include "scripts/atlases.h"
-#include "scripts/buttonStateGetter.h"
 #include "scripts/buttons/switch/switch.h"
 #include "scripts/buttons/twoFrame/button.h"
-#include "scripts/oneFrameButton.h"
+#include "scripts/core/atlases.h"
+#include "scripts/kit/buttonStateGetter.h"
+#include "scripts/kit/oneFrameButton.h"
 
 using namespace zorvel;
 using engine::TouchPhase;

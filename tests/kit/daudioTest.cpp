@@ -10,8 +10,8 @@
 #include "platform/audio.h"
 #include "platform/core_testing.h"
 #include "platform/system.h"
-#include "scripts/daudio.h"
-#include "scripts/gv.h"
+#include "scripts/core/daudio.h"
+#include "scripts/core/gv.h"
 
 using namespace zorvel;
 

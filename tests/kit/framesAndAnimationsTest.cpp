@@ -5,8 +5,8 @@
 #include "platform/core_testing.h"
 #include "platform/display.h"
 #include "platform/timeline.h"
-#include "scripts/anim.h"
 #include "scripts/borders/border9Part.h"
+#include "scripts/core/anim.h"
 
 using namespace zorvel;
 

@@ -7,7 +7,7 @@
 
 #include "../support/soundFiles.h"
 #include "platform/system.h"
-#include "scripts/gv.h"
+#include "scripts/core/gv.h"
 
 namespace kit {
 

@@ -15,14 +15,14 @@
 #include "platform/input.h"
 #include "platform/scenes.h"
 #include "scripts/borders/border9Part.h"
-#include "scripts/buttonStateGetter.h"
 #include "scripts/buttons/switch/switch.h"
 #include "scripts/buttons/twoFrame/button.h"
-#include "scripts/colors.h"
-#include "scripts/f.h"
-#include "scripts/gv.h"
-#include "scripts/oneFrameButton.h"
-#include "scripts/translations.h"
+#include "scripts/core/colors.h"
+#include "scripts/core/f.h"
+#include "scripts/core/gv.h"
+#include "scripts/core/translations.h"
+#include "scripts/kit/buttonStateGetter.h"
+#include "scripts/kit/oneFrameButton.h"
 
 using namespace zorvel;
 

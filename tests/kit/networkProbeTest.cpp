@@ -11,7 +11,7 @@
 #include <chrono>
 #include <vector>
 
-#include "scripts/f.h"
+#include "scripts/core/f.h"
 
 using namespace zorvel;
 

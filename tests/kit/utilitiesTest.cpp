@@ -8,10 +8,10 @@
 #include "kitFixture.h"
 #include "platform/core_testing.h"
 #include "platform/display.h"
-#include "scripts/colors.h"
-#include "scripts/f.h"
-#include "scripts/gv.h"
-#include "scripts/translations.h"
+#include "scripts/core/colors.h"
+#include "scripts/core/f.h"
+#include "scripts/core/gv.h"
+#include "scripts/core/translations.h"
 
 using namespace zorvel;
 

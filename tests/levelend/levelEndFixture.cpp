@@ -13,7 +13,7 @@
 #include "scenes/overlay/pauseThemes.h"
 #include "scenes/overlay/rate.h"
 #include "scripts/ads/ads.h"
-#include "scripts/db.h"
+#include "scripts/data/db.h"
 
 namespace play_test {
 

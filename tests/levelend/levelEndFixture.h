@@ -6,7 +6,7 @@
 
 #include "playFixture.h"
 #include "scenes/levelEnd.h"
-#include "scripts/helpBubble.h"
+#include "scripts/kit/helpBubble.h"
 
 namespace play_test {
 

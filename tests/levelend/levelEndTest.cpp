@@ -6,9 +6,9 @@
 #include "platform/audio.h"
 #include "platform/system.h"
 #include "scripts/ads/ads.h"
-#include "scripts/daudio.h"
-#include "scripts/db.h"
-#include "scripts/gv.h"
+#include "scripts/core/daudio.h"
+#include "scripts/core/gv.h"
+#include "scripts/data/db.h"
 
 namespace play_test {
 namespace {

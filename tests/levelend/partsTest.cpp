@@ -5,9 +5,9 @@
 
 #include "platform/timeline.h"
 #include "playFixture.h"
+#include "scripts/core/gv.h"
 #include "scripts/game/lightsGroup.h"
 #include "scripts/game/present.h"
-#include "scripts/gv.h"
 
 namespace play_test {
 namespace {

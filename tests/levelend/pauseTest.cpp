@@ -6,8 +6,8 @@
 #include "platform/app.h"
 #include "platform/globals.h"
 #include "scenes/overlay/pauseDialog.h"
-#include "scripts/gv.h"
-#include "scripts/translations.h"
+#include "scripts/core/gv.h"
+#include "scripts/core/translations.h"
 
 namespace play_test {
 namespace {

@@ -2,7 +2,7 @@
 // start, and a used-up hint keeps looking used whatever the coins.
 
 #include "levelEndFixture.h"
-#include "scripts/gv.h"
+#include "scripts/core/gv.h"
 
 namespace play_test {
 namespace {

@@ -6,8 +6,8 @@
 #include "../support/screenBox.h"
 #include "levelEndFixture.h"
 #include "platform/app.h"
-#include "scripts/db.h"
-#include "scripts/gv.h"
+#include "scripts/core/gv.h"
+#include "scripts/data/db.h"
 
 namespace play_test {
 namespace {

@@ -3,8 +3,8 @@
 // replacing it.
 
 #include "levelEndFixture.h"
-#include "scripts/db.h"
-#include "scripts/gv.h"
+#include "scripts/core/gv.h"
+#include "scripts/data/db.h"
 
 namespace play_test {
 namespace {

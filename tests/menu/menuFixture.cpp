@@ -14,14 +14,14 @@
 #include "platform/system.h"
 #include "scenes/launch.h"
 #include "scripts/ads/ads.h"
-#include "scripts/analyticsEvents.h"
-#include "scripts/atlases.h"
-#include "scripts/daudio.h"
-#include "scripts/db.h"
-#include "scripts/f.h"
+#include "scripts/core/atlases.h"
+#include "scripts/core/daudio.h"
+#include "scripts/core/f.h"
+#include "scripts/core/gv.h"
+#include "scripts/core/translations.h"
+#include "scripts/data/db.h"
 #include "scripts/game/achChecker.h"
-#include "scripts/gv.h"
-#include "scripts/translations.h"
+#include "scripts/services/analyticsEvents.h"
 
 namespace menu_test {
 

@@ -19,7 +19,7 @@
 #include "../support/recordingAudio.h"
 #include "platform/audio.h"
 #include "scenes/mainScene.h"
-#include "scripts/gameNetwork.h"
+#include "scripts/services/gameNetwork.h"
 
 namespace menu_test {
 

@@ -8,7 +8,7 @@
 #include "../support/screenBox.h"
 #include "menuFixture.h"
 #include "platform/app.h"
-#include "scripts/gv.h"
+#include "scripts/core/gv.h"
 
 namespace menu_test {
 namespace {

@@ -6,13 +6,13 @@
 #include "platform/system.h"
 #include "platform/timeline.h"
 #include "playFixture.h"
-#include "scripts/db.h"
+#include "scripts/core/gv.h"
+#include "scripts/data/db.h"
 #include "scripts/game/achChecker.h"
 #include "scripts/game/levelImage/levelImage_dailyPuzzle.h"
 #include "scripts/game/levelImage/levelImage_standart.h"
 #include "scripts/game/progressBar.h"
 #include "scripts/game/toolBar.h"
-#include "scripts/gv.h"
 
 namespace play_test {
 namespace {

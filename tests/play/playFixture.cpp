@@ -10,12 +10,12 @@
 #include "platform/input.h"
 #include "platform/system.h"
 #include "scripts/ads/ads.h"
-#include "scripts/analyticsEvents.h"
-#include "scripts/atlases.h"
-#include "scripts/daudio.h"
-#include "scripts/db.h"
+#include "scripts/core/atlases.h"
+#include "scripts/core/daudio.h"
+#include "scripts/core/gv.h"
+#include "scripts/data/db.h"
 #include "scripts/game/achChecker.h"
-#include "scripts/gv.h"
+#include "scripts/services/analyticsEvents.h"
 
 namespace play_test {
 

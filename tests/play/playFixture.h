@@ -20,7 +20,7 @@
 #include "scenes/gameScene.h"
 #include "scripts/game/game.h"
 #include "scripts/game/levelState.h"
-#include "scripts/gameNetwork.h"
+#include "scripts/services/gameNetwork.h"
 
 namespace play_test {
 

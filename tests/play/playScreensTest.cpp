@@ -8,7 +8,7 @@
 #include "../support/screenBox.h"
 #include "platform/app.h"
 #include "playFixture.h"
-#include "scripts/gv.h"
+#include "scripts/core/gv.h"
 
 namespace play_test {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "platform/database.h"
 #include "playFixture.h"
-#include "scripts/db.h"
-#include "scripts/gv.h"
+#include "scripts/core/gv.h"
+#include "scripts/data/db.h"
 
 namespace play_test {
 namespace {

@@ -5,9 +5,9 @@
 #include <set>
 
 #include "../play/playFixture.h"
-#include "scripts/atlases.h"
+#include "scripts/core/atlases.h"
+#include "scripts/core/gv.h"
 #include "scripts/game/packImage.h"
-#include "scripts/gv.h"
 
 namespace select_test {
 namespace {

@@ -4,9 +4,9 @@
 #include "platform/app.h"
 #include "platform/timeline.h"
 #include "scenes/selectPack.h"
-#include "scripts/levelCell.h"
+#include "scripts/core/pictureDecoder.h"
+#include "scripts/kit/levelCell.h"
 #include "scripts/packSlider/packSlider.h"
-#include "scripts/pictureDecoder.h"
 #include "selectFixture.h"
 
 namespace select_test {

@@ -4,8 +4,8 @@
 #include "platform/app.h"
 #include "scenes/selectLevel.h"
 #include "scenes/selectPack.h"
-#include "scripts/db.h"
-#include "scripts/gv.h"
+#include "scripts/core/gv.h"
+#include "scripts/data/db.h"
 
 namespace select_test {
 

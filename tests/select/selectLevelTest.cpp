@@ -5,11 +5,11 @@
 #include "platform/app.h"
 #include "platform/input.h"
 #include "scenes/selectLevel.h"
-#include "scripts/atlases.h"
-#include "scripts/db.h"
+#include "scripts/core/atlases.h"
+#include "scripts/core/gv.h"
+#include "scripts/data/db.h"
 #include "scripts/game/gameFrame.h"
-#include "scripts/gv.h"
-#include "scripts/levelCell.h"
+#include "scripts/kit/levelCell.h"
 #include "selectFixture.h"
 
 namespace select_test {

@@ -7,12 +7,12 @@
 #include "platform/app.h"
 #include "platform/globals.h"
 #include "scenes/selectPack.h"
-#include "scripts/db.h"
+#include "scripts/core/gv.h"
+#include "scripts/core/translations.h"
+#include "scripts/data/db.h"
 #include "scripts/game/packImage.h"
-#include "scripts/gv.h"
-#include "scripts/oneFrameButton.h"
+#include "scripts/kit/oneFrameButton.h"
 #include "scripts/packSlider/packSlider.h"
-#include "scripts/translations.h"
 #include "selectFixture.h"
 
 namespace select_test {

@@ -9,8 +9,8 @@
 #include "platform/app.h"
 #include "scenes/overlay/levelClosed.h"
 #include "scenes/selectLevel.h"
-#include "scripts/gv.h"
-#include "scripts/levelCell.h"
+#include "scripts/core/gv.h"
+#include "scripts/kit/levelCell.h"
 #include "selectFixture.h"
 
 namespace select_test {

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "scripts/ads/ads.h"
-#include "scripts/gv.h"
+#include "scripts/core/gv.h"
 #include "servicesFixture.h"
 
 namespace services_test {

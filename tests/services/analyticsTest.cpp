@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/system.h"
-#include "scripts/analyticsEvents.h"
-#include "scripts/gv.h"
+#include "scripts/core/gv.h"
+#include "scripts/services/analyticsEvents.h"
 #include "servicesFixture.h"
 
 namespace services_test {

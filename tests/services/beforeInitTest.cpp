@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "scripts/ads/ads.h"
-#include "scripts/analyticsEvents.h"
-#include "scripts/gameNetwork.h"
-#include "scripts/gv.h"
+#include "scripts/core/gv.h"
+#include "scripts/services/analyticsEvents.h"
+#include "scripts/services/gameNetwork.h"
 #include "servicesFixture.h"
 
 namespace services_test {

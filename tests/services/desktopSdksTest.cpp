@@ -15,11 +15,11 @@
 #include "platform/sdk/localGameProfile.h"
 #include "platform/system.h"
 #include "scripts/ads/ads.h"
-#include "scripts/analyticsEvents.h"
-#include "scripts/gameNetwork.h"
-#include "scripts/gpgs.h"
-#include "scripts/gv.h"
-#include "scripts/translations.h"
+#include "scripts/core/gv.h"
+#include "scripts/core/translations.h"
+#include "scripts/services/analyticsEvents.h"
+#include "scripts/services/gameNetwork.h"
+#include "scripts/services/gpgs.h"
 #include "servicesFixture.h"
 
 namespace services_test {

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "scripts/gCenter.h"
-#include "scripts/gameNetwork.h"
-#include "scripts/gpgs.h"
-#include "scripts/gv.h"
+#include "scripts/core/gv.h"
+#include "scripts/services/gCenter.h"
+#include "scripts/services/gameNetwork.h"
+#include "scripts/services/gpgs.h"
 #include "servicesFixture.h"
 
 namespace services_test {

@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "../spine/gameDbFixture.h"
+#include "../startup/gameDbFixture.h"
 #include "platform/app.h"
 #include "platform/scenes.h"
 #include "platform/system.h"
 #include "scenes/launch.h"
-#include "scripts/db.h"
-#include "scripts/gameNetwork.h"
-#include "scripts/gv.h"
+#include "scripts/core/gv.h"
+#include "scripts/data/db.h"
+#include "scripts/services/gameNetwork.h"
 #include "servicesFixture.h"
 
 namespace services_test {

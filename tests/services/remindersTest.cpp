@@ -9,7 +9,7 @@
 #include "platform/sdk/localNotifications.h"
 #include "platform/sdk/localReminderService.h"
 #include "platform/system.h"
-#include "scripts/notifications.h"
+#include "scripts/services/notifications.h"
 #include "servicesFixture.h"
 
 namespace services_test {

@@ -8,10 +8,10 @@
 #include "platform/sdk/adMediation.h"
 #include "platform/system.h"
 #include "scripts/ads/ads.h"
-#include "scripts/analyticsEvents.h"
-#include "scripts/gameNetwork.h"
-#include "scripts/gv.h"
-#include "scripts/translations.h"
+#include "scripts/core/gv.h"
+#include "scripts/core/translations.h"
+#include "scripts/services/analyticsEvents.h"
+#include "scripts/services/gameNetwork.h"
 
 namespace services_test {
 

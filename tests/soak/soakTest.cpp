@@ -24,7 +24,7 @@
 #include "platform/scenes.h"
 #include "scenes/registry.h"
 #include "scenes/selectLevel.h"
-#include "scripts/db.h"
+#include "scripts/data/db.h"
 
 namespace {
 

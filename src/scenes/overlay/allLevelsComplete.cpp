@@ -1,10 +1,10 @@
 #include "scenes/overlay/allLevelsComplete.h"
 
-#include "scripts/choiceDialog.h"
-#include "scripts/daudio.h"
-#include "scripts/messageDialog.h"
-#include "scripts/outsideLinks.h"
-#include "scripts/translations.h"
+#include "scripts/core/daudio.h"
+#include "scripts/core/translations.h"
+#include "scripts/dialogs/choiceDialog.h"
+#include "scripts/dialogs/messageDialog.h"
+#include "scripts/services/outsideLinks.h"
 
 namespace zorvel {
 

@@ -1,8 +1,8 @@
 #include "scenes/overlay/dailyPuzzleDisabled.h"
 
-#include "scripts/gv.h"
-#include "scripts/messageDialog.h"
-#include "scripts/translations.h"
+#include "scripts/core/gv.h"
+#include "scripts/core/translations.h"
+#include "scripts/dialogs/messageDialog.h"
 
 namespace zorvel {
 

@@ -1,8 +1,8 @@
 #include "scenes/overlay/help2.h"
 
 #include "scripts/ads/ads.h"
-#include "scripts/gv.h"
-#include "scripts/helpBubble.h"
+#include "scripts/core/gv.h"
+#include "scripts/kit/helpBubble.h"
 
 namespace zorvel {
 

@@ -1,7 +1,7 @@
 #include "scenes/overlay/help5.h"
 
-#include "scripts/gv.h"
-#include "scripts/helpBubble.h"
+#include "scripts/core/gv.h"
+#include "scripts/kit/helpBubble.h"
 
 namespace zorvel {
 

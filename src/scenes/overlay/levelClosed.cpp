@@ -1,7 +1,7 @@
 #include "scenes/overlay/levelClosed.h"
 
-#include "scripts/messageDialog.h"
-#include "scripts/translations.h"
+#include "scripts/core/translations.h"
+#include "scripts/dialogs/messageDialog.h"
 
 namespace zorvel {
 

@@ -1,12 +1,12 @@
 #include "scenes/overlay/noInternet.h"
 
-#include "scripts/buttonColumn.h"
-#include "scripts/colors.h"
-#include "scripts/dialogFrame.h"
-#include "scripts/dialogVeil.h"
-#include "scripts/gv.h"
-#include "scripts/messageDialog.h"
-#include "scripts/translations.h"
+#include "scripts/core/colors.h"
+#include "scripts/core/gv.h"
+#include "scripts/core/translations.h"
+#include "scripts/dialogs/dialogFrame.h"
+#include "scripts/dialogs/dialogVeil.h"
+#include "scripts/dialogs/messageDialog.h"
+#include "scripts/kit/buttonColumn.h"
 
 namespace zorvel {
 

@@ -3,15 +3,15 @@
 #include <numeric>
 #include <vector>
 
-#include "scripts/buttonColumn.h"
 #include "scripts/buttons/twoFrame/button.h"
-#include "scripts/colors.h"
-#include "scripts/dialogVeil.h"
-#include "scripts/f.h"
-#include "scripts/gv.h"
-#include "scripts/messageDialog.h"
-#include "scripts/otherGamesCell.h"
-#include "scripts/translations.h"
+#include "scripts/core/colors.h"
+#include "scripts/core/f.h"
+#include "scripts/core/gv.h"
+#include "scripts/core/translations.h"
+#include "scripts/dialogs/dialogVeil.h"
+#include "scripts/dialogs/messageDialog.h"
+#include "scripts/kit/buttonColumn.h"
+#include "scripts/kit/otherGamesCell.h"
 
 namespace zorvel {
 

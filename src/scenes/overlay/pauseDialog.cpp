@@ -1,13 +1,13 @@
 #include "scenes/overlay/pauseDialog.h"
 
-#include "scripts/atlases.h"
-#include "scripts/colors.h"
-#include "scripts/daudio.h"
-#include "scripts/dialogFrame.h"
-#include "scripts/dialogVeil.h"
-#include "scripts/f.h"
-#include "scripts/gv.h"
-#include "scripts/translations.h"
+#include "scripts/core/atlases.h"
+#include "scripts/core/colors.h"
+#include "scripts/core/daudio.h"
+#include "scripts/core/f.h"
+#include "scripts/core/gv.h"
+#include "scripts/core/translations.h"
+#include "scripts/dialogs/dialogFrame.h"
+#include "scripts/dialogs/dialogVeil.h"
 
 namespace zorvel {
 

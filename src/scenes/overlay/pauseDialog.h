@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/scenes.h"
-#include "scripts/buttonColumn.h"
-#include "scripts/promoStrip.h"
-#include "scripts/soundSwitches.h"
+#include "scripts/kit/buttonColumn.h"
+#include "scripts/kit/promoStrip.h"
+#include "scripts/kit/soundSwitches.h"
 
 namespace zorvel {
 

@@ -1,12 +1,12 @@
 #include "scenes/overlay/rate.h"
 
-#include "scripts/choiceDialog.h"
-#include "scripts/db.h"
-#include "scripts/gv.h"
-#include "scripts/messageDialog.h"
-#include "scripts/outsideLinks.h"
-#include "scripts/storedSetting.h"
-#include "scripts/translations.h"
+#include "scripts/core/gv.h"
+#include "scripts/core/translations.h"
+#include "scripts/data/db.h"
+#include "scripts/data/storedSetting.h"
+#include "scripts/dialogs/choiceDialog.h"
+#include "scripts/dialogs/messageDialog.h"
+#include "scripts/services/outsideLinks.h"
 
 namespace zorvel {
 

@@ -3,15 +3,15 @@
 #include <string>
 
 #include "scenes/launch.h"
-#include "scripts/atlases.h"
-#include "scripts/colors.h"
-#include "scripts/dialogVeil.h"
-#include "scripts/f.h"
-#include "scripts/gateFrame.h"
-#include "scripts/gv.h"
-#include "scripts/oneFrameButton.h"
-#include "scripts/storedSetting.h"
-#include "scripts/translations.h"
+#include "scripts/core/atlases.h"
+#include "scripts/core/colors.h"
+#include "scripts/core/f.h"
+#include "scripts/core/gv.h"
+#include "scripts/core/translations.h"
+#include "scripts/data/storedSetting.h"
+#include "scripts/dialogs/dialogVeil.h"
+#include "scripts/dialogs/gateFrame.h"
+#include "scripts/kit/oneFrameButton.h"
 
 namespace zorvel {
 

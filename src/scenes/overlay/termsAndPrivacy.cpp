@@ -1,15 +1,15 @@
 #include "scenes/overlay/termsAndPrivacy.h"
 
-#include "scripts/buttonColumn.h"
-#include "scripts/colors.h"
-#include "scripts/daudio.h"
-#include "scripts/dialogVeil.h"
-#include "scripts/gateFrame.h"
-#include "scripts/gv.h"
-#include "scripts/outsideLinks.h"
-#include "scripts/storedSetting.h"
-#include "scripts/textLink.h"
-#include "scripts/translations.h"
+#include "scripts/core/colors.h"
+#include "scripts/core/daudio.h"
+#include "scripts/core/gv.h"
+#include "scripts/core/translations.h"
+#include "scripts/data/storedSetting.h"
+#include "scripts/dialogs/dialogVeil.h"
+#include "scripts/dialogs/gateFrame.h"
+#include "scripts/kit/buttonColumn.h"
+#include "scripts/kit/textLink.h"
+#include "scripts/services/outsideLinks.h"
 
 namespace zorvel {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/system.h"
-#include "scripts/gv.h"
+#include "scripts/core/gv.h"
 
 namespace zorvel {
 

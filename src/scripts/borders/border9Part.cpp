@@ -1,6 +1,6 @@
 #include "scripts/borders/border9Part.h"
 
-#include "scripts/atlases.h"
+#include "scripts/core/atlases.h"
 
 namespace zorvel {
 

@@ -7,7 +7,7 @@
 
 #include "common/atlasDescription.h"
 #include "platform/display.h"
-#include "scripts/colors.h"
+#include "scripts/core/colors.h"
 
 namespace zorvel {
 

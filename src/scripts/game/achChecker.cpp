@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "scripts/db.h"
-#include "scripts/gameNetwork.h"
-#include "scripts/gv.h"
+#include "scripts/core/gv.h"
+#include "scripts/data/db.h"
+#include "scripts/services/gameNetwork.h"
 
 namespace zorvel {
 

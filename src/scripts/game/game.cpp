@@ -7,13 +7,13 @@
 #include "platform/scenes.h"
 #include "platform/system.h"
 #include "scripts/ads/ads.h"
-#include "scripts/analyticsEvents.h"
-#include "scripts/daudio.h"
-#include "scripts/db.h"
-#include "scripts/f.h"
+#include "scripts/core/daudio.h"
+#include "scripts/core/f.h"
+#include "scripts/core/gv.h"
+#include "scripts/data/db.h"
 #include "scripts/game/achChecker.h"
-#include "scripts/gameNetwork.h"
-#include "scripts/gv.h"
+#include "scripts/services/analyticsEvents.h"
+#include "scripts/services/gameNetwork.h"
 
 namespace zorvel {
 

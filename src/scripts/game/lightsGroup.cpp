@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "scripts/atlases.h"
-#include "scripts/f.h"
-#include "scripts/gv.h"
+#include "scripts/core/atlases.h"
+#include "scripts/core/f.h"
+#include "scripts/core/gv.h"
 
 namespace zorvel {
 

@@ -4,14 +4,14 @@
 #include <string>
 
 #include "platform/system.h"
-#include "scripts/atlases.h"
-#include "scripts/colors.h"
-#include "scripts/daudio.h"
-#include "scripts/db.h"
-#include "scripts/f.h"
-#include "scripts/gameNetwork.h"
-#include "scripts/gv.h"
-#include "scripts/storedSetting.h"
+#include "scripts/core/atlases.h"
+#include "scripts/core/colors.h"
+#include "scripts/core/daudio.h"
+#include "scripts/core/f.h"
+#include "scripts/core/gv.h"
+#include "scripts/data/db.h"
+#include "scripts/data/storedSetting.h"
+#include "scripts/services/gameNetwork.h"
 
 namespace zorvel {
 

@@ -1,9 +1,9 @@
 #include "scripts/game/progressBar.h"
 
-#include "scripts/atlases.h"
-#include "scripts/daudio.h"
-#include "scripts/f.h"
-#include "scripts/gv.h"
+#include "scripts/core/atlases.h"
+#include "scripts/core/daudio.h"
+#include "scripts/core/f.h"
+#include "scripts/core/gv.h"
 
 namespace zorvel {
 

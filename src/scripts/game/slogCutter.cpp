@@ -1,7 +1,7 @@
 #include "scripts/game/slogCutter.h"
 
+#include "scripts/core/gv.h"
 #include "scripts/game/gridLayout.h"
-#include "scripts/gv.h"
 
 namespace zorvel {
 

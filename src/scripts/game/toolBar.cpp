@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "platform/scenes.h"
-#include "scripts/colors.h"
-#include "scripts/daudio.h"
+#include "scripts/core/colors.h"
+#include "scripts/core/daudio.h"
+#include "scripts/core/gv.h"
 #include "scripts/game/gameFrame.h"
-#include "scripts/gv.h"
 
 namespace zorvel {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/display.h"
-#include "scripts/oneFrameButton.h"
+#include "scripts/kit/oneFrameButton.h"
 
 namespace zorvel {
 

@@ -5,11 +5,11 @@
 #include <set>
 
 #include "platform/system.h"
-#include "scripts/atlases.h"
-#include "scripts/daudio.h"
-#include "scripts/db.h"
-#include "scripts/f.h"
-#include "scripts/gv.h"
+#include "scripts/core/atlases.h"
+#include "scripts/core/daudio.h"
+#include "scripts/core/f.h"
+#include "scripts/core/gv.h"
+#include "scripts/data/db.h"
 
 namespace zorvel {
 

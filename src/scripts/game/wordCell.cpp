@@ -1,9 +1,9 @@
 #include "scripts/game/wordCell.h"
 
-#include "scripts/anim.h"
-#include "scripts/colors.h"
+#include "scripts/core/anim.h"
+#include "scripts/core/colors.h"
+#include "scripts/core/gv.h"
 #include "scripts/game/gameFrame.h"
-#include "scripts/gv.h"
 
 namespace zorvel {
 

@@ -11,7 +11,7 @@
 #include "platform/display.h"
 #include "platform/timeline.h"
 #include "scripts/game/levelState.h"
-#include "scripts/oneFrameButton.h"
+#include "scripts/kit/oneFrameButton.h"
 
 namespace zorvel {
 

@@ -5,12 +5,12 @@
 
 #include "platform/globals.h"
 #include "platform/input.h"
-#include "scripts/colors.h"
+#include "scripts/core/colors.h"
+#include "scripts/core/gv.h"
+#include "scripts/core/translations.h"
 #include "scripts/game/packImage.h"
 #include "scripts/game/packImageSoon.h"
-#include "scripts/gv.h"
-#include "scripts/oneFrameButton.h"
-#include "scripts/translations.h"
+#include "scripts/kit/oneFrameButton.h"
 
 namespace zorvel {
 

@@ -9,7 +9,7 @@
 
 #include "platform/display.h"
 #include "platform/timeline.h"
-#include "scripts/db.h"
+#include "scripts/data/db.h"
 
 namespace zorvel {
 

@@ -1,7 +1,7 @@
 #include "scripts/buttons/switch/switch.h"
 
 #include "platform/input.h"
-#include "scripts/oneFrameButton.h"
+#include "scripts/kit/oneFrameButton.h"
 
 namespace zorvel {
 

@@ -1,8 +1,8 @@
 #include "scripts/buttons/twoFrame/button.h"
 
 #include "platform/input.h"
-#include "scripts/atlases.h"
-#include "scripts/oneFrameButton.h"
+#include "scripts/core/atlases.h"
+#include "scripts/kit/oneFrameButton.h"
 
 namespace zorvel {
 

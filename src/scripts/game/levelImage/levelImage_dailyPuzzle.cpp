@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "scripts/atlases.h"
-#include "scripts/colors.h"
-#include "scripts/daudio.h"
-#include "scripts/gv.h"
+#include "scripts/core/atlases.h"
+#include "scripts/core/colors.h"
+#include "scripts/core/daudio.h"
+#include "scripts/core/gv.h"
 
 namespace zorvel {
 

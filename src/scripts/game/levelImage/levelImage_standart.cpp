@@ -4,7 +4,7 @@
 
 #include "platform/files.h"
 #include "platform/system.h"
-#include "scripts/daudio.h"
+#include "scripts/core/daudio.h"
 #include "scripts/game/gameFrame.h"
 
 namespace zorvel {

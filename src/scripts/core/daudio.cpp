@@ -1,0 +1,144 @@
+#include "scripts/core/daudio.h"
+
+#include "platform/system.h"
+#include "scripts/core/gv.h"
+
+namespace zorvel {
+
+namespace {
+std::unique_ptr<DAudio>& instance() {
+    static std::unique_ptr<DAudio> module;
+    return module;
+}
+
+Sound loadEffect(const std::string& id, const std::string& file) {
+    engine::requireAsset(file);
+    return {id, file, engine::audio().loadSound(file)};
+}
+
+Sound loadTrack(int number) {
+    std::string file = "sounds/game_music" + std::to_string(number) + ".mp3";
+    engine::requireAsset(file);
+    return {"gameMusic" + std::to_string(number), file, engine::audio().loadStream(file)};
+}
+}  // namespace
+
+DAudio::DAudio() : self_(std::make_shared<DAudio*>(this)) {
+    tap = loadEffect("tap", "sounds/tap.mp3");
+    cell = loadEffect("cell", "sounds/cell.mp3");
+    correctWord = loadEffect("correctWord", "sounds/correct_word.mp3");
+    breakWord = loadEffect("breakWord", "sounds/break_word.mp3");
+    hint = loadEffect("hint", "sounds/hint.mp3");
+    long_fly = loadEffect("long_fly", "sounds/long_fly.mp3");
+    wheel_of_fortune_tick = loadEffect("wheel_of_fortune_tick", "sounds/wheel_of_fortune_tick.mp3");
+    fly = loadEffect("fly", "sounds/fly.mp3");
+    fly_card = loadEffect("fly_card", "sounds/fly_card.mp3");
+    point = loadEffect("point", "sounds/point.mp3");
+    sniff = loadEffect("sniff", "sounds/sniff.mp3");
+    steel = loadEffect("steel", "sounds/steal.mp3");
+    gameWin = loadEffect("gameWin", "sounds/game_win.mp3");
+    woosh = loadEffect("woosh", "sounds/woosh.mp3");
+    level_end_tick = loadEffect("level_end_tick", "sounds/level_end_tick.mp3");
+    level_end_tick1 = loadEffect("level_end_tick1", "sounds/level_end_tick1.mp3");
+    applause = loadEffect("applause", "sounds/applause.mp3");
+    open_star = loadEffect("open_star", "sounds/open_star.mp3");
+    alarmClock = loadEffect("alarmClock", "sounds/alarm_clock.mp3");
+    for (int n = 1; n <= 3; ++n) gameMusic[n - 1] = loadTrack(n);
+
+    engine::audio().setVolume(kMusicVolume, kMusicChannel);
+    for (int c = 2; c <= engine::Audio::kChannels; ++c) engine::audio().setVolume(kEffectsVolume, c);
+}
+
+DAudio::~DAudio() {
+    *self_ = nullptr;
+}
+
+const Sound* DAudio::find(const std::string& id) const {
+    for (const Sound* s : {&tap, &cell, &correctWord, &breakWord, &hint, &long_fly, &wheel_of_fortune_tick,
+                           &fly, &fly_card, &point, &sniff, &steel, &gameWin, &woosh, &level_end_tick,
+                           &level_end_tick1, &applause, &open_star, &alarmClock})
+        if (s->id == id) return s;
+    for (const Sound& s : gameMusic)
+        if (s.id == id) return &s;
+    return nullptr;
+}
+
+int DAudio::trackNumber(const Sound& sound) const {
+    for (int n = 1; n <= 3; ++n)
+        if (!sound.id.empty() && gameMusic[n - 1].id == sound.id) return n;
+    return 0;
+}
+
+bool DAudio::checkSoundIsMusic(const Sound& sound) const {
+    return trackNumber(sound) != 0;
+}
+
+void DAudio::play(const Sound& sound, int channel, int loops, double fadeIn) {
+    int track = trackNumber(sound);
+    if (track != 0 ? gv().playMusic != 1 : gv().playSound != 1) return;
+    if (!sound.handle) return;
+    if (channel == 0) {
+        for (int c = 2; c <= engine::Audio::kChannels && channel == 0; ++c)
+            if (!engine::audio().isChannelPlaying(c)) channel = c;
+        if (channel == 0) return;  // every effect channel is busy
+    }
+    engine::PlayOptions options{.channel = channel, .loops = loops, .fadeIn = fadeIn, .onComplete = {}};
+    if (track != 0) {
+        // The current track asked for again while it plays goes on rather than restarting.
+        if (channel == kMusicChannel && trackOnMusicChannel_ == track &&
+            engine::audio().isChannelPlaying(kMusicChannel))
+            return;
+        std::weak_ptr<DAudio*> self = self_;
+        options.onComplete = [self, track](bool completed) {
+            if (auto alive = self.lock(); alive && *alive) (*alive)->onTrackFinished(track, completed);
+        };
+    }
+    int used = engine::audio().play(sound.handle, options);
+    if (track != 0 && used == kMusicChannel) trackOnMusicChannel_ = track;
+}
+
+void DAudio::onTrackFinished(int track, bool completed) {
+    if (trackOnMusicChannel_ == track) trackOnMusicChannel_ = 0;
+    if (!completed) return;  // stopped or interrupted: no rotation
+    selectedIndexForGameMusic = 0;
+    playRandomGameMusic(track);
+}
+
+void DAudio::playRandomGameMusic(std::optional<int> exceptTrack) {
+    if (selectedIndexForGameMusic == 0) {
+        int pick = 0;
+        do {
+            pick = engine::sys().random().nextInt(1, 3);
+        } while (exceptTrack && pick == *exceptTrack);
+        selectedIndexForGameMusic = pick;
+    }
+    play(gameMusic[selectedIndexForGameMusic - 1], kMusicChannel, 0);
+}
+
+void DAudio::pauseGameMusic() {
+    if (gv().playMusic == 1) engine::audio().pause(kMusicChannel);
+}
+
+void DAudio::resumeGameMusic() {
+    if (gv().playMusic == 1) engine::audio().resume(kMusicChannel);
+}
+
+void DAudio::stop(int channel) {
+    engine::audio().stop(channel);
+}
+
+void DAudio::stopAllSounds() {
+    engine::audio().stop(0);
+}
+
+DAudio& daudio() {
+    auto& m = instance();
+    if (!m) m = std::make_unique<DAudio>();
+    return *m;
+}
+
+void resetDaudio() {
+    instance().reset();
+}
+
+}  // namespace zorvel
