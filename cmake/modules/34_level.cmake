@@ -5,11 +5,13 @@ set(zorvel_level_core
     ${PROJECT_SOURCE_DIR}/src/scripts/game/slogCutter.cpp
     ${PROJECT_SOURCE_DIR}/src/scripts/game/gridLayout.cpp
     ${PROJECT_SOURCE_DIR}/src/scripts/game/levelState.cpp
-    ${PROJECT_SOURCE_DIR}/src/scripts/game/wordChecker.cpp)
+    ${PROJECT_SOURCE_DIR}/src/scripts/game/wordChecker.cpp
+    ${PROJECT_SOURCE_DIR}/src/scripts/game/levelModel.cpp)
 
 zorvel_test(level_core_tests
     SOURCES ${PROJECT_SOURCE_DIR}/tests/level/slogCutterTest.cpp ${PROJECT_SOURCE_DIR}/tests/level/gridLayoutTest.cpp ${PROJECT_SOURCE_DIR}/tests/level/wordCheckerTest.cpp
-            ${PROJECT_SOURCE_DIR}/tests/level/levelStateTest.cpp ${PROJECT_SOURCE_DIR}/tests/level/playPropertyTest.cpp ${zorvel_level_core}
+            ${PROJECT_SOURCE_DIR}/tests/level/levelStateTest.cpp ${PROJECT_SOURCE_DIR}/tests/level/playPropertyTest.cpp
+            ${PROJECT_SOURCE_DIR}/tests/level/levelModelTest.cpp ${zorvel_level_core}
     LIBS nlohmann_json::nlohmann_json)
 
 # The tiles, the grid and the word panel on the display tree.
