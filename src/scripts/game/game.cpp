@@ -688,8 +688,11 @@ void game::breakBtnTouchFunc(const std::string& reason) {
 void game::armIdleTimer(double ms) {
     auto& tl = engine::timeline();
     tl.cancelTimer(idleTimer_);
-    idleTimer_ =
-        tl.timer({.delay = ms, .count = 1, .onFire = [this](int) { idleDue(); }, .owner = &lifetime_});
+    idleTimer_ = tl.timer({.delay = ms,
+                           .count = 1,
+                           .onFire = [this](int) { idleDue(); },
+                           .owner = &lifetime_,
+                           .ambient = true});
 }
 
 void game::idleDue() {
