@@ -49,3 +49,13 @@ if(TARGET zorvel)
         ZORVEL_TOUR_SIZES="${zorvel_tour_size_words}")
     add_dependencies(tour_tests zorvel zorvel-contact-sheet assets)
 endif()
+
+# Frames drawn only where something changed against whole frames, pixel for pixel, through the
+# game binary on the screens that keep moving at rest.
+if(TARGET zorvel)
+    zorvel_test(changed_frames_tests
+        SOURCES ${PROJECT_SOURCE_DIR}/tests/redraw/changedFramesTest.cpp
+        LIBS zorvel_level_player)
+    target_compile_definitions(changed_frames_tests PRIVATE ZORVEL_GAME_BINARY="$<TARGET_FILE:zorvel>")
+    add_dependencies(changed_frames_tests zorvel assets)
+endif()

@@ -31,6 +31,7 @@ void IdleSniff::arm(double ms) {
                        .count = 1,
                        .onFire = [this](int) { due(); },
                        .owner = &lifetime_,
+                       .ambient = true,
                        .madeIn = madeIn_,
                        .madeAt = madeAt_});
 }
