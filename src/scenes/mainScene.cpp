@@ -47,8 +47,8 @@ const char* const kPlayBlink = "playBtnBlink";
 
 SpriteFrame menuFrame(const std::string& name, double width, double height) {
     const auto& values = gv();
-    return SpriteFrame{.SS = values.menuSpritesSprSheet,
-                       .SSInfo = values.menuSpriteInfo,
+    return SpriteFrame{.ss = values.menuSpritesSprSheet,
+                       .info = values.menuSpriteInfo,
                        .name = name,
                        .width = width,
                        .height = height};
@@ -327,11 +327,11 @@ void mainScene::buildClock(engine::Group& view, double centreX, double bottom) {
                                 .height = ch,
                                 .touchEndedFunc = [this] { onClock(); },
                                 .animation = "scaleUp",
-                                .frame = oneFrameButton::Frame{.ss = values.themesSprSheet,
-                                                               .info = values.themesInfo,
-                                                               .name = "clock",
-                                                               .width = cw,
-                                                               .height = ch},
+                                .frame = SpriteFrame{.ss = values.themesSprSheet,
+                                                     .info = values.themesInfo,
+                                                     .name = "clock",
+                                                     .width = cw,
+                                                     .height = ch},
                                 .name = values.dailyPuzzleName});
     clockBtn_->getImgGroup()->name = values.dailyPuzzleName;
     clockGroup_->insert(clockBtn_->getImgGroup());

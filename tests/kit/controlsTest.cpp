@@ -285,7 +285,7 @@ TEST_F(Controls, MusicSwitchTogglesAfterItsCallback) {
     std::vector<bool> firstShownInCallback;
     switchButton* self = nullptr;
     auto frame = [&](const char* name) {
-        return SpriteFrame{.SS = sheet, .name = name, .width = 40, .height = 40};
+        return SpriteFrame{.ss = sheet, .name = name, .width = 40, .height = 40};
     };
     switchButton s(
         {.width = 100,
@@ -330,5 +330,182 @@ TEST(ButtonStateGetter, MapsFlagsToSwitchStates) {
     for (const Case& c : {Case{1, 1}, Case{0, 2}, Case{2, 0}, Case{-1, 0}}) {
         EXPECT_EQ(buttonStateGetter().getSoundButtonState(c.flag), c.state) << c.flag;
         EXPECT_EQ(buttonStateGetter().getMusicButtonState(c.flag), c.state) << c.flag;
+    }
+}
+
+namespace {
+
+// One of the three controls behind the same handles, so one table drives them all.
+struct AnyControl {
+    std::function<engine::GroupPtr()> group;
+    std::function<engine::NodePtr()> hitRect;
+    std::function<void(bool)> setEnabled;
+    std::function<void()> deleteSelf;
+    std::function<void()> destroy;
+    std::function<bool()> looksPressed;  // the press feedback shows (the switch has none)
+    std::function<int()> shownState;     // the switch's picture, 0 for the buttons
+};
+
+AnyControl makeControl(const std::string& kind, Calls& calls) {
+    auto began = [&calls] { ++calls.began; };
+    auto ended = [&calls] { ++calls.ended; };
+    AnyControl c;
+    if (kind == "oneFrameButton") {
+        auto b = std::make_shared<std::unique_ptr<oneFrameButton>>(
+            std::make_unique<oneFrameButton>(oneFrameButton::Options{.width = 100,
+                                                                     .height = 40,
+                                                                     .touchBeganFunc = began,
+                                                                     .touchEndedFunc = ended,
+                                                                     .animation = "scaleUp"}));
+        auto g = (*b)->getImgGroup();
+        c.looksPressed = [g] { return g->xScale > 1.05; };
+        c.shownState = [] { return 0; };
+        c.group = [g] { return g; };
+        c.hitRect = [b] { return (*b)->hitRect(); };
+        c.setEnabled = [b](bool on) { (*b)->setEnabled(on); };
+        c.deleteSelf = [b] { (*b)->deleteSelf(); };
+        c.destroy = [b] { b->reset(); };
+    } else if (kind == "button") {
+        auto b = std::make_shared<std::unique_ptr<button>>(std::make_unique<button>(
+            button::Options{.width = 100, .height = 40, .touchBeganFunc = began, .touchEndedFunc = ended}));
+        auto g = (*b)->getImgGroup();
+        auto pressedPicture = g->childAt(2);
+        c.looksPressed = [pressedPicture] { return pressedPicture->visible; };
+        c.shownState = [] { return 0; };
+        c.group = [g] { return g; };
+        c.hitRect = [b] { return (*b)->hitRect(); };
+        c.setEnabled = [b](bool on) { (*b)->setEnabled(on); };
+        c.deleteSelf = [b] { (*b)->deleteSelf(); };
+        c.destroy = [b] { b->reset(); };
+    } else {
+        auto s = std::make_shared<std::unique_ptr<switchButton>>(
+            std::make_unique<switchButton>(switchButton::Options{
+                .width = 100, .height = 40, .touchBeganFunc = began, .touchEndedFunc = ended}));
+        auto g = (*s)->getImgGroup();
+        auto first = g->childAt(1), second = g->childAt(2);
+        c.looksPressed = [] { return false; };
+        c.shownState = [first, second] {
+            return first->visible && !second->visible ? 1 : second->visible ? 2 : -1;
+        };
+        c.group = [g] { return g; };
+        c.hitRect = [s] { return (*s)->hitRect(); };
+        c.setEnabled = [s](bool on) { (*s)->setEnabled(on); };
+        c.deleteSelf = [s] { (*s)->deleteSelf(); };
+        c.destroy = [s] { s->reset(); };
+    }
+    return c;
+}
+
+}  // namespace
+
+TEST_F(Controls, EveryControlFollowsTheSamePressModel) {
+    enum class Then { Nothing, Disable, Delete };
+    struct Case {
+        const char* what;
+        std::vector<Step> first;   // finger 0, before anything else happens
+        std::vector<Step> second;  // finger 1, while finger 0 is down
+        Then then;
+        std::vector<Step> rest;  // finger 0 again
+        int began, ended;
+        bool heldAfterFirst;  // the control holds finger 0's focus once `first` has run
+    };
+    const std::vector<Case> cases = {
+        {"press", {{TouchPhase::Began, kInside}}, {}, Then::Nothing, {}, 1, 0, true},
+        {"release inside",
+         {{TouchPhase::Began, kInside}},
+         {},
+         Then::Nothing,
+         {{TouchPhase::Moved, {200, 255}}, {TouchPhase::Ended, {200, 255}}},
+         1,
+         1,
+         true},
+        {"release outside",
+         {{TouchPhase::Began, kInside}},
+         {},
+         Then::Nothing,
+         {{TouchPhase::Moved, kOutside}, {TouchPhase::Moved, kInside}, {TouchPhase::Ended, kInside}},
+         1,
+         0,
+         true},
+        {"started elsewhere",
+         {{TouchPhase::Began, kOutside}},
+         {},
+         Then::Nothing,
+         {{TouchPhase::Moved, kInside}, {TouchPhase::Ended, kInside}},
+         0,
+         0,
+         false},
+        {"second finger",
+         {{TouchPhase::Began, kInside}},
+         {{TouchPhase::Began, kInside}, {TouchPhase::Ended, kInside}},
+         Then::Nothing,
+         {{TouchPhase::Ended, kInside}},
+         1,
+         1,
+         true},
+        {"disabled mid-press",
+         {{TouchPhase::Began, kInside}},
+         {},
+         Then::Disable,
+         {{TouchPhase::Ended, kInside}},
+         1,
+         0,
+         true},
+        {"deleted mid-press",
+         {{TouchPhase::Began, kInside}},
+         {},
+         Then::Delete,
+         {{TouchPhase::Moved, {200, 255}}, {TouchPhase::Ended, kInside}},
+         1,
+         0,
+         true},
+    };
+    for (const char* kind : {"oneFrameButton", "button", "switch"}) {
+        for (const auto& c : cases) {
+            engine::resetCoreForTests();
+            const std::string what = std::string(kind) + ", " + c.what;
+            Calls calls;
+            AnyControl control = makeControl(kind, calls);
+            place(control.group());
+            control.setEnabled(true);
+            const int stateBefore = control.shownState();
+            const bool hasFeedback = std::string(kind) != "switch";
+
+            touch(c.first, 0);
+            engine::timeline().advance(200);
+            EXPECT_EQ(engine::touches().focus(0) == control.hitRect().get(), c.heldAfterFirst) << what;
+            EXPECT_EQ(control.looksPressed(), c.heldAfterFirst && hasFeedback) << what;
+            touch(c.second, 1);
+            EXPECT_EQ(engine::touches().focus(1), nullptr) << what << ": the second finger took the control";
+            if (c.then == Then::Disable) control.setEnabled(false);
+            if (c.then == Then::Delete) {
+                control.deleteSelf();
+                control.destroy();
+            }
+            const bool deleted = c.then == Then::Delete;
+            engine::timeline().advance(200);
+            if (c.then != Then::Nothing) {
+                EXPECT_EQ(engine::touches().focus(0), nullptr) << what << ": the press kept the focus";
+                if (!deleted) {
+                    EXPECT_FALSE(control.looksPressed()) << what;
+                }
+            }
+            touch(c.rest, 0);
+            engine::timeline().advance(200);
+
+            EXPECT_EQ(calls.began, c.began) << what;
+            EXPECT_EQ(calls.ended, c.ended) << what;
+            if (!c.rest.empty()) {
+                EXPECT_EQ(engine::touches().focus(0), nullptr) << what;
+            }
+            if (!deleted) {
+                const bool stillDown = c.rest.empty() && c.then == Then::Nothing && c.heldAfterFirst;
+                EXPECT_EQ(control.looksPressed(), stillDown && hasFeedback) << what;
+                // Only a completed tap turns a switch over.
+                if (stateBefore != 0) {
+                    EXPECT_EQ(control.shownState(), c.ended == 1 ? 3 - stateBefore : stateBefore) << what;
+                }
+            }
+        }
     }
 }

@@ -149,11 +149,11 @@ private:
         oneFrameButton::Options o{.width = w,
                                   .height = h,
                                   .animation = "scaleUp",
-                                  .frame = oneFrameButton::Frame{.ss = values.menuSpritesSprSheet,
-                                                                 .info = values.menuSpriteInfo,
-                                                                 .name = "age_cell",
-                                                                 .width = w,
-                                                                 .height = h}};
+                                  .frame = SpriteFrame{.ss = values.menuSpritesSprSheet,
+                                                       .info = values.menuSpriteInfo,
+                                                       .name = "age_cell",
+                                                       .width = w,
+                                                       .height = h}};
         auto label = [&](const std::string& text) {
             o.label = oneFrameButton::Label{.label = text,
                                             .font = values.carterOne,
