@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "platform/system.h"
-#include "scenes/selectPack.h"
+#include "scenes/registry.h"
 #include "scripts/ads/ads.h"
 #include "scripts/buttons/switch/switch.h"
 #include "scripts/buttons/twoFrame/button.h"
 #include "scripts/core/anim.h"
 #include "scripts/core/atlases.h"
 #include "scripts/core/colors.h"
+#include "scripts/core/creditedCoins.h"
 #include "scripts/core/daudio.h"
 #include "scripts/core/f.h"
 #include "scripts/core/gv.h"
@@ -94,6 +95,7 @@ mainScene::mainScene() = default;
 mainScene::~mainScene() = default;
 
 void mainScene::create(engine::Group& view, const engine::Params& params) {
+    listenForCreditedCoins(*this, [this](int n) { showAddCoinsDialog(n); });
     allLevelsComplete_ = boolParam(params, "allLevelsComplete");
     const Settings settings = db().readAllValueFromSettingsTable();
     auto setting = [&](const char* key) -> std::int64_t {
@@ -393,7 +395,7 @@ void mainScene::show(engine::Phase phase, const engine::Params&) {
                                                            .count = 0,
                                                            .onFire = [this](int) { checkDailyPuzzle(); },
                                                            .owner = &lifetime()});
-    decoder_.decode(selectPack::picturesOfPackSelection());
+    decoder_.decode(picturesShownFirst("selectPack"));
 }
 
 std::vector<std::string> mainScene::picturesOfMainScene() {

@@ -346,53 +346,44 @@ struct AnyControl {
     std::function<int()> shownState;     // the switch's picture, 0 for the buttons
 };
 
+// The handles every control has, over one owned control that `destroy` deletes.
+template <typename Control>
+AnyControl handlesOf(std::unique_ptr<Control> built) {
+    auto owned = std::make_shared<std::unique_ptr<Control>>(std::move(built));
+    auto g = (*owned)->getImgGroup();
+    return {.group = [g] { return g; },
+            .hitRect = [owned] { return (*owned)->hitRect(); },
+            .setEnabled = [owned](bool on) { (*owned)->setEnabled(on); },
+            .deleteSelf = [owned] { (*owned)->deleteSelf(); },
+            .destroy = [owned] { owned->reset(); },
+            .looksPressed = [] { return false; },
+            .shownState = [] { return 0; }};
+}
+
 AnyControl makeControl(const std::string& kind, Calls& calls) {
     auto began = [&calls] { ++calls.began; };
     auto ended = [&calls] { ++calls.ended; };
-    AnyControl c;
     if (kind == "oneFrameButton") {
-        auto b = std::make_shared<std::unique_ptr<oneFrameButton>>(
-            std::make_unique<oneFrameButton>(oneFrameButton::Options{.width = 100,
-                                                                     .height = 40,
-                                                                     .touchBeganFunc = began,
-                                                                     .touchEndedFunc = ended,
-                                                                     .animation = "scaleUp"}));
-        auto g = (*b)->getImgGroup();
-        c.looksPressed = [g] { return g->xScale > 1.05; };
-        c.shownState = [] { return 0; };
-        c.group = [g] { return g; };
-        c.hitRect = [b] { return (*b)->hitRect(); };
-        c.setEnabled = [b](bool on) { (*b)->setEnabled(on); };
-        c.deleteSelf = [b] { (*b)->deleteSelf(); };
-        c.destroy = [b] { b->reset(); };
-    } else if (kind == "button") {
-        auto b = std::make_shared<std::unique_ptr<button>>(std::make_unique<button>(
-            button::Options{.width = 100, .height = 40, .touchBeganFunc = began, .touchEndedFunc = ended}));
-        auto g = (*b)->getImgGroup();
-        auto pressedPicture = g->childAt(2);
-        c.looksPressed = [pressedPicture] { return pressedPicture->visible; };
-        c.shownState = [] { return 0; };
-        c.group = [g] { return g; };
-        c.hitRect = [b] { return (*b)->hitRect(); };
-        c.setEnabled = [b](bool on) { (*b)->setEnabled(on); };
-        c.deleteSelf = [b] { (*b)->deleteSelf(); };
-        c.destroy = [b] { b->reset(); };
-    } else {
-        auto s = std::make_shared<std::unique_ptr<switchButton>>(
-            std::make_unique<switchButton>(switchButton::Options{
-                .width = 100, .height = 40, .touchBeganFunc = began, .touchEndedFunc = ended}));
-        auto g = (*s)->getImgGroup();
-        auto first = g->childAt(1), second = g->childAt(2);
-        c.looksPressed = [] { return false; };
-        c.shownState = [first, second] {
-            return first->visible && !second->visible ? 1 : second->visible ? 2 : -1;
-        };
-        c.group = [g] { return g; };
-        c.hitRect = [s] { return (*s)->hitRect(); };
-        c.setEnabled = [s](bool on) { (*s)->setEnabled(on); };
-        c.deleteSelf = [s] { (*s)->deleteSelf(); };
-        c.destroy = [s] { s->reset(); };
+        AnyControl c =
+            handlesOf(std::make_unique<oneFrameButton>(oneFrameButton::Options{.width = 100,
+                                                                               .height = 40,
+                                                                               .touchBeganFunc = began,
+                                                                               .touchEndedFunc = ended,
+                                                                               .animation = "scaleUp"}));
+        c.looksPressed = [g = c.group()] { return g->xScale > 1.05; };
+        return c;
     }
+    if (kind == "button") {
+        AnyControl c = handlesOf(std::make_unique<button>(
+            button::Options{.width = 100, .height = 40, .touchBeganFunc = began, .touchEndedFunc = ended}));
+        c.looksPressed = [pressedPicture = c.group()->childAt(2)] { return pressedPicture->visible; };
+        return c;
+    }
+    AnyControl c = handlesOf(std::make_unique<switchButton>(
+        switchButton::Options{.width = 100, .height = 40, .touchBeganFunc = began, .touchEndedFunc = ended}));
+    c.shownState = [first = c.group()->childAt(1), second = c.group()->childAt(2)] {
+        return first->visible && !second->visible ? 1 : second->visible ? 2 : -1;
+    };
     return c;
 }
 

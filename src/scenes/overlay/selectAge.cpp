@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "scenes/launch.h"
 #include "scripts/core/atlases.h"
 #include "scripts/core/colors.h"
 #include "scripts/core/f.h"
@@ -12,6 +11,7 @@
 #include "scripts/dialogs/dialogVeil.h"
 #include "scripts/dialogs/gateFrame.h"
 #include "scripts/kit/oneFrameButton.h"
+#include "scripts/services/initServices.h"
 
 namespace zorvel {
 

@@ -1,7 +1,7 @@
 #include "scripts/kit/backButton.h"
 
 #include "scripts/core/gv.h"
-#include "scripts/game/gameFrame.h"
+#include "scripts/kit/gameFrame.h"
 
 namespace zorvel {
 
