@@ -15,16 +15,12 @@ zorvel_test(level_core_tests
     LIBS nlohmann_json::nlohmann_json)
 
 # The tiles, the grid and the word panel on the display tree.
-if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
-    zorvel_test(level_display_tests
-        SOURCES ${PROJECT_SOURCE_DIR}/tests/level/gridFixture.cpp ${PROJECT_SOURCE_DIR}/tests/level/gridDisplayTest.cpp
-                ${PROJECT_SOURCE_DIR}/tests/level/wordPanelTest.cpp
-        LIBS zorvel_game)
-endif()
+zorvel_test(level_display_tests
+    SOURCES ${PROJECT_SOURCE_DIR}/tests/level/gridFixture.cpp ${PROJECT_SOURCE_DIR}/tests/level/gridDisplayTest.cpp
+            ${PROJECT_SOURCE_DIR}/tests/level/wordPanelTest.cpp
+    LIBS zorvel_game)
 
 # The same play property on the levels of the built database (skipped until it is built).
-if(TARGET zorvel_database)
-    zorvel_test(level_content_tests
-        SOURCES ${PROJECT_SOURCE_DIR}/tests/level/contentDbTest.cpp ${zorvel_level_core}
-        LIBS zorvel_database nlohmann_json::nlohmann_json)
-endif()
+zorvel_test(level_content_tests
+    SOURCES ${PROJECT_SOURCE_DIR}/tests/level/contentDbTest.cpp ${zorvel_level_core}
+    LIBS zorvel_database nlohmann_json::nlohmann_json)

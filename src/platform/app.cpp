@@ -546,6 +546,10 @@ bool App::decodedAhead(const std::string& file) const {
     return !impl_->renderer || impl_->renderer->imageDecoded(file);
 }
 
+void App::uploadDecodedAhead() {
+    if (impl_->renderer) impl_->renderer->uploadDecoded();
+}
+
 Renderer* App::renderer() {
     return impl_->renderer.get();
 }
