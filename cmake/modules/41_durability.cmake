@@ -18,7 +18,9 @@ if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
 endif()
 
 zorvel_test(durability_storage_tests
-    SOURCES ${PROJECT_SOURCE_DIR}/tests/durability/storageFaultTest.cpp
+    SOURCES
+        ${PROJECT_SOURCE_DIR}/tests/durability/storageFaultTest.cpp
+        ${PROJECT_SOURCE_DIR}/tests/durability/childWaitTest.cpp
     LIBS zorvel_startup_fixture zorvel_game)
 
 if(TARGET zorvel)

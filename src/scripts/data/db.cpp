@@ -130,6 +130,19 @@ StorageError StorageError::alreadyRunning(std::filesystem::path dir) {
     return e;
 }
 
+namespace {
+std::string damagedInstallLog(const std::filesystem::path& shippedFile, engine::StorageFault fault) {
+    return "the game's own files are damaged: " + shippedFile.string() + ": " + engine::describeFault(fault) +
+           "; reinstall the game";
+}
+}  // namespace
+
+DamagedInstallError::DamagedInstallError(const std::filesystem::path& shippedFile, engine::StorageFault fault)
+    : engine::FatalError(
+          damagedInstallLog(shippedFile, fault),
+          playerTextFor("InstallDamaged", shippedFile.parent_path(), damagedInstallLog(shippedFile, fault))) {
+}
+
 void Db::stop(engine::StorageFault fault, const std::string& what) {
     conn_.reset();
     if (fault == engine::StorageFault::none) fault = engine::StorageFault::io;
@@ -159,10 +172,21 @@ void Db::openAllDB() {
     const std::filesystem::path shippedFile = shippedPath();
     const std::filesystem::path working = workingPath();
     const std::filesystem::path dir = working.parent_path();
-    auto shipped = engine::databaseFileExists(shippedFile)
-                       ? engine::Database::open(shippedFile, engine::Database::Mode::ReadOnly)
-                       : nullptr;
-    if (!shipped) throw engine::MissingAssetError("missing asset: " + shippedFile.string());
+    if (!engine::databaseFileExists(shippedFile))
+        throw engine::MissingAssetError("missing asset: " + shippedFile.string());
+    // The shipped file is read-only and the same on every start; checked whole before anything is
+    // copied from it, a damaged install never passes for damaged progress (set aside, start after
+    // start, with the player's directory blamed).
+    engine::StorageFault shippedFault = engine::StorageFault::none;
+    auto shipped = engine::Database::open(shippedFile, engine::Database::Mode::ReadOnly, &shippedFault);
+    if (shipped) shippedFault = shipped->checkHealth(true);
+    if (shipped && shippedFault == engine::StorageFault::none)
+        for (const char* table : kEssentialTables)
+            if (!shipped->tableExists(table)) shippedFault = engine::StorageFault::corrupt;
+    if (!shipped || shippedFault != engine::StorageFault::none)
+        throw DamagedInstallError(shippedFile, shippedFault == engine::StorageFault::none
+                                                   ? engine::StorageFault::corrupt
+                                                   : shippedFault);
 
     lockDataDirectory();
     // Whatever an interrupted upgrade or first copy left behind is incomplete by construction.

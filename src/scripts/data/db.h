@@ -88,6 +88,13 @@ private:
     StorageError(const std::string& log, const std::string& playerText, std::filesystem::path dir);
 };
 
+// The start stops with this when the database the game ships with is damaged or unreadable: the
+// install is broken, not the player's directory, which is left exactly as it was.
+class DamagedInstallError : public engine::FatalError {
+public:
+    DamagedInstallError(const std::filesystem::path& shippedFile, engine::StorageFault fault);
+};
+
 class Db {
 public:
     Db();
@@ -96,7 +103,8 @@ public:
     Db& operator=(Db&&) noexcept;
 
     // Start and end. openAllDB never leaves the game without a working database: it stops with
-    // StorageError instead (and engine::MissingAssetError without a shipped file).
+    // StorageError instead (engine::MissingAssetError without a shipped file, DamagedInstallError
+    // with a damaged one).
     void openAllDB();
     void closeAllDB();
     // Takes the data directory for this process (openAllDB does it too), or stops with
