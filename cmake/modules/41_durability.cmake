@@ -16,7 +16,9 @@ zorvel_test(durability_kill_tests
     LIBS zorvel_game zorvel_startup_fixture)
 
 zorvel_test(durability_storage_tests
-    SOURCES ${PROJECT_SOURCE_DIR}/tests/durability/storageFaultTest.cpp
+    SOURCES
+        ${PROJECT_SOURCE_DIR}/tests/durability/storageFaultTest.cpp
+        ${PROJECT_SOURCE_DIR}/tests/durability/childWaitTest.cpp
     LIBS zorvel_startup_fixture zorvel_game)
 
 # The game binary itself, started as real processes.

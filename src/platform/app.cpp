@@ -272,6 +272,8 @@ std::string App::Impl::setup(App& app, const AppOptions& o, bool forceHeadless) 
     const char* trace = std::getenv("ZORVEL_TRACE_WAKES");
     traceToStderr = trace && std::string(trace) == "1";
     if (traceToStderr) tracing = true;
+    // Before the first write: a file-size limit is a full disk, never the end of the game.
+    ignoreFileSizeSignal();
     // A broken install is named before any window opens.
     const ResourceLookup resources =
         findResourceDir(o.resourceDir, programDirectory(), o.installName, o.resourceMarker);

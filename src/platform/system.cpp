@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -228,6 +229,10 @@ bool System::tcpProbe(const std::string& host, int port, int timeoutMs) {
         if (connectOne(ai, deadline)) return true;
     }
     return false;
+}
+
+void ignoreFileSizeSignal() {
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace engine

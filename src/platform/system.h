@@ -55,6 +55,11 @@ private:
 // naming the file when it is not there.
 std::filesystem::path requireAsset(const std::string& relativePath);
 
+// A write past a file-size limit (a quota, or a limit the player's shell set) kills a process
+// with SIGXFSZ by default. Ignored, the write fails with EFBIG instead and takes the path of a
+// full disk. The app does this before anything runs.
+void ignoreFileSizeSignal();
+
 // The one seeded random source of the game.
 class Random {
 public:
