@@ -29,7 +29,7 @@ zorvel_test(dialogs_gate_tests
 
 # The same first start through the game binary and its headless driver, with the desktop's SDKs.
 add_test(NAME Dialogs.FirstStartThroughTheDriver
-         COMMAND zorvel --headless --screen 720x1280
+         COMMAND zorvel --headless --screen 720x1280 --ads house
                  --script ${PROJECT_SOURCE_DIR}/tests/dialogs/firstStartScript.txt)
 set_tests_properties(Dialogs.FirstStartThroughTheDriver PROPERTIES
     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0" TIMEOUT 120)

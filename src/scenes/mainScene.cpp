@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "config.h"
+
 #include "platform/system.h"
 #include "scenes/registry.h"
 #include "scripts/ads/ads.h"
@@ -179,6 +181,9 @@ void mainScene::buildShelf(engine::Group& view) {
     place(leadBtn_->getImgGroup(), 1);
     vkBtn_ = newMenuButton("vkBtn", "vk", items[2].w, items[2].h, [this] { onCommunityButton("VK-Group"); });
     place(vkBtn_->getImgGroup(), 2);
+    // Without the community page's address the button would do nothing: it keeps its place on the
+    // shelf, unseen and untouchable.
+    if (translations().get("VK-Group").empty()) vkBtn_->getImgGroup()->visible = false;
     // The second community page is not offered: its button is there but fully transparent, so it
     // neither shows nor takes a touch.
     fBtn_ = newMenuButton("fBtn", "fb", items[3].w, items[3].h, [this] { onCommunityButton("FB-Group"); });
@@ -460,9 +465,11 @@ bool mainScene::dailyPuzzleConditionHolds() const {
     const std::int64_t now = engine::sys().nowSeconds();
     const bool dayPassed = dailyPuzzleTime_ == 0 || now - dailyPuzzleTime_ > values.dailyPuzzleDeltaTime;
     const bool enoughLevels = completedLevels_ >= values.completedLevelsToOpenDailyPuzzle;
-    // The daily puzzle is started through a rewarded video, so it waits for one.
+    // The daily puzzle is started through a rewarded video, so it waits for one, where there are
+    // adverts at all.
     const auto& a = ads();
-    const bool video = a.isLoadedRewarded() && a.canShowRewarded(a.placements.RewardedReplayDaily);
+    const bool video =
+        !a.offersAdverts() || (a.isLoadedRewarded() && a.canShowRewarded(a.placements.RewardedReplayDaily));
     return dayPassed && enoughLevels && video;
 }
 
@@ -520,7 +527,9 @@ void mainScene::ringOnce() {
 
 void mainScene::onClock() {
     tap();
-    if (dailyPuzzleIsAvailable_) {
+    // Without adverts nothing but the day and the levels decide, so the periodic check's delay
+    // must not send a player who may play to a dialog saying otherwise.
+    if (dailyPuzzleIsAvailable_ || (!ads().offersAdverts() && dailyPuzzleConditionHolds())) {
         hideDailyPuzzleAvailable();
         engine::scenes().gotoScene("selectTheme");
         return;
@@ -575,14 +584,14 @@ void mainScene::onMusicSwitch() {
     db().writeOneValueToSettingsTbl("playMusic", values.playMusic);
 }
 
-// The sound switch stays silent when it switches the sound off. Its tenth tap since the menu
-// was built opens every pack and level.
+// The sound switch stays silent when it switches the sound off. In a tester's build its tenth
+// tap since the menu was built opens every pack and level; a child's taps never do.
 void mainScene::onSoundSwitch() {
     auto& values = gv();
     values.playSound = values.playSound == 1 ? 0 : 1;
     if (values.playSound == 1) tap();
     db().writeOneValueToSettingsTbl("playSound", values.playSound);
-    if (++soundTaps_ != kUnlockTaps) return;
+    if (++soundTaps_ != kUnlockTaps || !config::testerUnlock) return;
     auto& d = db();
     d.beginTransaction();
     d.cheatOpenPacks();

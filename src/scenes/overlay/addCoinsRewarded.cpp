@@ -50,6 +50,20 @@ public:
                                            " " + t.get("ShowRewardedToGetBanana2")
                                      : t.get("NoAds");
         newDialogVeil(view);
+        // Without adverts there is no video to offer: the dialog says how bananas are earned.
+        if (!a.offersAdverts()) {
+            earnOnly_ = true;
+            box_ = std::make_unique<choiceBox>(
+                choiceBox::Options{.W = 0.8 * values.W,
+                                   .picture = "dlg_img_not_available",
+                                   .text = t.get("EarnBananas"),
+                                   .buttons = {{.name = "okBtn",
+                                                .label = t.get("OK"),
+                                                .onRelease = [this] { backBtnFunc(); },
+                                                .picture = "green_button"}}});
+            box_->placeOnScreen(view);
+            return;
+        }
         box_ = std::make_unique<choiceBox>(choiceBox::Options{
             .W = 0.8 * values.W,
             .picture = "dlg_img_not_available",
@@ -77,6 +91,10 @@ public:
     }
     void show(engine::Phase phase, const engine::Params&) override {
         if (phase != engine::Phase::Did) return;
+        if (earnOnly_) {
+            box_->button(0).setEnabled(true);
+            return;
+        }
         box_->button(1).setEnabled(true);
         if (videoAvailable_)
             box_->button(0).setEnabled(true);
@@ -144,6 +162,7 @@ private:
     }
 
     bool videoAvailable_ = false;
+    bool earnOnly_ = false;
     std::unique_ptr<choiceBox> box_;
     std::shared_ptr<Showing> showing_;
 };
