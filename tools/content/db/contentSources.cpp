@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "common/utf8.h"
+#include "content/common/contentCommon.h"
 #include "content/db/syllables.h"
 
 namespace content {
@@ -108,10 +109,16 @@ void takeLexicon(ContentSet& set, const std::vector<Row>& rows, std::vector<Prob
     set.lexicon.clear();
     for (const auto& row : rows)
         if (needColumns(row, 5, "a lexicon line", problems)) {
-            std::string slogs = row.cols[1];
+            StressedSyllables stress = readStress(row.cols[1]);
+            std::string slogs = stress.syllables;
             std::replace(slogs.begin(), slogs.end(), '|', '*');
-            set.lexicon.push_back(
-                {row.cols[0], slogs, row.cols[2], words(row.cols[3]), row.at, row.cols[1], row.cols[4]});
+            LexiconEntry entry{row.cols[0], slogs, row.cols[2], words(row.cols[3]), row.at, stress.syllables,
+                               row.cols[4], -1,    {}};
+            entry.stressed = stress.stressed.size() == 1 ? stress.stressed[0] : -1;
+            entry.stressFaults = std::move(stress.faults);
+            if (stress.stressed.size() > 1)
+                entry.stressFaults.push_back("'" + row.cols[1] + "' is more than one word");
+            set.lexicon.push_back(std::move(entry));
         }
 }
 
@@ -177,12 +184,28 @@ void takeThemes(ContentSet& set, const std::vector<Row>& rows, std::vector<Probl
     set.themes = std::move(themes);
 }
 
-void takeThemeWords(ContentSet& set, int theme, const std::vector<Row>& rows) {
-    for (auto& t : set.themes) {
-        if (t.id != theme) continue;
-        t.words.clear();
-        for (const auto& w : rows) t.words.push_back({w.cols[0], w.at});
+void takeThemeWords(ContentSet& set, int theme, const std::vector<Row>& rows,
+                    std::vector<Problem>* problems) {
+    std::vector<ThemeWord> words;
+    for (const auto& w : rows) {
+        if (w.cols.size() > 2) {
+            problems->push_back(
+                {w.at, "a theme word line is the word, or the word and its syllables after a tab"});
+            continue;
+        }
+        ThemeWord word{w.cols[0], w.at, "", "", {}, {}};
+        if (w.cols.size() == 2) {
+            StressedSyllables stress = readStress(w.cols[1]);
+            word.written = stress.syllables;
+            word.slogs = stress.syllables;
+            std::replace(word.slogs.begin(), word.slogs.end(), '|', '*');
+            word.stressed = std::move(stress.stressed);
+            word.stressFaults = std::move(stress.faults);
+        }
+        words.push_back(std::move(word));
     }
+    for (auto& t : set.themes)
+        if (t.id == theme) t.words = words;
 }
 
 void takeTexts(ContentSet& set, bool publisher, const std::vector<Row>& rows,
@@ -263,7 +286,7 @@ bool readContentFile(ContentSet& set, const std::string& name, std::string_view 
     } else if (name == "themes.tsv") {
         takeThemes(set, rows, problems);
     } else if (auto theme = numberIn(name, "themes/", ".txt")) {
-        takeThemeWords(set, *theme, rows);
+        takeThemeWords(set, *theme, rows, problems);
     } else if (name == "texts.tsv" || name == "publisher.tsv") {
         takeTexts(set, name == "publisher.tsv", rows, problems);
     } else if (name == "phrases.txt") {
