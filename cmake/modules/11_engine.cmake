@@ -43,6 +43,7 @@ zorvel_test(zorvel_runtime_tests
             tests/platform/runtime/resources_test.cpp
             tests/platform/runtime/redraw_test.cpp
             tests/platform/runtime/wake_test.cpp
+            tests/platform/runtime/fullscreen_test.cpp
             tests/platform/runtime/textureLife_test.cpp
     LIBS zorvel_engine zorvel_engine_core PkgConfig::SDL2 PkgConfig::ZORVEL_AUDIO_DECODERS PkgConfig::ZORVEL_TEST_ENCODERS ${ZORVEL_LAME_LIBRARY})
 target_compile_definitions(zorvel_runtime_tests PRIVATE ZORVEL_GAME_BINARY="$<TARGET_FILE:zorvel>")

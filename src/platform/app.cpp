@@ -107,9 +107,16 @@ struct App::Impl {
     // shape, centred between black bars when fullscreen. The layout in content units stays as it
     // was built; only the pixels per unit change, so pictures and text stay sharp.
     void layoutWindow();
-    void toggleFullscreen();
-    SDL_Rect viewport{0, 0, 0, 0};  // where the content area lies in the window, in pixels
-    bool mustRedraw = true;         // the window lost what it showed (exposed, resized)
+    // F11: the whole screen, or back to the window exactly where and as large as it was. When the
+    // system refuses the whole screen the window stays as it is. Says whether it switched.
+    bool toggleFullscreen();
+    // Lays out again when the renderer's pixels changed size, size event or not: without a window
+    // manager a fullscreen switch can resize the window before, after or without one.
+    void followOutputSize();
+    SDL_Rect savedWindow{0, 0, 0, 0};  // the window's place and size before fullscreen
+    int laidOutW = 0, laidOutH = 0;    // the renderer's output size the layout was made for
+    SDL_Rect viewport{0, 0, 0, 0};     // where the content area lies in the window, in pixels
+    bool mustRedraw = true;            // the window lost what it showed (exposed, resized)
     std::uint64_t framesPresented = 0;
     std::function<void()> onPresented;
     std::uint64_t loopSteps = 0;
@@ -131,6 +138,7 @@ void App::Impl::layoutWindow() {
     int ww = 0, wh = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(window, &ww, &wh);
     SDL_GetRendererOutputSize(sdlRenderer, &pw, &ph);
+    laidOutW = pw, laidOutH = ph;
     if (ww <= 0 || wh <= 0 || pw <= 0 || ph <= 0 || m.contentWidth <= 0 || m.contentHeight <= 0) return;
     windowToPixels = static_cast<double>(pw) / ww;
     drawScale = std::min(pw / m.contentWidth, ph / m.contentHeight);
@@ -141,11 +149,36 @@ void App::Impl::layoutWindow() {
     renderer->setScale(drawScale);
 }
 
-void App::Impl::toggleFullscreen() {
-    if (!window) return;
+bool App::Impl::toggleFullscreen() {
+    if (!window) return false;
     const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    bool switched = true;
+    if (!full) {
+        SDL_GetWindowPosition(window, &savedWindow.x, &savedWindow.y);
+        SDL_GetWindowSize(window, &savedWindow.w, &savedWindow.h);
+        if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            std::fprintf(stderr, "zorvel: fullscreen refused: %s\n", SDL_GetError());
+            switched = false;
+        }
+    } else if (SDL_SetWindowFullscreen(window, 0) != 0) {
+        std::fprintf(stderr, "zorvel: cannot leave fullscreen: %s\n", SDL_GetError());
+        switched = false;
+    } else if (savedWindow.w > 0 && savedWindow.h > 0) {
+        SDL_SetWindowSize(window, savedWindow.w, savedWindow.h);
+        SDL_SetWindowPosition(window, savedWindow.x, savedWindow.y);
+    }
     layoutWindow();
+    mustRedraw = true;
+    return switched;
+}
+
+void App::Impl::followOutputSize() {
+    if (!window || !sdlRenderer) return;
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(sdlRenderer, &pw, &ph);
+    if (pw == laidOutW && ph == laidOutH) return;
+    layoutWindow();
+    mustRedraw = true;
 }
 
 KeyEvent keyEventFor(int key, KeyPhase phase) {
@@ -163,6 +196,16 @@ App& app() {
     // Never destroyed, like the other engine services (see scenes()); App::run ends its own run.
     static App& instance = *new App;
     return instance;
+}
+
+SDL_Window* App::window() const {
+    return impl_->window;
+}
+
+Rect App::drawArea() const {
+    const SDL_Rect& v = impl_->viewport;
+    return {static_cast<double>(v.x), static_cast<double>(v.y), static_cast<double>(v.w),
+            static_cast<double>(v.h)};
 }
 
 std::uint64_t App::framesPresented() const {
@@ -902,6 +945,7 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
                 const bool hidden = (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
                 setWindowHidden(hidden);
                 if (!hidden) {
+                    impl_->followOutputSize();
                     if (impl_->renderer->drawChanges(engine::stage(), !drawnOnce || impl_->mustRedraw)) {
                         SDL_RenderPresent(impl_->sdlRenderer);
                         ++impl_->framesPresented;

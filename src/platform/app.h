@@ -16,6 +16,7 @@
 #include "platform/system.h"
 
 union SDL_Event;
+struct SDL_Window;
 
 namespace engine {
 
@@ -149,6 +150,10 @@ public:
     void uploadDecodedAhead();
     // The renderer that draws the app's frames (null before the start); benchmarks draw with it.
     Renderer* renderer();
+    // The game's window (null headless) and where the game's picture lies in the renderer's
+    // pixels, the letterbox the layout fits into the window: what the window's modes change.
+    SDL_Window* window() const;
+    Rect drawArea() const;
 
     App();
     ~App();

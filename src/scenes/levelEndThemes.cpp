@@ -62,11 +62,13 @@ void levelEndThemes::create(engine::Group& view, const engine::Params&) {
     coins_->x = W / 2;
     coins_->y = H / 2;
     auto heap = newThemesFrame(coins_.get(), "bananas", 0.15 * WH);
-    coinsText_ = engine::newText(coins_.get(), {.text = "+" + std::to_string(reward),
-                                                .font = values.neSkif,
-                                                .fontSize = 0.04 * WH,
-                                                .align = engine::TextAlign::Center,
-                                                .color = colConv(colors().textColor)});
+    // Cream on the light rays needs a dark edge to be read.
+    coinsText_ = engine::newEmbossedText(coins_.get(), {.text = "+" + std::to_string(reward),
+                                                        .font = values.neSkif,
+                                                        .fontSize = 0.04 * WH,
+                                                        .align = engine::TextAlign::Center,
+                                                        .color = colConv(colors().textColor)});
+    coinsText_->shadow = coinsText_->highlight = colConv(colors().borderShadow);
     coinsText_->name = "coinsText";
     coinsText_->y = heap->height / 2 + coinsText_->height / 2;
     // A reward that could not be stored is not announced.

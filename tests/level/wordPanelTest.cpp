@@ -59,8 +59,8 @@ TEST_F(WordPanelTest, SetStateReplacesThePanel) {
     EXPECT_TRUE(panel_->getTxtEnterDG()->visible);
 }
 
-TEST_F(WordPanelTest, TextFitsNinetyPercentOfTheFrameAndComesBack) {
-    const double limit = 0.9 * panel_->frameWidth();
+TEST_F(WordPanelTest, TextFitsNinetyPercentOfItsRoomAndComesBack) {
+    const double limit = 0.9 * panel_->wordRoom();
     const double charW = 0.5 * panel_->wordText()->fontSize();
     const int fitting = static_cast<int>(limit / charW);
     std::string syllable = "аб";
@@ -72,7 +72,7 @@ TEST_F(WordPanelTest, TextFitsNinetyPercentOfTheFrameAndComesBack) {
     ASSERT_GT(panel_->wordText()->width, limit);
     EXPECT_NEAR(shownWidth(), limit, 1e-9);
     EXPECT_DOUBLE_EQ(panel_->wordText()->xScale, panel_->wordText()->yScale);
-    EXPECT_LE(panel_->barWidth(), panel_->frameWidth() + 1e-9);  // the bar never outgrows the frame
+    EXPECT_LE(panel_->barWidth(), panel_->wordRoom() + 1e-9);  // the bar never runs under the cross
     panel_->deleteSlog(index + 1);
     panel_->deleteSlog(index);
     EXPECT_DOUBLE_EQ(panel_->wordText()->xScale, 1);

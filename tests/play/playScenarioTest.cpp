@@ -9,6 +9,7 @@
 #include "scripts/ads/ads.h"
 #include "scripts/core/gv.h"
 #include "scripts/data/db.h"
+#include "scripts/game/celebration.h"
 
 namespace play_test {
 namespace {
@@ -75,8 +76,13 @@ TEST_F(PlayTest, FirstPlayOfAPackLevelFromFirstTapToLevelEnd) {
     EXPECT_NE(std::find(network.calls.begin(), network.calls.end(), "setHighScore " + std::to_string(points)),
               network.calls.end());
     EXPECT_FALSE(lastAsked("levelEnd")) << ::testing::PrintToString(askedNames());
+    // The still moment before the next scene is filled with confetti, gone before that scene.
+    auto* burst = dynamic_cast<engine::Group*>(engine::findByName(engine::stage(), "celebration"));
+    ASSERT_TRUE(burst);
+    EXPECT_EQ(burst->numChildren(), static_cast<size_t>(zorvel::celebration::kPieces));
     advance(1960);
     EXPECT_FALSE(lastAsked("levelEnd"));
+    EXPECT_FALSE(engine::findByName(engine::stage(), "celebration"));
     advance(40);
     auto end = lastAsked("levelEnd");
     ASSERT_TRUE(end);
@@ -198,6 +204,12 @@ TEST_F(PlayScenario, HintsOnAThreeSyllableWordCostMarkAndRelease) {
     ASSERT_EQ(g.coins(), 102);
     const auto word1 = tilesOfWord(1);
     auto hinted = [&](int k) { return g.grid().getCells()[word1[k - 1] - 1]->hintImage()->visible; };
+    // The small number on a hinted tile: its place in the word, since the tiles lie scattered.
+    auto order = [&](int k) {
+        const auto& t = g.grid().getCells()[word1[k - 1] - 1]->hintOrder();
+        return t->visible ? t->text() : std::string{};
+    };
+    EXPECT_EQ(g.panel().hintPrice()->text(), std::to_string(zorvel::gv().hintPrice));
 
     run("tapName hintBtn");
     EXPECT_EQ(g.coins(), 77);
@@ -224,6 +236,7 @@ TEST_F(PlayScenario, HintsOnAThreeSyllableWordCostMarkAndRelease) {
     EXPECT_FALSE(hinted(3));
     advance(20);
     EXPECT_TRUE(hinted(3));
+    EXPECT_EQ(order(1) + order(2) + order(3), "123");
 
     // The used look answers with its message and costs nothing.
     const auto p = g.panel().usedHintImage()->localToContent({0, 0});
@@ -235,6 +248,7 @@ TEST_F(PlayScenario, HintsOnAThreeSyllableWordCostMarkAndRelease) {
     // A tile tap clears the marks and releases the word; the next hint starts it afresh.
     tapTile(word1[1]);
     for (int k = 1; k <= 3; ++k) EXPECT_FALSE(hinted(k));
+    EXPECT_EQ(order(1) + order(2) + order(3), "");
     EXPECT_FALSE(g.hintWord());
     EXPECT_EQ(g.panel().hintState(), true);
     run("tapName hintBtn");
@@ -243,6 +257,25 @@ TEST_F(PlayScenario, HintsOnAThreeSyllableWordCostMarkAndRelease) {
     EXPECT_EQ(g.hintRevealed(), 1);
     EXPECT_TRUE(g.panel().getIndexes().empty()) << "a hint clears the panel";
     EXPECT_FALSE(g.grid().getCells()[word1[1] - 1]->getIsSelection());
+}
+
+TEST_F(PlayScenario, TheCrossClearsTheWordAndShowsOnlyWithOne) {
+    startLevel(packLevel(1, 2));
+    auto& g = play();
+    const auto word1 = tilesOfWord(1);
+    auto cross = g.panel().getClearBtn();
+    EXPECT_FALSE(cross->visible);
+    tapTile(word1[0]);
+    tapTile(word1[1]);
+    ASSERT_TRUE(cross->visible);
+    auto display = g.panel().getTxtEnterDG();
+    const auto bar = display->contentBounds();
+    EXPECT_LT(display->x + bar.x + bar.width, cross->x + cross->contentBounds().x)
+        << "the word never runs under the cross";
+    run("tapName clearWordBtn");
+    EXPECT_TRUE(g.panel().getIndexes().empty());
+    EXPECT_FALSE(cross->visible);
+    EXPECT_FALSE(g.grid().getCells()[word1[0] - 1]->getIsSelection());
 }
 
 TEST_F(PlayScenario, FindingTheHintWordReleasesIt) {

@@ -27,6 +27,7 @@ inline const std::vector<std::string>& soundFiles() {
                                                    "applause",
                                                    "open_star",
                                                    "alarm_clock",
+                                                   "cheer",
                                                    "game_music1",
                                                    "game_music2",
                                                    "game_music3"};

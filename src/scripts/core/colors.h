@@ -25,6 +25,9 @@ struct Colors {
     ColorComponents wordCellGuess{27, 152, 152};
     ColorComponents wordPanelText{108, 46, 0};
     ColorComponents notifCircleColor{247, 62, 59};
+    // The celebration's confetti, bright on the picture and on the grass.
+    std::array<ColorComponents, 5> confetti{
+        {{255, 214, 10}, {255, 92, 92}, {72, 196, 255}, {126, 226, 92}, {255, 255, 255}}};
 };
 
 const Colors& colors();

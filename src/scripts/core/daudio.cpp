@@ -43,6 +43,7 @@ DAudio::DAudio() : self_(std::make_shared<DAudio*>(this)) {
     applause = loadEffect("applause", "sounds/applause.mp3");
     open_star = loadEffect("open_star", "sounds/open_star.mp3");
     alarmClock = loadEffect("alarmClock", "sounds/alarm_clock.mp3");
+    cheer = loadEffect("cheer", "sounds/cheer.mp3");
     for (int n = 1; n <= 3; ++n) gameMusic[n - 1] = loadTrack(n);
 
     engine::audio().setVolume(kMusicVolume, kMusicChannel);
@@ -54,9 +55,26 @@ DAudio::~DAudio() {
 }
 
 const Sound* DAudio::find(const std::string& id) const {
-    for (const Sound* s : {&tap, &cell, &correctWord, &breakWord, &hint, &long_fly, &wheel_of_fortune_tick,
-                           &fly, &fly_card, &point, &sniff, &steel, &gameWin, &woosh, &level_end_tick,
-                           &level_end_tick1, &applause, &open_star, &alarmClock})
+    for (const Sound* s : {&tap,
+                           &cell,
+                           &correctWord,
+                           &breakWord,
+                           &hint,
+                           &long_fly,
+                           &wheel_of_fortune_tick,
+                           &fly,
+                           &fly_card,
+                           &point,
+                           &sniff,
+                           &steel,
+                           &gameWin,
+                           &woosh,
+                           &level_end_tick,
+                           &level_end_tick1,
+                           &applause,
+                           &open_star,
+                           &alarmClock,
+                           &cheer})
         if (s->id == id) return s;
     for (const Sound& s : gameMusic)
         if (s.id == id) return &s;

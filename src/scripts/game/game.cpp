@@ -314,6 +314,7 @@ void game::startAllTimersAndListeners() {
         breakBtnTouchFunc("");
         return true;
     };
+    panel_->getClearBtn()->onTouch = panel_->getTxtEnterDG()->onTouch;
     panel_->getHintBtn().setEnabled(true);
     toolBar_->getBackBtn().setEnabled(true);
     toolBar_->getBananaBtn().setEnabled(true);
@@ -326,6 +327,7 @@ void game::stopAllTimersAndListeners() {
     for (const auto& c : grid_->getCells()) c->getImgGroup()->onTouch = nullptr;
     pictureGroup()->onTouch = nullptr;
     panel_->getTxtEnterDG()->onTouch = nullptr;
+    panel_->getClearBtn()->onTouch = nullptr;
     panel_->getHintBtn().setEnabled(false);
     toolBar_->getBackBtn().setEnabled(false);
     toolBar_->getBananaBtn().setEnabled(false);
@@ -423,6 +425,7 @@ void game::afterFind(const FoundWord& found) {
     // The state with this word found was stored at the find, together with its credit.
     if (found.lastWord) {
         if (gv().gn) gv().gn->setHighScore(scores_);
+        celebrate();
         if (standart_)
             levelCompleteStandart();
         else
@@ -518,8 +521,8 @@ void game::showHint(const HintOutcome& hint) {
     releaseTiles(hint.released);
     hintMarks_.end();
     for (size_t k = 0; k < hint.revealed.size(); ++k) {
-        auto mark = [this, tile = hint.revealed[k].tile] {
-            grid_->getCells()[tile - 1]->setHintUsed(true);
+        auto mark = [this, tile = hint.revealed[k].tile, order = hint.revealed[k].place] {
+            grid_->getCells()[tile - 1]->setHintUsed(true, order);
             daudio().play(daudio().hint);
         };
         if (k == 0)
@@ -667,6 +670,14 @@ void game::levelCompleteStandart() {
         kNextScene, [next, params] { engine::scenes().gotoScene(next, {.params = params}); }, &lifetime_);
 }
 
+void game::celebrate() {
+    auto picture = pictureGroup();
+    const auto b = picture->contentBounds();
+    const auto centre =
+        group_->contentToLocal(picture->localToContent({b.x + b.width / 2, b.y + b.height / 2}));
+    celebration_ = std::make_unique<celebration>(group_.get(), centre, 0.45 * gv().W);
+}
+
 void game::levelCompleteDaily() {
     engine::timeline().after(
         kNextScene, [] { engine::scenes().gotoScene("levelEndThemes"); }, &lifetime_);
@@ -678,6 +689,7 @@ void game::deleteSelf() {
     auto& tl = engine::timeline();
     for (auto id : {hintLookTimer_, pointsTimer_, coinsTimer_}) tl.cancelTimer(id);
     if (idle_) idle_->deleteSelf();
+    celebration_.reset();
     if (zoom_) zoom_->deleteSelf();
     if (panel_) panel_->deleteSelf();
     if (toolBar_) toolBar_->deleteSelf();

@@ -15,6 +15,7 @@
 #include "platform/input.h"
 #include "platform/timeline.h"
 #include "scripts/game/bg.h"
+#include "scripts/game/celebration.h"
 #include "scripts/game/controlPanel.h"
 #include "scripts/game/idleSniff.h"
 #include "scripts/game/levelImage/levelImage_dailyPuzzle.h"
@@ -116,6 +117,8 @@ private:
     void spendCoins(int c);
     void resetHintLooks();
     void showHint(const HintOutcome& hint);
+    // Confetti over the picture and a cheer while the finished level stands still.
+    void celebrate();
     void endTutorial();
     void releaseTiles(const std::vector<int>& tiles);
     bool videoReady() const;
@@ -163,6 +166,7 @@ private:
     std::variant<std::unique_ptr<levelImage_standart>, std::unique_ptr<levelImage_dailyPuzzle>> picture_;
     std::unique_ptr<PictureZoom> zoom_;
     std::unique_ptr<IdleSniff> idle_;
+    std::unique_ptr<celebration> celebration_;
 
     engine::TimerId hintLookTimer_ = 0, pointsTimer_ = 0, coinsTimer_ = 0;
     engine::Lifetime lifetime_;   // everything the level play object schedules

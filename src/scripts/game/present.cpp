@@ -79,11 +79,13 @@ present::present(Options o) : group_(engine::newGroup()), reward_(engine::newGro
     const double heapH = values.themesInfo ? f().getSpriteH(*values.themesInfo, "bananas", heapW) : heapW;
     heap_ = newSprite(reward_.get(), values.themesSprSheet, "bananas", heapW, heapH, values.themesInfo);
     heap_->name = "bananas";
-    text_ = engine::newText(reward_.get(), {.text = "+",
-                                            .font = values.neSkif,
-                                            .fontSize = 0.2 * (boxW_ + boxH_),
-                                            .align = engine::TextAlign::Right,
-                                            .color = colConv(colors().textColor)});
+    // Cream on the light rays needs a dark edge to be read.
+    text_ = engine::newEmbossedText(reward_.get(), {.text = "+",
+                                                    .font = values.neSkif,
+                                                    .fontSize = 0.2 * (boxW_ + boxH_),
+                                                    .align = engine::TextAlign::Right,
+                                                    .color = colConv(colors().textColor)});
+    text_->shadow = text_->highlight = colConv(colors().borderShadow);
     text_->name = "presentAmount";
     text_->anchorX = 1;
     text_->x = -heapW / 2;

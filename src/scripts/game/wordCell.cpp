@@ -25,6 +25,14 @@ wordCell::wordCell(Options o)
     // Long syllables shrink to stay inside the tile's border.
     const double room = 0.7 * o.W;
     if (text_->width > room) text_->xScale = text_->yScale = room / text_->width;
+    order_ = engine::newText(group_.get(), {.font = gv().droidSansBold,
+                                            .fontSize = 0.28 * o.H,
+                                            .align = engine::TextAlign::Center,
+                                            .color = colConv(colors().textColor)});
+    order_->name = "hintOrder";
+    order_->x = -0.3 * o.W;
+    order_->y = -0.28 * o.H;
+    order_->visible = false;
 }
 
 void wordCell::setIsSelection(bool b) {
@@ -45,12 +53,14 @@ void wordCell::setIsGuess(bool b) {
 
 void wordCell::setGuess(bool b) {
     if (!b) return;
-    idle_->visible = press_->visible = hint_->visible = text_->visible = false;
+    idle_->visible = press_->visible = hint_->visible = text_->visible = order_->visible = false;
     text_->color = colConv(colors().wordCellGuess);
 }
 
-void wordCell::setHintUsed(bool b) {
+void wordCell::setHintUsed(bool b, int order) {
     hint_->visible = b;
+    order_->visible = b && order > 0;
+    if (order_->visible) order_->setText(std::to_string(order));
     if (b)
         anim().scaleUpDownLoopCnt({.dObj = group_,
                                    .xScaleU = 1.2,

@@ -41,7 +41,9 @@ public:
     void setSelection(bool b);  // look only
     void setIsGuess(bool b);
     void setGuess(bool b);  // look only
-    void setHintUsed(bool b);
+    // The hint look; `order` is the tile's place in the hinted word (1, 2, ...), shown small on the
+    // tile because the word's tiles lie scattered over the grid; 0 shows none.
+    void setHintUsed(bool b, int order = 0);
     // Hidden before its reveal, shown again after.
     void setStartState(bool b);
 
@@ -62,6 +64,7 @@ public:
     const std::shared_ptr<engine::Image>& pressImage() const { return press_; }
     const std::shared_ptr<engine::Image>& hintImage() const { return hint_; }
     const std::shared_ptr<engine::Text>& text() const { return text_; }
+    const std::shared_ptr<engine::Text>& hintOrder() const { return order_; }
 
 private:
     WordCellInfo info_;
@@ -70,7 +73,7 @@ private:
     bool isSelection_ = false;
     engine::GroupPtr group_;
     std::shared_ptr<engine::Image> idle_, press_, hint_;
-    std::shared_ptr<engine::Text> text_;
+    std::shared_ptr<engine::Text> text_, order_;
 };
 
 }  // namespace zorvel

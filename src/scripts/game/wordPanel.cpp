@@ -49,6 +49,21 @@ wordPanel::wordPanel(Options o) : group_(engine::newGroup()) {
                                              .color = colConv(colors().wordPanelText)});
     display_->visible = false;
 
+    // The cross sits at the frame's right end, shown while there is a word to clear.
+    const double crossD = 0.5 * h, arm = 0.16 * h;
+    clearRoom_ = crossD + 0.5 * cap3W + 0.5 * side;
+    clear_ = engine::newGroup(group_.get());
+    clear_->name = "clearWordBtn";
+    clear_->x = frameRight - 0.25 * side - crossD / 2 - 0.5 * cap3W;
+    auto disc = engine::newRoundedRect(clear_.get(), 0, 0, crossD, crossD, crossD / 2);
+    disc->fill = colConv(colors().wordPanelText);
+    disc->alpha = 0.85;
+    for (const double d : {1.0, -1.0}) {
+        auto stroke = engine::newLine(clear_.get(), {{-arm, -d * arm}, {arm, d * arm}}, 0.07 * h);
+        stroke->color = colConv(colors().textColor);
+    }
+    clear_->visible = false;
+
     hintBtn_ = std::make_unique<oneFrameButton>(
         oneFrameButton::Options{.width = btnW,
                                 .height = h,
@@ -63,6 +78,19 @@ wordPanel::wordPanel(Options o) : group_(engine::newGroup()) {
     btnGroup->name = "hintBtn";
     btnGroup->x = btnX;
     group_->insert(btnGroup);
+    // The price, a number and a banana low on the button, so that a child sees what a hint costs.
+    price_ = engine::newEmbossedText(btnGroup.get(), {.text = std::to_string(values.hintPrice),
+                                                      .font = values.neSkif,
+                                                      .fontSize = 0.26 * h,
+                                                      .align = engine::TextAlign::Center,
+                                                      .color = colConv(colors().bananaText)});
+    price_->name = "hintPrice";
+    const double bananaH = 0.26 * h, bananaW = 0.8 * bananaH;
+    auto banana = newGameFrame(btnGroup.get(), "banan", bananaW, bananaH);
+    const double priceW = price_->width + 0.1 * h + bananaW;
+    price_->x = -priceW / 2 + price_->width / 2;
+    banana->x = priceW / 2 - bananaW / 2;
+    price_->y = banana->y = 0.3 * h;
     usedHint_ = newGameFrame(group_.get(), "zorvel_button_used", btnW, h);
     usedHint_->x = btnX;
     usedHint_->visible = false;
@@ -116,19 +144,20 @@ double wordPanel::barWidth() const {
 void wordPanel::setTextBySlogs() {
     text_->setText(getWordText());
     text_->measure();
-    const double limit = 0.9 * frameWidth_;
+    const double room = wordRoom();
+    const double limit = 0.9 * room;
     const double scale = text_->width > limit ? limit / text_->width : 1.0;
     text_->xScale = text_->yScale = scale;
     if (slogs_.empty()) {
-        display_->visible = false;
+        display_->visible = clear_->visible = false;
         return;
     }
-    display_->visible = true;
+    display_->visible = clear_->visible = true;
     display_->alpha = 1;
     const double textW = text_->width * scale;
     const double caps = fill1_->width + fill3_->width;
     double middle = textW < 0.8 * caps ? 2 : textW - caps / 2;
-    if (caps + middle > frameWidth_) middle = std::max(0.0, frameWidth_ - caps);
+    if (caps + middle > room) middle = std::max(0.0, room - caps);
     fill2_->width = middle;
     const double bar = caps + middle;
     fill1_->x = -bar / 2 + fill1_->width / 2;
@@ -170,6 +199,7 @@ void wordPanel::setAdLabelVisible(bool isShort, bool adReady) {
 
 void wordPanel::doWordGuessAnim(int wordNumber) {
     group_->toFront();
+    clear_->visible = false;
     auto& tl = engine::timeline();
     const double s = display_->xScale;
     const double startX = display_->x, startY = display_->y;

@@ -48,6 +48,8 @@ public:
     oneFrameButton& getHintBtn() { return *hintBtn_; }
     engine::GroupPtr getImgGroup() const { return group_; }
     engine::GroupPtr getTxtEnterDG() const { return display_; }
+    // The small cross at the panel's end: it clears the word as a tap on the word does.
+    engine::GroupPtr getClearBtn() const { return clear_; }
     void deleteSelf();
 
     // Parts the tests and the level play object read.
@@ -55,8 +57,11 @@ public:
     const std::shared_ptr<engine::Image>& usedHintImage() const { return usedHint_; }
     double frameWidth() const { return frameWidth_; }
     double frameLeft() const { return frameLeft_; }
+    // The frame's width the word may take: all but the cross's place.
+    double wordRoom() const { return frameWidth_ - clearRoom_; }
     double barWidth() const;
     std::optional<bool> hintState() const { return hintState_; }
+    const std::shared_ptr<engine::Text>& hintPrice() const { return price_; }
 
 private:
     std::vector<std::string> slogs_;
@@ -70,6 +75,9 @@ private:
     engine::GroupPtr display_;
     std::shared_ptr<engine::Image> fill1_, fill2_, fill3_;
     std::shared_ptr<engine::Text> text_;
+    engine::GroupPtr clear_;
+    std::shared_ptr<engine::Text> price_;
+    double clearRoom_ = 0;  // the frame's width kept free for the cross
     double frameLeft_ = 0;
     double frameWidth_ = 0;
     engine::Lifetime lifetime_;

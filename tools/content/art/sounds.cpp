@@ -151,6 +151,22 @@ SoundSpec track(const std::filesystem::path& sourceDir, int number) {
             }};
 }
 
+SoundSpec effect(std::string name, double seconds, std::function<void(Buffer&)> make);
+
+// The cheer at a level's last word: a short rising fanfare over a crowd's brief burst of claps,
+// done well inside the pause before the level's end.
+SoundSpec cheer() {
+    return effect("cheer", 1.4, [](Buffer& b) {
+        const int rise[4] = {0, 4, 7, 12};
+        for (int i = 0; i < 4; ++i) tone(b, i * 0.09, 0.16, note(rise[i] + 3), 0.22, 1);
+        for (int iv : {3, 7, 12, 15}) tone(b, 0.36, 0.7, note(iv), 0.14, 1);
+        for (int i = 0; i < 6; ++i) bell(b, 0.36 + i * 0.07, note(27 + (i * 7) % 12), 0.3, 0.1, 0.9);
+        const Buffer claps = applause(1.0);
+        for (size_t i = 0; i < claps.size() && i + kSampleRate / 4 < b.size(); ++i)
+            b[i + kSampleRate / 4] += 0.5f * claps[i];
+    });
+}
+
 SoundSpec effect(std::string name, double seconds, std::function<void(Buffer&)> make) {
     return {"sounds/" + name + ".mp3", seconds, false, [seconds, make] {
                 Buffer b = silence(seconds);
@@ -247,6 +263,7 @@ std::vector<SoundSpec> soundSpecs(const std::filesystem::path& sourceDir) {
                }),
         {"sounds/alarm_clock.mp3", 2.0, false, [] { return alarm(2.0); }},
     };
+    s.push_back(cheer());
     for (int t = 1; t <= 3; ++t) s.push_back(track(sourceDir, t));
     return s;
 }
