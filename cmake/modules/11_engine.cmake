@@ -43,11 +43,20 @@ zorvel_test(zorvel_runtime_tests
             tests/platform/runtime/resources_test.cpp
             tests/platform/runtime/redraw_test.cpp
             tests/platform/runtime/wake_test.cpp
-            tests/platform/runtime/fullscreen_test.cpp
             tests/platform/runtime/textureLife_test.cpp
     LIBS zorvel_engine zorvel_engine_core PkgConfig::SDL2 PkgConfig::ZORVEL_AUDIO_DECODERS PkgConfig::ZORVEL_TEST_ENCODERS ${ZORVEL_LAME_LIBRARY})
 target_compile_definitions(zorvel_runtime_tests PRIVATE ZORVEL_GAME_BINARY="$<TARGET_FILE:zorvel>")
 add_dependencies(zorvel_runtime_tests zorvel)
+
+# The window's modes on a bare X server the test starts itself (Xvfb, no window manager). The X
+# client libraries keep allocations of their own for the life of the process, so the program turns
+# the leak check off for itself.
+add_executable(window_tests tests/platform/runtime/fullscreen_test.cpp)
+zorvel_defaults(window_tests)
+target_link_libraries(window_tests PRIVATE zorvel_engine zorvel_engine_core PkgConfig::SDL2 GTest::gtest GTest::gtest_main)
+gtest_discover_tests(window_tests DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+set_property(GLOBAL APPEND PROPERTY ZORVEL_TESTS window_tests)
 
 # The draw benchmark, run by `bench`: the display tree against its own draws replayed (the frame
 # benchmarks' support library, bench/support, is made in 35_play.cmake).

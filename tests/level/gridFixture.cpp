@@ -33,6 +33,7 @@ const std::vector<std::pair<std::string, std::pair<int, int>>> kFrames = {
     {"score_back_3_dailyPuzzle", {30, 60}},
     {"zorvel_button_idle", {120, 100}},
     {"zorvel_button_used", {120, 100}},
+    {"banan", {40, 50}},
 };
 
 // An overlay that only needs to exist.
