@@ -68,10 +68,12 @@ void collectTiles(const nlohmann::json& n, bool shown, std::vector<Tile>& out) {
         t.dim = n.value("alpha", 1.0) < 1;
         t.touchable = n.value("touchable", false);
         const auto& kids = n["children"];
+        // The syllable is the tile's first text; a small number after it marks a hinted tile.
         for (size_t k = 0; k < kids.size(); ++k) {
             if (kids[k].value("kind", "") == "text") {
                 t.text = kids[k].value("text", "");
                 t.free = shown && shownNode(kids[k]);
+                break;
             }
         }
         // The second frame is the pressed one, shown while the tile is in the word being spelt.

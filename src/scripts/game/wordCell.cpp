@@ -26,12 +26,12 @@ wordCell::wordCell(Options o)
     const double room = 0.7 * o.W;
     if (text_->width > room) text_->xScale = text_->yScale = room / text_->width;
     order_ = engine::newText(group_.get(), {.font = gv().droidSansBold,
-                                            .fontSize = 0.28 * o.H,
+                                            .fontSize = 0.24 * o.H,
                                             .align = engine::TextAlign::Center,
                                             .color = colConv(colors().textColor)});
     order_->name = "hintOrder";
-    order_->x = -0.3 * o.W;
-    order_->y = -0.28 * o.H;
+    order_->x = -0.37 * o.W;
+    order_->y = -0.3 * o.H;
     order_->visible = false;
 }
 
