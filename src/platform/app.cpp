@@ -272,6 +272,8 @@ std::string App::Impl::setup(App& app, const AppOptions& o, bool forceHeadless) 
     const char* trace = std::getenv("ZORVEL_TRACE_WAKES");
     traceToStderr = trace && std::string(trace) == "1";
     if (traceToStderr) tracing = true;
+    // Before the first write: a file-size limit is a full disk, never the end of the game.
+    ignoreFileSizeSignal();
     // A broken install is named before any window opens.
     const ResourceLookup resources =
         findResourceDir(o.resourceDir, programDirectory(), o.installName, o.resourceMarker);
@@ -544,6 +546,10 @@ bool App::decodeAhead(const std::string& file) {
 
 bool App::decodedAhead(const std::string& file) const {
     return !impl_->renderer || impl_->renderer->imageDecoded(file);
+}
+
+void App::uploadDecodedAhead() {
+    if (impl_->renderer) impl_->renderer->uploadDecoded();
 }
 
 Renderer* App::renderer() {

@@ -144,6 +144,9 @@ public:
     bool decodeAhead(const std::string& file);
     // A picture asked for with decodeAhead needs no more decoding (true too when nothing renders).
     bool decodedAhead(const std::string& file) const;
+    // Turns the pictures decoded so far into textures now, so that the frame that first draws
+    // them does not (nothing when nothing renders).
+    void uploadDecodedAhead();
     // The renderer that draws the app's frames (null before the start); benchmarks draw with it.
     Renderer* renderer();
 

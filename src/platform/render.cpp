@@ -569,7 +569,10 @@ void Renderer::drawImage(const Image& image, const Affine& t, SDL_Color color) {
     if (image.sheet) {
         const auto& sheet = image.sheet->description().sheet;
         if (image.frame < 1 || image.frame > static_cast<int>(sheet.frames.size())) {
-            drawErrors_.insert("frame " + std::to_string(image.frame) + " is not in atlas " + file);
+            // Said once for each frame and atlas: the same picture is drawn every frame.
+            if (drawErrors_.insert("frame " + std::to_string(image.frame) + " is not in atlas " + file)
+                    .second)
+                std::fprintf(stderr, "zorvel: frame %d is not in atlas %s\n", image.frame, file.c_str());
             return;
         }
         int tw = 0, th = 0;

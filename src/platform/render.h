@@ -126,7 +126,6 @@ public:
     // Above this many bytes of image textures, those no node uses are destroyed, the least
     // recently drawn first; pictures in use stay whatever they weigh.
     void setImageBudget(size_t bytes) { imageBudget_ = bytes; }
-    size_t imageBudget() const { return imageBudget_; }
     static constexpr size_t kMostWaitingDecodes = 64;
     static constexpr size_t kDefaultImageBudget = size_t{192} << 20;
     size_t cachedImageTextures() const { return images_.size(); }
@@ -134,8 +133,6 @@ public:
     bool holdsImage(const std::string& file) const { return images_.count(file) != 0; }
     // Files that could not be loaded, fonts included; the app reports them.
     std::set<std::string> missingFiles() const;
-    // Problems met while drawing other than missing files (an atlas frame out of range...).
-    const std::set<std::string>& drawErrors() const { return drawErrors_; }
 
     size_t cachedTextTextures() const { return textCache_.size(); }
     size_t textTextureBytes() const { return textBytes_; }
@@ -233,7 +230,7 @@ private:
     std::uint64_t scenesSeen_ = 0;  // the root's children when the unused were last released
     std::set<std::string> missingImages_;
     DrawStats stats_;
-    std::set<std::string> drawErrors_;
+    std::set<std::string> drawErrors_;  // problems met while drawing, each reported once
     std::map<TextKey, TextEntry, TextKeyLess> textCache_;
     std::list<TextKey> textLru_;  // most recently used first
     size_t textBytes_ = 0;
