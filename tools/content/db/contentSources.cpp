@@ -239,6 +239,10 @@ ContentSet readContent(const fs::path& contentDir, const std::string& displayRoo
         }
     }
 
+    rows.clear();
+    if (fs::exists(contentDir / "refused.tsv") && load(contentDir, shown, "refused.tsv", &rows, problems))
+        for (const auto& row : rows) set.refused.push_back({row.cols[0], row.at});
+
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(contentDir / "pages", ec))
         if (entry.path().extension() == ".html") set.pages.push_back(entry.path());
