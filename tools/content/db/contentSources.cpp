@@ -296,6 +296,9 @@ bool readContentFile(ContentSet& set, const std::string& name, std::string_view 
         takeSettings(set, rows, problems);
     } else if (name == "conflicts.tsv") {
         takeConflicts(set, rows, problems);
+    } else if (name == "refused.tsv") {
+        set.refused.clear();
+        for (const auto& row : rows) set.refused.push_back(Phrase{row.cols[0], row.at});
     } else {
         return false;
     }
@@ -336,9 +339,7 @@ ContentSet readContent(const fs::path& contentDir, const std::string& displayRoo
     for (const char* file : {"texts.tsv", "publisher.tsv", "phrases.txt", "settings.tsv", "conflicts.tsv"})
         read(file);
 
-    rows.clear();
-    if (fs::exists(contentDir / "refused.tsv") && load(contentDir, shown, "refused.tsv", &rows, problems))
-        for (const auto& row : rows) set.refused.push_back({row.cols[0], row.at});
+    if (fs::exists(contentDir / "refused.tsv")) read("refused.tsv");
 
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(contentDir / "pages", ec))
