@@ -6,15 +6,15 @@ target_link_libraries(zorvel_startup_fixture PUBLIC zorvel_database)
 
 zorvel_test(startup_db_tests
     SOURCES tests/startup/dbTest.cpp
-    LIBS zorvel_startup_fixture zorvel_game)
+    LIBS zorvel_startup_fixture zorvel_game PkgConfig::SDL2)
 
 zorvel_test(startup_db_upgrade_tests
     SOURCES tests/startup/dbUpgradeTest.cpp
-    LIBS zorvel_startup_fixture zorvel_game)
+    LIBS zorvel_startup_fixture zorvel_game PkgConfig::SDL2)
 
 zorvel_test(startup_db_crash_tests
     SOURCES tests/startup/dbCrashTest.cpp
-    LIBS zorvel_startup_fixture zorvel_game)
+    LIBS zorvel_startup_fixture zorvel_game PkgConfig::SDL2)
 
 zorvel_test(startup_gv_tests
     SOURCES tests/startup/gvTest.cpp
