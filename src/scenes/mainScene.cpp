@@ -5,13 +5,14 @@
 #include "config.h"
 
 #include "platform/system.h"
-#include "scenes/selectPack.h"
+#include "scenes/registry.h"
 #include "scripts/ads/ads.h"
 #include "scripts/buttons/switch/switch.h"
 #include "scripts/buttons/twoFrame/button.h"
 #include "scripts/core/anim.h"
 #include "scripts/core/atlases.h"
 #include "scripts/core/colors.h"
+#include "scripts/core/creditedCoins.h"
 #include "scripts/core/daudio.h"
 #include "scripts/core/f.h"
 #include "scripts/core/gv.h"
@@ -49,8 +50,8 @@ const char* const kPlayBlink = "playBtnBlink";
 
 SpriteFrame menuFrame(const std::string& name, double width, double height) {
     const auto& values = gv();
-    return SpriteFrame{.SS = values.menuSpritesSprSheet,
-                       .SSInfo = values.menuSpriteInfo,
+    return SpriteFrame{.ss = values.menuSpritesSprSheet,
+                       .info = values.menuSpriteInfo,
                        .name = name,
                        .width = width,
                        .height = height};
@@ -96,6 +97,7 @@ mainScene::mainScene() = default;
 mainScene::~mainScene() = default;
 
 void mainScene::create(engine::Group& view, const engine::Params& params) {
+    listenForCreditedCoins(*this, [this](int n) { showAddCoinsDialog(n); });
     allLevelsComplete_ = boolParam(params, "allLevelsComplete");
     const Settings settings = db().readAllValueFromSettingsTable();
     auto setting = [&](const char* key) -> std::int64_t {
@@ -332,11 +334,11 @@ void mainScene::buildClock(engine::Group& view, double centreX, double bottom) {
                                 .height = ch,
                                 .touchEndedFunc = [this] { onClock(); },
                                 .animation = "scaleUp",
-                                .frame = oneFrameButton::Frame{.ss = values.themesSprSheet,
-                                                               .info = values.themesInfo,
-                                                               .name = "clock",
-                                                               .width = cw,
-                                                               .height = ch},
+                                .frame = SpriteFrame{.ss = values.themesSprSheet,
+                                                     .info = values.themesInfo,
+                                                     .name = "clock",
+                                                     .width = cw,
+                                                     .height = ch},
                                 .name = values.dailyPuzzleName});
     clockBtn_->getImgGroup()->name = values.dailyPuzzleName;
     clockGroup_->insert(clockBtn_->getImgGroup());
@@ -398,7 +400,7 @@ void mainScene::show(engine::Phase phase, const engine::Params&) {
                                                            .count = 0,
                                                            .onFire = [this](int) { checkDailyPuzzle(); },
                                                            .owner = &lifetime()});
-    decoder_.decode(selectPack::picturesOfPackSelection());
+    decoder_.decode(picturesShownFirst("selectPack"));
 }
 
 std::vector<std::string> mainScene::picturesOfMainScene() {

@@ -5,8 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../durability/holdingProcess.h"
 #include "levelEndFixture.h"
+#include "platform/app.h"
 #include "platform/audio.h"
+#include "platform/database.h"
+#include "platform/render.h"
 #include "platform/sdk/adMediation.h"
 #include "platform/system.h"
 #include "scripts/ads/ads.h"
@@ -65,6 +69,40 @@ TEST_F(LevelEnd, ALevelSolvedForTheFirstTimeEndsHereWithItsSequence) {
     until(2100);
     EXPECT_FALSE(shown("check_mark")) << "the pack goes on";
     EXPECT_FALSE(shown("continueBtn")) << "Continue waits for the gift";
+}
+
+// A tap while the database is held by another program stores nothing; the gift stays closed and
+// tappable, and the tap after the fault has passed grants its coins once.
+TEST_F(LevelEnd, AGiftTappedDuringAPassingFaultCanBeTappedAgain) {
+    setSetting("coins", 50);
+    openLevelEnd(1, 2);
+    advance(1510);
+    {
+        if (auto* r = engine::app().renderer()) r->waitForDecodes();  // no fork while a decode runs
+        const auto file = zorvel::db().workingPath();
+        zorvel::testing::HoldingProcess holder([file] {
+            static std::unique_ptr<engine::Database> other;
+            other = engine::Database::open(file, engine::Database::Mode::ReadWrite);
+            return other && other->exec("BEGIN EXCLUSIVE");
+        });
+        ASSERT_TRUE(holder.holds());
+        run("tapName present");
+        EXPECT_FALSE(end().gift()->opened());
+        EXPECT_NE(end().gift()->rewardText()->text(), "+0") << "no empty heap shown as won";
+    }
+    EXPECT_EQ(setting("coins"), 50);
+    advance(3000);
+    EXPECT_FALSE(shown("continueBtn")) << "the gift is still to be opened";
+    run("tapName present");
+    ASSERT_TRUE(end().gift()->opened());
+    const int n = end().gift()->amount();
+    EXPECT_GE(n, 5);
+    EXPECT_EQ(setting("coins"), 50 + n) << "stored once, at the tap that worked";
+    tapNode("present");  // a tap on the opened gift
+    advance(2020);
+    EXPECT_TRUE(shown("continueBtn"));
+    EXPECT_EQ(end().gift()->rewardText()->text(), "+" + std::to_string(n));
+    EXPECT_EQ(setting("coins"), 50 + n);
 }
 
 TEST_F(LevelEnd, TheGiftGrantsFiveToFifteenOnceAndAWatchedVideoDoublesItOnce) {

@@ -154,11 +154,11 @@ public:
                                     .height = crossH,
                                     .touchEndedFunc = [this] { backBtnFunc(); },
                                     .animation = "scaleUp",
-                                    .frame = oneFrameButton::Frame{.ss = values.gameSpritesSprSheet,
-                                                                   .info = values.gameSpriteInfo,
-                                                                   .name = "cross_button",
-                                                                   .width = crossW,
-                                                                   .height = crossH},
+                                    .frame = SpriteFrame{.ss = values.gameSpritesSprSheet,
+                                                         .info = values.gameSpriteInfo,
+                                                         .name = "cross_button",
+                                                         .width = crossW,
+                                                         .height = crossH},
                                     .name = "closeBtn"});
         close_->getImgGroup()->x = W / 2 - 0.3 * crossW;
         close_->getImgGroup()->y = -H / 2 + 0.3 * crossH;
