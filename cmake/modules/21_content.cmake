@@ -4,9 +4,9 @@ add_library(zorvel_content_db STATIC
     tools/content/db/syllables.cpp tools/content/db/contentSources.cpp tools/content/db/contentCheck.cpp
     tools/content/db/levelLayout.cpp tools/content/db/databaseBuilder.cpp tools/content/db/textTable.cpp
     tools/content/db/backdrop.cpp tools/content/db/levelPictures.cpp tools/content/db/contentBuild.cpp
-    tools/content/db/contactSheets.cpp)
+    tools/content/db/contactSheets.cpp tools/content/db/voiceLines.cpp)
 zorvel_tool_defaults(zorvel_content_db)
-target_link_libraries(zorvel_content_db PUBLIC zorvel_content_common SQLite::SQLite3 nlohmann_json::nlohmann_json
+target_link_libraries(zorvel_content_db PUBLIC zorvel_content_common zorvel_art_lib SQLite::SQLite3 nlohmann_json::nlohmann_json
                                                Threads::Threads)
 
 add_executable(zorvel-content tools/content/db/main.cpp)
@@ -30,6 +30,12 @@ add_custom_target(zorvel_content_assets DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/zorv
 # `content_check` for authors: every problem with its file and line, nothing built.
 add_custom_target(content_check
     COMMAND zorvel-content check --source ${PROJECT_SOURCE_DIR} --cache ${ZORVEL_CONTENT_CACHE}
+    USES_TERMINAL VERBATIM)
+
+# `voice_sheet`: what the voice says in the first two packs, phonemes and stress, for a reader to check.
+add_custom_target(voice_sheet
+    COMMAND zorvel-content voices --source ${PROJECT_SOURCE_DIR} --cache ${ZORVEL_CONTENT_CACHE}
+            --sheet ${CMAKE_BINARY_DIR}/voice-sheet.md
     USES_TERMINAL VERBATIM)
 
 # `content_sheets`: one review sheet per pack in <build>/content-sheets, from the built pictures.

@@ -91,7 +91,7 @@ if(TARGET zorvel_content_db)
     list(TRANSFORM zorvel_content_db_sources PREPEND ${PROJECT_SOURCE_DIR}/)
     zorvel_fuzz_harness(contentTsv
         SOURCES ${ZORVEL_FUZZ_DIR}/contentTsvFuzz.cpp ${zorvel_content_db_sources}
-        LIBS zorvel_content_common SQLite::SQLite3 nlohmann_json::nlohmann_json Threads::Threads)
+        LIBS zorvel_content_common zorvel_art_lib SQLite::SQLite3 nlohmann_json::nlohmann_json Threads::Threads)
 endif()
 
 # The faults these harnesses found, each kept as a test of the sound behaviour.

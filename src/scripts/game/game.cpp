@@ -398,6 +398,8 @@ void game::touchAtCell(int t) {
     } else {
         panel_->setSlog(cell->getSlog(), t);
         cell->setIsSelection(true);
+        // The daily puzzle's tiles are cut by length, not by syllable: only its words are said.
+        if (standart_) daudio().say(cell->getSlog(), false);
     }
     auto w = checker_->checkWord(remaining_, panel_->getWordText());
     if (!w) {
@@ -414,6 +416,7 @@ void game::touchAtCell(int t) {
 }
 
 void game::findSequence(int w, std::vector<int> panelTiles) {
+    if (w >= 1 && w <= static_cast<int>(opts_.words.size())) daudio().say(opts_.words[w - 1], true);
     if (w >= 1 && w <= static_cast<int>(remaining_.size())) remaining_[w - 1].reset();
     const bool lastWord =
         std::none_of(remaining_.begin(), remaining_.end(), [](const auto& r) { return r.has_value(); });
@@ -637,8 +640,10 @@ void game::useHint() {
                 auto mark = [this, word, k] {
                     for (const auto& cell : grid_->getCells())
                         if (cell->getWordIndex() == word && cell->getSlogAtWordInx() == k &&
-                            !cell->getIsGuess())
+                            !cell->getIsGuess()) {
                             cell->setHintUsed(true);
+                            if (standart_) daudio().say(cell->getSlog(), false);
+                        }
                     daudio().play(daudio().hint);
                 };
                 if (k == 1)
