@@ -49,6 +49,7 @@ add_dependencies(content_sheets zorvel_content_assets)
 zorvel_test(zorvel_content_tests
     SOURCES tests/content/contentFixture.cpp tests/content/contentCheckTest.cpp tests/content/syllablesTest.cpp
             tests/content/levelLayoutTest.cpp tests/content/shippedContentTest.cpp tests/content/contentBuildTest.cpp
+            tests/content/voiceTest.cpp
     LIBS zorvel_content_db)
 target_include_directories(zorvel_content_tests PRIVATE ${PROJECT_SOURCE_DIR}/tools)
 

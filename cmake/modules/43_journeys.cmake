@@ -15,6 +15,7 @@ if(TARGET zorvel)
             ${PROJECT_SOURCE_DIR}/tests/journeys/newPlayerJourneyTest.cpp
             ${PROJECT_SOURCE_DIR}/tests/journeys/gameKillTest.cpp
             ${PROJECT_SOURCE_DIR}/tests/journeys/progressJourneyTest.cpp
+            ${PROJECT_SOURCE_DIR}/tests/journeys/voiceJourneyTest.cpp
         LIBS zorvel_level_player)
     target_compile_definitions(journey_tests PRIVATE ZORVEL_GAME_BINARY="$<TARGET_FILE:zorvel>")
     add_dependencies(journey_tests zorvel assets)
