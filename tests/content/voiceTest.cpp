@@ -123,11 +123,15 @@ TEST(VoiceStress, TheGivenVowelCarriesTheStress) {
         int stressed;
     };
     const Case cases[] = {
-        {{"лиса", true, 1}, 1},                              // the dictionary says лИса
-        {{"лиса", true, 0}, 0},   {{"яблоко", true, 0}, 0},  // where the dictionary already agrees
-        {{"молоко", true, 2}, 2}, {{"замок", true, 0}, 0},
-        {{"замок", true, 1}, 1},  {{"но", false, {}}, 0},  // a little word the dictionary leaves unstressed
+        {{"лиса", true, {1}}, 1},  // the dictionary says лИса
+        {{"лиса", true, {0}}, 0},
+        {{"яблоко", true, {0}}, 0},  // where the dictionary already agrees
+        {{"молоко", true, {2}}, 2},
+        {{"замок", true, {0}}, 0},
+        {{"замок", true, {1}}, 1},
+        {{"но", false, {}}, 0},  // a little word the dictionary leaves unstressed
         {{"кре", false, {}}, 0},
+        {{"Новая Зеландия", true, {0, 1}}, 0},  // a name of two words, the first stress first
     };
     for (const Case& c : cases) {
         const std::string phonemes = art::voicePhonemes(c.line);

@@ -64,6 +64,7 @@ int collect(short* wav, int count, espeak_EVENT*) {
 
 // The vowel letters of Russian, as UTF-8 strings.
 const char* const kVowelLetters[] = {"а", "о", "у", "ы", "э", "е", "ё", "и", "ю", "я"};
+const char* const kCapitalVowels[] = {"А", "О", "У", "Ы", "Э", "Е", "Ё", "И", "Ю", "Я"};
 
 std::vector<std::string> letters(const std::string& utf8) {
     std::vector<std::string> out;
@@ -78,12 +79,22 @@ std::vector<std::string> letters(const std::string& utf8) {
     return out;
 }
 
+// The vowel letters of a text in order, in lower case.
 std::vector<std::string> vowelLetters(const std::string& text) {
     std::vector<std::string> vowels;
     for (const auto& l : letters(text))
-        for (const char* v : kVowelLetters)
-            if (l == v) vowels.push_back(l);
+        for (int i = 0; i < 10; ++i)
+            if (l == kVowelLetters[i] || l == kCapitalVowels[i]) vowels.push_back(kVowelLetters[i]);
     return vowels;
+}
+
+std::vector<std::string> wordsOf(const std::string& text) {
+    std::vector<std::string> words;
+    size_t start = 0;
+    for (size_t space; (space = text.find(' ', start)) != std::string::npos; start = space + 1)
+        words.push_back(text.substr(start, space - start));
+    words.push_back(text.substr(start));
+    return words;
 }
 
 bool isVowelPhoneme(char c) {
@@ -152,26 +163,25 @@ std::string reducedVowel(const std::string& letter, bool beforeStress) {
     return fullVowel(letter);
 }
 
-// Phonemes with the stress where the content puts it; plain text when the synthesiser already
-// agrees, its own phonemes with the stress moved and the two vowels changed when it does not.
-std::string phonemesFor(const VoiceLine& line, bool* asPhonemes) {
-    *asPhonemes = false;
-    std::string p = textPhonemes(line.text);
-    // A syllable alone is said as a teacher says it: stressed, its vowel full, even where the
-    // dictionary knows it as an unstressed little word ("но", "на").
-    if (!line.word) {
-        PhonemeSplit s = splitPhonemes(p);
-        const std::vector<std::string> vowels = vowelLetters(line.text);
-        if (s.vowels.size() != 1 || vowels.size() != 1 || s.stressed == 0) return p;
-        for (auto& b : s.between) b.erase(std::remove(b.begin(), b.end(), '\''), b.end());
-        *asPhonemes = true;
-        return s.between[0] + "'" + fullVowel(vowels[0]) + s.between[1];
-    }
-    if (!line.stressedVowel) return p;
+// A syllable alone is said as a teacher says it: stressed, its vowel full, even where the
+// dictionary knows it as an unstressed little word ("но", "на").
+std::string syllablePhonemes(const std::string& text, bool* changed) {
+    std::string p = textPhonemes(text);
     PhonemeSplit s = splitPhonemes(p);
-    const std::vector<std::string> vowels = vowelLetters(line.text);
-    const int want = *line.stressedVowel;
-    if (s.vowels.size() != vowels.size() || want < 0 || want >= static_cast<int>(vowels.size()) ||
+    const std::vector<std::string> vowels = vowelLetters(text);
+    if (s.vowels.size() != 1 || vowels.size() != 1 || s.stressed == 0) return p;
+    for (auto& b : s.between) b.erase(std::remove(b.begin(), b.end(), '\''), b.end());
+    *changed = true;
+    return s.between[0] + "'" + fullVowel(vowels[0]) + s.between[1];
+}
+
+// One word's phonemes with the stress on vowel `want`: the synthesiser's own when it agrees, else
+// with the stress moved and the two vowels changed.
+std::string wordPhonemes(const std::string& word, int want, bool* changed) {
+    std::string p = textPhonemes(word);
+    PhonemeSplit s = splitPhonemes(p);
+    const std::vector<std::string> vowels = vowelLetters(word);
+    if (want < 0 || s.vowels.size() != vowels.size() || want >= static_cast<int>(vowels.size()) ||
         s.stressed == want)
         return p;
     for (auto& b : s.between) b.erase(std::remove(b.begin(), b.end(), '\''), b.end());
@@ -179,8 +189,22 @@ std::string phonemesFor(const VoiceLine& line, bool* asPhonemes) {
     s.vowels[want] = "'" + fullVowel(vowels[want]);
     std::string out = s.between[0];
     for (size_t i = 0; i < s.vowels.size(); ++i) out += s.vowels[i] + s.between[i + 1];
-    *asPhonemes = true;
+    *changed = true;
     return out;
+}
+
+// Phonemes with the stress where the content puts it; `asPhonemes` tells whether they differ from
+// what the synthesiser says of the plain text, and so must be given to it as phonemes.
+std::string phonemesFor(const VoiceLine& line, bool* asPhonemes) {
+    *asPhonemes = false;
+    if (!line.word) return syllablePhonemes(line.text, asPhonemes);
+    const std::vector<std::string> words = wordsOf(line.text);
+    std::string joined;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const int want = i < line.stressedVowels.size() ? line.stressedVowels[i] : -1;
+        joined += (i ? " " : "") + wordPhonemes(words[i], want, asPhonemes);
+    }
+    return *asPhonemes ? joined : textPhonemes(line.text);
 }
 
 }  // namespace

@@ -14,9 +14,10 @@ namespace art {
 struct VoiceLine {
     std::string text;  // lower case, as the tiles and the word table hold it
     bool word = false;
-    // The vowel that carries the stress, counted from 0 over the word's vowel letters; nothing
-    // leaves it to the synthesiser's dictionary.
-    std::optional<int> stressedVowel;
+    // For each space-separated word of a line, the vowel that carries its stress, counted from 0
+    // over that word's vowel letters; a missing or negative entry leaves it to the synthesiser's
+    // dictionary.
+    std::vector<int> stressedVowels;
 };
 
 // Where the game finds a line's file inside the asset tree: "voice/syllables/кре.mp3",
@@ -24,9 +25,9 @@ struct VoiceLine {
 std::string voicePath(const VoiceLine& line);
 
 // What the synthesiser will say, in its own phoneme letters (' before the stressed vowel), after
-// the stress has been moved to `stressedVowel`.
+// the stress has been moved to `stressedVowels`.
 std::string voicePhonemes(const VoiceLine& line);
-// The vowel the synthesiser stresses in `phonemes`, counted like VoiceLine::stressedVowel.
+// The vowel the synthesiser stresses first in `phonemes`, counted like VoiceLine::stressedVowels.
 std::optional<int> stressedVowelOf(const std::string& phonemes);
 
 // A digest of everything a line's sound depends on besides its text: this voice's settings and the

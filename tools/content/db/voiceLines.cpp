@@ -17,10 +17,40 @@ std::vector<std::string> cut(const std::string& slogs) {
     return parts;
 }
 
-// Where the stress of a word sits in the content, when it says so; the synthesiser's dictionary
-// decides otherwise.
-std::optional<int> contentStress(const std::string&) {
-    return std::nullopt;
+bool isVowel(const std::string& letter) {
+    static const std::set<std::string> vowels = {"а", "о", "у", "ы", "э", "е", "ё", "и", "ю", "я",
+                                                 "А", "О", "У", "Ы", "Э", "Е", "Ё", "И", "Ю", "Я"};
+    return vowels.count(letter) > 0;
+}
+
+std::vector<std::string> lettersOf(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = (text[i] & 0x80) == 0      ? 1
+                         : (text[i] & 0xE0) == 0xC0 ? 2
+                         : (text[i] & 0xF0) == 0xE0 ? 3
+                                                    : 4;
+        out.push_back(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+// The content's stresses (letter positions in the whole text, one per space-separated word) as
+// the voice counts them: the vowel's place among its own word's vowels; -1 stays unknown.
+std::vector<int> vowelStresses(const std::string& text, const std::vector<int>& letterPositions) {
+    const std::vector<std::string> letters = lettersOf(text);
+    std::vector<int> out;
+    for (int at : letterPositions) {
+        if (at < 0 || at >= static_cast<int>(letters.size()) || !isVowel(letters[at])) {
+            out.push_back(-1);
+            continue;
+        }
+        int vowel = 0;
+        for (int i = at - 1; i >= 0 && letters[i] != " "; --i) vowel += isVowel(letters[i]) ? 1 : 0;
+        out.push_back(vowel);
+    }
+    return out;
 }
 
 // The stressed vowel of phonemes shown as the word with that vowel in capitals.
@@ -50,19 +80,19 @@ std::string markStress(const std::string& word, std::optional<int> vowel) {
 std::vector<VoiceItem> voiceItems(const ContentSet& content) {
     std::vector<VoiceItem> items;
     std::set<std::pair<bool, std::string>> seen;
-    auto add = [&](const std::string& text, bool word, const SourceLine& at) {
+    auto add = [&](const std::string& text, bool word, std::vector<int> stress, const SourceLine& at) {
         if (text.empty() || !seen.insert({word, text}).second) return;
-        items.push_back({{text, word, word ? contentStress(text) : std::nullopt}, at});
+        items.push_back({{text, word, std::move(stress)}, at});
     };
     for (const auto& lv : content.levels)
         for (const auto& w : lv.words) {
             const LexiconEntry* e = content.findWord(w);
             if (!e) continue;
-            for (const auto& s : cut(e->slogs)) add(s, false, e->at);
-            add(w, true, e->at);
+            for (const auto& s : cut(e->slogs)) add(s, false, {}, e->at);
+            add(w, true, vowelStresses(w, {e->stressed}), e->at);
         }
     for (const auto& theme : content.themes)
-        for (const auto& w : theme.words) add(w.word, true, w.at);
+        for (const auto& w : theme.words) add(w.word, true, vowelStresses(w.word, w.stressed), w.at);
     return items;
 }
 
@@ -75,8 +105,10 @@ bool buildVoices(const std::vector<VoiceItem>& items, const std::filesystem::pat
     const std::string style = art::voiceStyleKey();
     for (const auto& item : items) {
         const art::VoiceLine& l = item.line;
-        const std::string key = digestBytes(style + "|" + (l.word ? "word|" : "syllable|") + l.text + "|" +
-                                            (l.stressedVowel ? std::to_string(*l.stressedVowel) : "-"));
+        std::string stress;
+        for (int v : l.stressedVowels) stress += std::to_string(v) + ",";
+        const std::string key =
+            digestBytes(style + "|" + (l.word ? "word|" : "syllable|") + l.text + "|" + stress);
         const fs::path cached = cache / (key + ".mp3"), target = out / art::voicePath(l);
         if (!fs::exists(cached)) {
             if (!art::writeVoice(l, cached, error)) return false;
@@ -116,7 +148,7 @@ std::string voiceReviewSheet(const ContentSet& content, const std::vector<int>& 
             for (const auto& w : lv.words) {
                 const LexiconEntry* e = content.findWord(w);
                 if (!e) continue;
-                art::VoiceLine line{w, true, contentStress(w)};
+                art::VoiceLine line{w, true, vowelStresses(w, {e->stressed})};
                 const std::string phonemes = art::voicePhonemes(line);
                 std::string tiles;
                 for (const auto& s : cut(e->slogs))
