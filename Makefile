@@ -7,7 +7,7 @@ ARGS ?=
 # `make fuzz` runs every fuzz harness for FUZZ_SECONDS each, JOBS at a time (clang builds them).
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test bench fuzz package bootstrap bootstrap-game release debug clang game clean soak tour format
+.PHONY: run test bench fuzz package bootstrap bootstrap-game release debug clang game clean soak tour format voice-sheet
 
 bootstrap:
 	@./setup/bootstrap.sh
@@ -63,6 +63,10 @@ soak: release
 # in build/release/tour/<size>/.
 tour: game
 	cmake --build --preset release -j $(JOBS) --target tour
+
+# What the voice says in packs 1 and 2, phonemes and stress, in build/release/voice-sheet.md.
+voice-sheet: release
+	cmake --build --preset release -j $(JOBS) --target voice_sheet
 
 # Rewrites every C++ file that drifts from the repository's clang-format style; the test run checks it.
 format:

@@ -86,7 +86,7 @@ get_target_property(zorvel_content_db_sources zorvel_content_db SOURCES)
 list(TRANSFORM zorvel_content_db_sources PREPEND ${PROJECT_SOURCE_DIR}/)
 zorvel_fuzz_harness(contentTsv
     SOURCES ${ZORVEL_FUZZ_DIR}/contentTsvFuzz.cpp ${zorvel_content_db_sources}
-    LIBS zorvel_content_common SQLite::SQLite3 nlohmann_json::nlohmann_json Threads::Threads)
+    LIBS zorvel_content_common zorvel_art_lib SQLite::SQLite3 nlohmann_json::nlohmann_json Threads::Threads)
 
 # The faults these harnesses found, each kept as a test of the sound behaviour.
 zorvel_test(fuzz_fault_tests

@@ -531,6 +531,18 @@ std::string App::dumpTree() const {
                    {"previous", scenes().getSceneName("previous")},
                    {"overlay", scenes().getSceneName("overlay")}};
     j["tree"] = nlohmann::json::parse(treeJson(engine::stage()));
+    // What the audio stand-in played lately and the channels' volumes, so tests can hear a run.
+    nlohmann::json played = nlohmann::json::array();
+    const std::vector<PlayedSound> log = audio().played();
+    for (size_t i = log.size() > 60 ? log.size() - 60 : 0; i < log.size(); ++i)
+        played.push_back({{"file", log[i].file},
+                          {"channel", log[i].channel},
+                          {"start", log[i].startMs},
+                          {"end", log[i].endMs},
+                          {"completed", log[i].completed}});
+    nlohmann::json volumes = nlohmann::json::array();
+    for (int c = 1; c <= Audio::kChannels; ++c) volumes.push_back(audio().getVolume(c));
+    j["audio"] = {{"played", played}, {"volumes", volumes}};
     return j.dump(1);
 }
 

@@ -237,6 +237,7 @@ void game::touchAtCell(int t) {
     } else {
         panel().setSlog(tap.tile.slog, t);
         cell.setIsSelection(true);
+        if (!tap.spoken.empty()) daudio().say(tap.spoken, false);
     }
     if (tap.found) {
         findSequence(*tap.found);
@@ -247,6 +248,7 @@ void game::touchAtCell(int t) {
 }
 
 void game::findSequence(const FoundWord& found) {
+    daudio().say(found.text, true);
     // The tiles show the identities the checker gave them to spell the word.
     const auto& cells = grid().getCells();
     for (const auto& [a, b] : found.exchanged)
@@ -346,8 +348,9 @@ void game::showHint(const HintOutcome& hint) {
     releaseTiles(hint.released);
     hintMarks_.end();
     for (size_t k = 0; k < hint.revealed.size(); ++k) {
-        auto mark = [this, tile = hint.revealed[k].tile] {
-            grid().getCells()[tile - 1]->setHintUsed(true);
+        auto mark = [this, tile = hint.revealed[k], spoken = hint.spoken] {
+            grid().getCells()[tile.tile - 1]->setHintUsed(true);
+            if (spoken) daudio().say(tile.slog, false);
             daudio().play(daudio().hint);
         };
         if (k == 0)

@@ -35,9 +35,10 @@ int sizeRank(const std::string& sizeClass) {
 
 const std::vector<std::string>& requiredSettings() {
     static const std::vector<std::string> keys = {
-        "versionDB", "starts",  "firstStartTime",  "lastPackPlayed", "lastLevelPlayed",  "playSound",
-        "playMusic", "adsShow", "guessedWords",    "playerAge",      "policyAndTerms",   "firstPlay",
-        "coins",     "scores",  "dailyPuzzleTime", "rateDialogCnt",  "rateDialogDenied", "helpWordCredited"};
+        "versionDB",       "starts",         "firstStartTime",   "lastPackPlayed",  "lastLevelPlayed",
+        "playSound",       "playMusic",      "playVoice",        "adsShow",         "guessedWords",
+        "playerAge",       "policyAndTerms", "firstPlay",        "coins",           "scores",
+        "dailyPuzzleTime", "rateDialogCnt",  "rateDialogDenied", "helpWordCredited"};
     return keys;
 }
 
