@@ -38,8 +38,6 @@ ScreenMetrics computeScreenMetrics(int pixelWidth, int pixelHeight) {
     m.contentHeight = pixelHeight / m.scale;
     m.halfWidth = m.contentWidth * 0.5;
     m.halfHeight = m.contentHeight * 0.5;
-    m.sideStep = m.contentWidth * 0.0125 + m.contentHeight * 0.0125;
-    m.toolBarH = m.contentHeight * 0.06;
     return m;
 }
 

@@ -2,16 +2,21 @@
 // rate prompt, the tutorial's last bubble, the interstitial on leaving, the next level through
 // the relay and the main menu after the very last level.
 
+#include <filesystem>
+#include <fstream>
+
 #include "../durability/holdingProcess.h"
 #include "levelEndFixture.h"
 #include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/database.h"
 #include "platform/render.h"
+#include "platform/sdk/adMediation.h"
 #include "platform/system.h"
 #include "scripts/ads/ads.h"
 #include "scripts/core/daudio.h"
 #include "scripts/core/gv.h"
+#include "scripts/core/translations.h"
 #include "scripts/data/db.h"
 
 namespace play_test {
@@ -219,6 +224,11 @@ TEST_F(LevelEnd, LeavingRightAfterTheTapKeepsTheCoinsAndNeverGrantsTwice) {
 }
 
 TEST_F(LevelEnd, TheRatePromptComesAtTheFifthGiftAndLeavesTheCounterAtFour) {
+    // A store page to rate on; the shipped table has none, and then no prompt comes at all.
+    std::ifstream in(std::filesystem::path(ZORVEL_ASSETS_DIR) / "texts.json");
+    nlohmann::json table = nlohmann::json::parse(in);
+    table["RateLinkAndroid"] = {{"en", "https://play.example/zorvel"}, {"ru", "https://play.example/zorvel"}};
+    ASSERT_TRUE(zorvel::translations().loadJson(table.dump()));
     struct Case {
         int denied, count;
         bool prompt;
@@ -238,6 +248,7 @@ TEST_F(LevelEnd, TheRatePromptComesAtTheFifthGiftAndLeavesTheCounterAtFour) {
         EXPECT_EQ(setting("rateDialogCnt"), c.after);
         leave();
     }
+    zorvel::resetTranslations();
 }
 
 TEST_F(LevelEnd, TheLastLevelOfAPackTicksAtTwoSecondsAndContinuesWithTheNextPack) {
@@ -291,6 +302,31 @@ TEST_F(LevelEnd, TheLastLevelOfTheLastPackLeadsToTheMenuAfterTheInterstitial) {
     int menus = 0;
     for (const auto& a : asked()) menus += a.name == "mainScene" ? 1 : 0;
     EXPECT_EQ(menus, 1) << "a repeated close goes on once";
+}
+
+// The desktop as shipped has no adverts: no Double beside the gift, and Continue goes straight
+// on to the next level with no advert in between.
+TEST_F(LevelEnd, WithoutAdvertsTheLevelEndOffersNoDoubleAndGoesStraightOn) {
+    engine::sdk::setAdMediation(std::make_shared<engine::sdk::NoAdverts>());
+    zorvel::resetAds();
+    zorvel::AdsInitRecord record;
+    record.platform = "android";
+    record.playerAge = 20;
+    zorvel::ads().init(record);
+    startLevel(packLevel(1, 2));
+    playWholeLevel();
+    ASSERT_EQ(currentName(), "levelEnd");
+    EXPECT_FALSE(end().doublingOffered());
+    advance(4000);
+    run("tapName present");
+    advance(2100);
+    ASSERT_TRUE(shown("continueBtn"));
+    EXPECT_FALSE(shown("doubleBtn"));
+    run("tapName continueBtn");
+    advance(20);
+    EXPECT_EQ(currentName(), "gameScene");
+    EXPECT_FALSE(engine::scenes().findScene("levelEnd"));
+    EXPECT_EQ(play().remainingWords().size(), levelWords(1, 3).size());
 }
 
 TEST_F(LevelEnd, FirstPlayOfPackOneLevelOneFromHelp1ToHelp6) {

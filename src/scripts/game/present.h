@@ -36,7 +36,6 @@ public:
 
     // What the owner and the tests read.
     bool opened() const { return opened_; }
-    bool doubled() const { return doubled_; }
     int amount() const { return amount_; }     // N of the opening, 0 before it
     bool granted() const { return granted_; }  // the coins are in the settings
     double boxWidth() const { return boxW_; }
