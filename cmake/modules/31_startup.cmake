@@ -20,6 +20,7 @@ zorvel_test(startup_gv_tests
     SOURCES tests/startup/gvTest.cpp
     LIBS zorvel_game)
 
+# The renderer's header (the kill test waits for its picture decodes before it forks) needs SDL.
 zorvel_test(startup_launch_tests
     SOURCES tests/startup/launchTest.cpp
     LIBS zorvel_startup_fixture zorvel_game PkgConfig::SDL2)
