@@ -1,4 +1,5 @@
 #include "platform/app.h"
+#include "platform/windowLoop.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -707,17 +708,7 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
         }
     }
     shutdown();
-    // Ends the run: a headless run leaves nothing behind in the temporary directory it made.
-    auto finish = [this](int status) {
-        const std::filesystem::path temporary = impl_->temporaryDataDir;
-        shutdown();
-        impl_->temporaryDataDir.clear();
-        if (!temporary.empty()) {
-            std::error_code ec;
-            std::filesystem::remove_all(temporary, ec);
-        }
-        return status;
-    };
+    auto finish = [this](int status) { return finishRun(status); };
     if (auto e = impl_->setup(*this, options, false); !e.empty()) {
         std::fprintf(stderr, "zorvel: %s\n", e.c_str());
         return finish(1);
@@ -798,9 +789,13 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
                 if (wait && (SDL_GetPerformanceCounter() - from) * 1000.0 / freq >= *wait) return false;
             }
         };
-        try {
-            bool quit = false;
-            while (!quit && !sys().exitRequested()) {
+        bool quit = false;
+        // One step of the window loop; false once the game is to end. Where the platform owns
+        // the loop (a browser page), `mayWait` is false and the step never sleeps: the page
+        // calls it again at its next frame.
+        auto step = [&](bool mayWait) -> bool {
+            try {
+                if (quit || sys().exitRequested()) return false;
                 Uint64 frameStart = SDL_GetPerformanceCounter();
                 ++impl_->loopSteps;
                 if (impl_->tracing) ++impl_->wakeCauses[wokenBy ? impl_->eventName(ev) : nextCause];
@@ -815,7 +810,7 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
                         if (!handleSdlEvent(ev)) quit = true;
                     });
                 }
-                if (quit) break;
+                if (quit) return false;
                 Uint64 nowCounter = SDL_GetPerformanceCounter();
                 // A long stall (a debugger, a suspended laptop) must not fast-forward the game;
                 // a sleep the loop chose itself is real time the clock must keep.
@@ -841,7 +836,8 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
                     }
                 }
 
-                if (sys().exitRequested()) break;
+                if (sys().exitRequested()) return false;
+                if (!mayWait) return true;
                 // Something moving or a finger down: the next frame at the frame rate (vsync may
                 // already have waited). Otherwise sleep until an event or the next timer.
                 const std::optional<double> idle = timeline().idleFor();
@@ -862,18 +858,38 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
                     // back could put it behind SDL's own bookkeeping of what a poll has seen).
                     wokenBy = sleepUntilNeeded(wait);
                 }
+                return true;
+            } catch (const FatalError& e) {
+                stopFatally(e);
+                status = 1;
+            } catch (const std::exception& e) {
+                // Thrown from game code mid-run: say what it was and end, rather than abort.
+                std::fprintf(stderr, "zorvel: %s\n", e.what());
+                status = 1;
             }
-        } catch (const FatalError& e) {
-            stopFatally(e);
-            status = 1;
-        } catch (const std::exception& e) {
-            // Thrown from game code mid-run: say what it was and end, rather than abort.
-            std::fprintf(stderr, "zorvel: %s\n", e.what());
-            status = 1;
-        }
+            return false;
+        };
+        const bool headless = options.headless;
+        return runWindowLoop(step, [this, &status, headless] { return endRun(status, headless); });
     }
+    return endRun(status, options.headless);
+}
+
+// Ends the run: a headless run leaves nothing behind in the temporary directory it made.
+int App::finishRun(int status) {
+    const std::filesystem::path temporary = impl_->temporaryDataDir;
+    shutdown();
+    impl_->temporaryDataDir.clear();
+    if (!temporary.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(temporary, ec);
+    }
+    return status;
+}
+
+int App::endRun(int status, bool headless) {
     setGameThreadWaker(nullptr);
-    if (impl_->traceToStderr && !options.headless) {
+    if (impl_->traceToStderr && !headless) {
         std::fprintf(stderr,
                      "zorvel: the window's loop took %llu steps and showed %llu frames; why it woke:\n",
                      static_cast<unsigned long long>(impl_->loopSteps),
@@ -885,7 +901,7 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
     // game's storage, which the exit handlers close.
     scenes().removeAll();
     deliverSystemEvent(SystemEvent::ApplicationExit);
-    return finish(status);
+    return finishRun(status);
 }
 
 }  // namespace engine
