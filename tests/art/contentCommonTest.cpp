@@ -33,6 +33,44 @@ TEST(ContentCommon, DigestsAreStableAndSensitive) {
     EXPECT_NE(key, content::digestFiles({dir / "a", dir / "b"}, dir));
 }
 
+// The stress mark is stripped for every consumer, and its vowel found among the letters of the text
+// without cuts; the marks the rules refuse come back as faults.
+TEST(ContentCommon, StressMarks) {
+    struct Case {
+        const char* written;
+        const char* syllables;
+        std::vector<int> stressed;
+        const char* fault;  // a part of the one fault expected, or "" for none
+    };
+    const Case cases[] = {
+        {"+я*бло*ко", "я*бло*ко", {0}, ""},
+        {"ба*н+ан", "ба*нан", {3}, ""},
+        {"порт|ф+ель", "порт|фель", {5}, ""},
+        {"Н+о*ва*я Зе*л+ан*ди*я", "Но*ва*я Зе*лан*ди*я", {1, 9}, ""},
+        {"кот", "кот", {1}, ""},               // one syllable: its only vowel
+        {"са*мо*лёт", "са*мо*лёт", {5}, ""},   // ё is the stress
+        {"са*мо*л+ёт", "са*мо*лёт", {5}, ""},  // ... and may carry the mark
+        {"ко*ро*ва", "ко*ро*ва", {-1}, "3 syllables and no stress"},
+        {"ко*+ро*ва", "ко*ро*ва", {-1}, "no vowel"},
+        {"ко*ро*ва+", "ко*ро*ва", {-1}, "no vowel"},
+        {"+ко*ро*ва", "ко*ро*ва", {-1}, "no vowel"},
+        {"+я*бл+о*ко", "я*бло*ко", {-1}, "more than one stress mark"},
+        {"с+а*мо*лёт", "са*мо*лёт", {5}, "has ё"},
+        {"б+е*лый мед*ведь", "бе*лый мед*ведь", {1, -1}, "'медведь' has 2 syllables"},
+    };
+    for (const auto& c : cases) {
+        content::StressedSyllables s = content::readStress(c.written);
+        EXPECT_EQ(s.syllables, c.syllables) << c.written;
+        EXPECT_EQ(s.stressed, c.stressed) << c.written;
+        if (std::string(c.fault).empty()) {
+            EXPECT_TRUE(s.faults.empty()) << c.written << ": " << (s.faults.empty() ? "" : s.faults[0]);
+        } else {
+            ASSERT_EQ(s.faults.size(), 1u) << c.written;
+            EXPECT_NE(s.faults[0].find(c.fault), std::string::npos) << s.faults[0];
+        }
+    }
+}
+
 TEST(ContentCommon, AtomicWriteLeavesNoTemporaryFiles) {
     fs::path dir = scratch("atomic");
     std::string error;

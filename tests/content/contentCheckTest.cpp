@@ -66,15 +66,25 @@ TEST_P(BrokenContent, IsReportedWithFileAndLine) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenContent,
     testing::Values(
-        BrokenCase{"SyllablesDoNotJoin", "lexicon.tsv", "ко*ро*ва", "ко*ро*ба", "do not join", "корова"},
+        BrokenCase{"SyllablesDoNotJoin", "lexicon.tsv", "ко*р+о*ва", "ко*р+о*ба", "do not join", "корова"},
         BrokenCase{"SyllableWithoutVowel", "lexicon.tsv", "кот\tкот", "кот\tк*от", "has 0 vowels", "кот"},
-        BrokenCase{"SyllableWithTwoVowels", "lexicon.tsv", "ко*ро*ва", "ко*рова", "has 2 vowels", "корова"},
-        BrokenCase{"NotTheSchoolSplit", "lexicon.tsv", "мор*ковь", "мо*рковь", "school split 'мор*ковь'",
+        BrokenCase{"SyllableWithTwoVowels", "lexicon.tsv", "ко*р+о*ва", "ко*р+ова", "has 2 vowels", "корова"},
+        BrokenCase{"NotTheSchoolSplit", "lexicon.tsv", "мор*к+овь", "мо*рк+овь", "school split 'мор*ковь'",
                    "морковь"},
-        BrokenCase{"PartCutWhereTheSchoolCutsAnyway", "lexicon.tsv", "фут|бол*ка", "фут|бол|ка",
-                   "needs no '|'", "футболка"},
-        BrokenCase{"PartCutNotMarked", "lexicon.tsv", "фут|бол*ка", "фут*бол*ка",
-                   "differ from the school split 'фу*тбол*ка'", "футболка"},
+        BrokenCase{"PartCutWhereTheSchoolCutsAnyway", "lexicon.tsv", "порт|ф+ель", "пор|тф+ель",
+                   "needs no '|'", "портфель"},
+        BrokenCase{"PartCutNotMarked", "lexicon.tsv", "порт|ф+ель", "порт*ф+ель",
+                   "differ from the school split 'пор*тфель'", "портфель"},
+        // The school split cuts a hard cluster between its letters and leaves an easy pair whole.
+        BrokenCase{"HardClusterNotCut", "lexicon.tsv", "", "трактор\tтр+а*ктор\t1f404\ttransport\tlarge\n",
+                   "school split 'трак*тор'", "трактор"},
+        BrokenCase{"TwoSonorantsNotCut", "lexicon.tsv", "", "волна\tво*лн+а\t1f404\tnature\tlarge\n",
+                   "school split 'вол*на'", "волна"},
+        BrokenCase{"StressMissing", "lexicon.tsv", "ко*р+о*ва", "ко*ро*ва", "no stress", "корова"},
+        BrokenCase{"StressBeforeAConsonant", "lexicon.tsv", "ко*р+о*ва", "ко*+ро*ва", "no vowel", "корова"},
+        BrokenCase{"TwoStresses", "lexicon.tsv", "+я*бло*ко", "+я*бл+о*ко", "more than one stress mark",
+                   "яблоко"},
+        BrokenCase{"StressBesideYo", "lexicon.tsv", "са*мо*лёт", "с+а*мо*лёт", "has ё", "самолёт"},
         BrokenCase{"UnknownSize", "lexicon.tsv", "animal\tlarge", "animal\thuge", "size 'huge' of 'корова'",
                    "корова"},
         BrokenCase{"UnknownPicture", "lexicon.tsv", "1f404", "1f4ff0", "unknown picture", "корова"},
@@ -115,14 +125,21 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"WinterThingOnAMeadow", "lexicon.tsv", "transport air", "transport air winter",
                    "'самолёт' is a thing of winter on the meadow backdrop", "Ферма", "levels/pack2.tsv"},
         BrokenCase{"PackNumberGap", "packs.tsv", "2\tЖивотные", "3\tЖивотные", "out of order", "Животные"},
-        BrokenCase{"ThemeWithNineWords", "themes/3.txt", "сова\n", "", "theme 3 has 9 words", "Тема 3",
-                   "themes.tsv"},
+        BrokenCase{"ThemeWithNineWords", "themes/3.txt", "сова\tсо*в+а\n", "", "theme 3 has 9 words",
+                   "Тема 3", "themes.tsv"},
         BrokenCase{"ThemeWordWithTwoSpaces", "themes/2.txt", "белый медведь", "белый  медведь", "one space",
                    "белый"},
         BrokenCase{"ThemeWordOfThreeWords", "themes/2.txt", "белый медведь", "большой белый медведь",
                    "two joined by one space", "белый"},
         BrokenCase{"ThemeWordWithACapitalInside", "themes/2.txt", "белый медведь", "белый медвеДь",
                    "a capital", "белый"},
+        BrokenCase{"ThemeWordWithoutSyllables", "themes/2.txt", "лиса\tли*с+а", "лиса", "has no syllables",
+                   "лиса"},
+        BrokenCase{"ThemeWordOffTheSchoolSplit", "themes/2.txt", "к+о*шка", "к+ош*ка",
+                   "differ from the school split 'ко*шка'", "кошка"},
+        BrokenCase{"ThemeWordWithoutStress", "themes/2.txt", "со*в+а", "со*ва", "no stress", "сова"},
+        BrokenCase{"ThemeNameStressedInOneWordOnly", "themes/2.txt", "б+е*лый мед*в+едь", "б+е*лый мед*ведь",
+                   "'медведь' has 2 syllables and no stress", "белый"},
         BrokenCase{"ThemeWordRepeatingAnother", "themes/2.txt", "белый медведь", "белая сова",
                    "'белая сова' repeats 'сова' of the same theme", "белая"},
         BrokenCase{"MissingTextKey", "texts.tsv", "HelpText3\t", "HelpTextThree\t",
@@ -149,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Names keep the capital Russian writes them with; the daily cutter shows it on the first tile.
 TEST(ContentCheck, ThemeNamesMayBeginWithACapital) {
     fixture::ContentFixture f;
-    f.append("themes/3.txt", "Новая Зеландия\nОскар\nЁлкино\n");
+    f.append("themes/3.txt", "Новая Зеландия\tН+о*ва*я Зе*л+ан*ди*я\nОскар\t+О*скар\nЁлкино\tЁл*ки*но\n");
     EXPECT_EQ(all(check(f)), "");
 }
 

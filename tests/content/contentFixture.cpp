@@ -41,16 +41,16 @@ ContentFixture::ContentFixture() {
     fs::create_directories(root_ / "content");
     write("lexicon.tsv",
           "# word\tslogs\tpicture\ttopics\tsize\n"
-          "яблоко\tя*бло*ко\t1f34e\tfruit\tsmall\n"
-          "груша\tгру*ша\t1f350\tfruit\tsmall\n"
-          "банан\tба*нан\t1f34c\tfruit\tsmall\n"
-          "лимон\tли*мон\t1f34b\tfruit\tsmall\n"
-          "корова\tко*ро*ва\t1f404\tanimal\tlarge\n"
+          "яблоко\t+я*бло*ко\t1f34e\tfruit\tsmall\n"
+          "груша\tгр+у*ша\t1f350\tfruit\tsmall\n"
+          "банан\tба*н+ан\t1f34c\tfruit\tsmall\n"
+          "лимон\tли*м+он\t1f34b\tfruit\tsmall\n"
+          "корова\tко*р+о*ва\t1f404\tanimal\tlarge\n"
           "самолёт\tса*мо*лёт\t2708-fe0f\ttransport air\tlarge\n"
           "кот\tкот\t1f408\tanimal\tmedium\n"
-          "собака\tсо*ба*ка\t1f415\tanimal\tmedium\n"
-          "морковь\tмор*ковь\t1f955\tfruit\tsmall\n"
-          "футболка\tфут|бол*ка\t1f455\tclothes\tmedium\n");
+          "собака\tсо*б+а*ка\t1f415\tanimal\tmedium\n"
+          "морковь\tмор*к+овь\t1f955\tfruit\tsmall\n"
+          "портфель\tпорт|ф+ель\t1f455\tclothes\tmedium\n");
     write("packs.tsv", "1\tФрукты\tfruit\n2\tЖивотные\tanimals\n");
     write("levels/pack1.tsv",
           "# level\tcaption\tbackdrop\twords\n"
@@ -61,8 +61,9 @@ ContentFixture::ContentFixture() {
     for (int id = 1; id <= 8; ++id) {
         themes += std::to_string(id) + "\tТема " + std::to_string(id) + "\tОписание темы.\n";
         std::string words;
-        for (const char* w :
-             {"кошка", "собака", "лошадь", "корова", "белый медведь", "лиса", "волк", "заяц", "ёж", "сова"})
+        for (const char* w : {"кошка\tк+о*шка", "собака\tсо*б+а*ка", "лошадь\tл+о*шадь", "корова\tко*р+о*ва",
+                              "белый медведь\tб+е*лый мед*в+едь", "лиса\tли*с+а", "волк\tволк",
+                              "заяц\tз+а*яц", "ёж\tёж", "сова\tсо*в+а"})
             words += std::string(w) + "\n";
         write("themes/" + std::to_string(id) + ".txt", words);
     }

@@ -37,15 +37,15 @@ ThingShape ringShape() {
 
 content::ContentSet lexicon() {
     content::ContentSet set;
-    set.lexicon = {{"кольцо", "коль*цо", "ring", {"clothes"}, {}, {}, "tiny"},
-                   {"груша", "гру*ша", "square", {"fruit"}, {}, {}, "small"},
-                   {"банан", "ба*нан", "square", {"fruit"}, {}, {}, "small"},
-                   {"лимон", "ли*мон", "square", {"fruit"}, {}, {}, "small"},
-                   {"солнце", "солн*це", "square", {"nature", "sky"}, {}, {}, "medium"},
-                   {"облако", "о*бла*ко", "square", {"nature", "sky"}, {}, {}, "medium"},
-                   {"гора", "го*ра", "square", {"nature"}, {}, {}, "large"},
-                   {"камень", "ка*мень", "square", {"nature"}, {}, {}, "small"},
-                   {"огонь", "о*гонь", "square", {"nature"}, {}, {}, "medium"}};
+    set.lexicon = {{"кольцо", "коль*цо", "ring", {"clothes"}, {}, {}, "tiny", -1, {}},
+                   {"груша", "гру*ша", "square", {"fruit"}, {}, {}, "small", -1, {}},
+                   {"банан", "ба*нан", "square", {"fruit"}, {}, {}, "small", -1, {}},
+                   {"лимон", "ли*мон", "square", {"fruit"}, {}, {}, "small", -1, {}},
+                   {"солнце", "солн*це", "square", {"nature", "sky"}, {}, {}, "medium", -1, {}},
+                   {"облако", "о*бла*ко", "square", {"nature", "sky"}, {}, {}, "medium", -1, {}},
+                   {"гора", "го*ра", "square", {"nature"}, {}, {}, "large", -1, {}},
+                   {"камень", "ка*мень", "square", {"nature"}, {}, {}, "small", -1, {}},
+                   {"огонь", "о*гонь", "square", {"nature"}, {}, {}, "medium", -1, {}}};
     return set;
 }
 

@@ -20,7 +20,7 @@ TEST(Syllables, SchoolSplit) {
         {"персик", "пер*сик"},
         {"манго", "ман*го"},
         {"ванна", "ван*на"},      // a doubled consonant is shared out
-        {"облако", "о*бла*ко"},   // a sonorant after a noisy one goes forward
+        {"облако", "о*бла*ко"},   // р or л after a noisy consonant go forward with it
         {"чайник", "чай*ник"},    // й stays behind
         {"коньки", "конь*ки"},    // ь stays behind
         {"подъезд", "по*дъезд"},  // ... but goes forward with its consonant before a vowel
@@ -30,12 +30,28 @@ TEST(Syllables, SchoolSplit) {
         {"бильярд", "би*льярд"},
         {"компьютер", "ком*пью*тер"},
         {"обезьяна", "о*бе*зья*на"},
-        {"солнце", "солн*це"},  // sonorants side by side stay behind before a noisy one
+        {"солнце", "солн*це"},  // sonorants side by side stay behind
         {"ёлка", "ёл*ка"},      // ё is a vowel
         {"радио", "ра*ди*о"},   // vowels side by side
         {"кот", "кот"},         // one syllable: one tile
         {"бобр", "бобр"},
         {"майка", "май*ка"},
+        // A hard pair of noisy consonants is cut between its letters, an easy one opens the syllable.
+        {"трактор", "трак*тор"},
+        {"кактус", "как*тус"},
+        {"саксофон", "сак*со*фон"},
+        {"медведь", "мед*ведь"},
+        {"лодка", "лод*ка"},
+        {"яблоко", "я*бло*ко"},
+        {"маска", "ма*ска"},
+        {"лестница", "лест*ни*ца"},
+        {"листья", "лис*тья"},  // a consonant before ь and a vowel opens the syllable alone
+        // Sonorants close the syllable before any consonant, leaving at least one to open the next.
+        {"алмаз", "ал*маз"},
+        {"волна", "вол*на"},
+        {"молния", "мол*ни*я"},
+        {"пингвин", "пин*гвин"},
+        {"портфель", "пор*тфель"},  // the lexicon marks the part border instead: порт|фель
     };
     for (const auto& [word, expected] : cases) EXPECT_EQ(split(word), expected) << word;
 }

@@ -70,6 +70,7 @@ std::vector<LevelWords> contentLevels() {
         std::getline(fields, word, '\t');
         std::getline(fields, slogs, '\t');
         std::replace(slogs.begin(), slogs.end(), '|', '*');  // a cut on a word part's border is a cut too
+        std::erase(slogs, '+');                              // the stress mark is no letter of a tile
         slogsOf[word] = slogs;
     }
     std::vector<LevelWords> levels;

@@ -428,4 +428,111 @@ cairo_surface_t* readJpeg(const fs::path& file, std::string* error) {
     return s;
 }
 
+namespace {
+
+// The code points of UTF-8 text; a malformed byte becomes U+FFFD, which is no vowel.
+std::u32string codePoints(const std::string& text) {
+    std::u32string out;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (n == 0 || i + n > text.size()) {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+        for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += n;
+    }
+    return out;
+}
+
+bool isVowel(char32_t c) {
+    return std::u32string_view(U"аеёиоуыэюяАЕЁИОУЫЭЮЯ").find(c) != std::u32string_view::npos;
+}
+
+bool isYo(char32_t c) {
+    return c == U'ё' || c == U'Ё';
+}
+
+void appendUtf8(char32_t c, std::string* out) {
+    if (c < 0x80) {
+        *out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        *out += static_cast<char>(0xC0 | (c >> 6));
+        *out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *out += static_cast<char>(0xE0 | (c >> 12));
+        *out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        *out += static_cast<char>(0xF0 | (c >> 18));
+        *out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+}  // namespace
+
+StressedSyllables readStress(const std::string& written) {
+    StressedSyllables result;
+    for (char c : written)
+        if (c != '+') result.syllables += c;
+    const std::u32string text = codePoints(written);
+    // One word at a time: its vowels, the places of its marks, and where its letters begin in the
+    // text without cuts and marks.
+    int letters = 0;  // code points of the stripped, uncut text so far
+    size_t i = 0;
+    while (i <= text.size()) {
+        std::vector<int> vowels, marked;
+        std::u32string word;
+        int yo = -1;
+        bool markBeforeOther = false;
+        for (; i < text.size() && text[i] != U' '; ++i) {
+            const char32_t c = text[i];
+            if (c == U'*' || c == U'|') continue;
+            if (c == U'+') {
+                if (i + 1 < text.size() && isVowel(text[i + 1]))
+                    marked.push_back(letters);
+                else
+                    markBeforeOther = true;
+                continue;
+            }
+            if (isVowel(c)) vowels.push_back(letters);
+            if (isYo(c)) yo = letters;
+            word.push_back(c);
+            ++letters;
+        }
+        std::string shown;  // the word as a message quotes it, without cuts and marks
+        for (char32_t c : word) appendUtf8(c, &shown);
+        int stressed = -1;
+        if (markBeforeOther)
+            result.faults.push_back("'" + written + "': a '+' stands before a letter that is no vowel in '" +
+                                    shown + "'; it goes right before the stressed vowel");
+        if (marked.size() > 1)
+            result.faults.push_back("'" + written + "': '" + shown +
+                                    "' has more than one stress mark; a word has one stressed vowel");
+        if (yo >= 0 && std::any_of(marked.begin(), marked.end(), [&](int m) { return m != yo; }))
+            result.faults.push_back("'" + written + "': '" + shown +
+                                    "' has ё, which is always stressed, so it takes no '+'");
+        if (yo >= 0)
+            stressed = yo;
+        else if (marked.size() == 1)
+            stressed = marked[0];
+        else if (vowels.size() == 1 && marked.empty())
+            stressed = vowels[0];
+        else if (vowels.size() > 1 && marked.empty() && !markBeforeOther)
+            result.faults.push_back("'" + written + "': '" + shown + "' has " +
+                                    std::to_string(vowels.size()) +
+                                    " syllables and no stress; put a '+' right before its stressed vowel");
+        if (!word.empty() || !marked.empty() || markBeforeOther) result.stressed.push_back(stressed);
+        if (i < text.size()) ++letters;  // the space between words
+        ++i;
+    }
+    return result;
+}
+
 }  // namespace content

@@ -51,6 +51,24 @@ cairo_surface_t* readJpeg(const fs::path& file, std::string* error);
 std::string digestBytes(const std::string& bytes);
 std::string digestFiles(const std::vector<fs::path>& files, const fs::path& root);
 
+// The stress mark of the content sources: in a word's syllables a "+" stands right before its
+// stressed vowel ("+я*бло*ко", "ба*н+ан", "Н+о*ва*я Зе*л+ан*ди*я" for a name of two words). A word
+// of one syllable needs no mark, nor one with ё, which is always the stressed vowel (a mark before
+// its ё is allowed, one anywhere else refused).
+struct StressedSyllables {
+    std::string syllables;  // the syllables without any "+", as the tiles and the database show them
+    // For each space-separated word, the index of its stressed vowel among the code points of the
+    // text with the syllable cuts ("*", "|") and marks removed, spaces kept: 0 for "+я*бло*ко", 3
+    // for "ба*н+ан", {1, 9} for "Н+о*ва*я Зе*л+ан*ди*я". From the mark, else the ё, else the only
+    // vowel; -1 when a word of two or more syllables has no mark.
+    std::vector<int> stressed;
+    // What is wrong with the marks, one sentence each: a word of two or more syllables without a
+    // mark, a mark not before a vowel, more than one mark in a word, a mark off the ё of a word with ё.
+    std::vector<std::string> faults;
+};
+// Strips the marks; every reader of the syllables goes through here, so no "+" reaches a tile.
+StressedSyllables readStress(const std::string& written);
+
 // Writes a file so that readers never see half of it: a temporary file beside it, then rename.
 bool writeFileAtomically(const fs::path& file, const std::string& bytes, std::string* error);
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "content/common/contentCommon.h"
 #include "content/db/syllables.h"
 
 namespace content {
@@ -186,6 +187,69 @@ bool nameLetters(const std::string& text) {
            std::all_of(letters.begin() + 1, letters.end(), isRussianLetter);
 }
 
+// A Russian word in lower case, so that a name's capital (Африка, Оскар) splits like any letter.
+std::string lowerRussian(const std::string& text) {
+    std::u32string letters;
+    if (!decodeUtf8(text, &letters)) return text;
+    for (char32_t& c : letters) {
+        if (c >= U'А' && c <= U'Я') c = c - U'А' + U'а';
+        if (c == U'Ё') c = U'ё';
+    }
+    return encodeUtf8(letters);
+}
+
+// The syllables of one word as its source writes them ("*" cuts, "|" for a cut moved onto the
+// border of the word's parts): they join to the word, each has one vowel, and every cut follows the
+// school rule unless it is marked "|" where the rule cuts elsewhere.
+void checkSyllables(const std::string& wordAsWritten, const std::string& writtenAsIs, const SourceLine& at,
+                    std::vector<Problem>* out) {
+    const std::string word = lowerRussian(wordAsWritten);
+    const std::string written = lowerRussian(writtenAsIs);
+    std::string slogs = written;
+    std::replace(slogs.begin(), slogs.end(), '|', '*');
+    std::vector<std::string> parts = splitAll(slogs, '*');
+    std::string joined;
+    for (const auto& p : parts) joined += p;
+    if (joined != word) {
+        out->push_back(
+            {at, "syllables '" + writtenAsIs + "' do not join to the word '" + wordAsWritten + "'"});
+        return;
+    }
+    for (const auto& p : parts) {
+        int vowels = countVowels(p);
+        if (vowels != 1)
+            out->push_back({at, "syllable '" + p + "' of '" + wordAsWritten + "' has " +
+                                    std::to_string(vowels) + " vowels instead of exactly one"});
+    }
+    std::vector<std::string> schoolParts = schoolSyllables(word);
+    std::string school;
+    for (const auto& p : schoolParts) school += (school.empty() ? "" : "*") + p;
+    std::vector<size_t> schoolCuts, cuts;
+    std::vector<char> marks;
+    size_t position = 0;
+    for (size_t i = 0; i + 1 < schoolParts.size(); ++i)
+        schoolCuts.push_back(position += schoolParts[i].size());
+    position = 0;
+    for (char c : written) {
+        if (c == '*' || c == '|') {
+            cuts.push_back(position);
+            marks.push_back(c);
+        } else {
+            ++position;
+        }
+    }
+    bool differs = cuts.size() != schoolCuts.size();
+    for (size_t i = 0; !differs && i < cuts.size(); ++i) {
+        if (marks[i] == '*' && cuts[i] != schoolCuts[i]) differs = true;
+        if (marks[i] == '|' && cuts[i] == schoolCuts[i])
+            out->push_back({at, "syllables '" + writtenAsIs + "': the school split '" + school +
+                                    "' cuts there too, so the cut needs no '|'"});
+    }
+    if (differs)
+        out->push_back({at, "syllables '" + writtenAsIs + "' differ from the school split '" + school +
+                                "' (mark a cut on the border of the word's parts with '|')"});
+}
+
 void checkLexicon(const ContentSet& content, const std::function<bool(const std::string&)>& pictureExists,
                   std::vector<Problem>* out) {
     std::map<std::string, const LexiconEntry*> seen;
@@ -195,49 +259,9 @@ void checkLexicon(const ContentSet& content, const std::function<bool(const std:
         if (auto [it, fresh] = seen.emplace(e.word, &e); !fresh)
             out->push_back({e.at, "word '" + e.word + "' is already in the lexicon at line " +
                                       std::to_string(it->second->at.line)});
-        std::vector<std::string> parts = splitAll(e.slogs, '*');
-        std::string joined;
-        for (const auto& p : parts) joined += p;
-        if (joined != e.word)
-            out->push_back({e.at, "syllables '" + e.slogs + "' do not join to the word '" + e.word + "'"});
-        for (const auto& p : parts) {
-            int vowels = countVowels(p);
-            if (vowels != 1)
-                out->push_back({e.at, "syllable '" + p + "' of '" + e.word + "' has " +
-                                          std::to_string(vowels) + " vowels instead of exactly one"});
-        }
-        // Every cut follows the school rule, except a cut marked "|" that an author moved onto the
-        // border of the word's parts (под|сол|нух, фут|бол*ка), where a teacher cuts it.
-        std::vector<std::string> schoolParts = schoolSyllables(e.word);
-        std::string school;
-        for (const auto& p : schoolParts) school += (school.empty() ? "" : "*") + p;
-        if (joined == e.word) {
-            std::vector<size_t> schoolCuts, cuts;
-            std::vector<char> marks;
-            size_t at = 0;
-            for (size_t i = 0; i + 1 < schoolParts.size(); ++i)
-                schoolCuts.push_back(at += schoolParts[i].size());
-            at = 0;
-            const std::string& written = e.written.empty() ? e.slogs : e.written;
-            for (char c : written) {
-                if (c == '*' || c == '|') {
-                    cuts.push_back(at);
-                    marks.push_back(c);
-                } else {
-                    ++at;
-                }
-            }
-            bool differs = cuts.size() != schoolCuts.size();
-            for (size_t i = 0; !differs && i < cuts.size(); ++i) {
-                if (marks[i] == '*' && cuts[i] != schoolCuts[i]) differs = true;
-                if (marks[i] == '|' && cuts[i] == schoolCuts[i])
-                    out->push_back({e.at, "syllables '" + written + "': the school split '" + school +
-                                              "' cuts there too, so the cut needs no '|'"});
-            }
-            if (differs)
-                out->push_back({e.at, "syllables '" + written + "' differ from the school split '" + school +
-                                          "' (mark a cut on the border of the word's parts with '|')"});
-        }
+        checkSyllables(e.word, e.written.empty() ? e.slogs : e.written, e.at, out);
+        for (const auto& fault : e.stressFaults)
+            out->push_back({e.at, "stress of '" + e.word + "': " + fault});
         if (sizeRank(e.size) < 0)
             out->push_back(
                 {e.at, "size '" + e.size + "' of '" + e.word + "' is none of tiny, small, medium, large"});
@@ -384,6 +408,17 @@ void checkPacksAndLevels(const ContentSet& content, std::vector<Problem>* out) {
     }
 }
 
+// The school split of a theme word, for an author to start from.
+std::string formatSchool(const std::string& word) {
+    std::string text;
+    for (const auto& name : splitAll(word, ' ')) {
+        std::string cut;
+        for (const auto& p : schoolSyllables(lowerRussian(name))) cut += (cut.empty() ? "" : "*") + p;
+        text += (text.empty() ? "" : " ") + cut;
+    }
+    return text;
+}
+
 void checkThemes(const ContentSet& content, std::vector<Problem>* out) {
     if (static_cast<int>(content.themes.size()) < ContentLimits::minThemes)
         out->push_back({{content.display + "themes.tsv", 0},
@@ -407,6 +442,23 @@ void checkThemes(const ContentSet& content, std::vector<Problem>* out) {
         for (const auto& w : t.words) {
             if (!seen.insert(w.word).second)
                 out->push_back({w.at, "theme word '" + w.word + "' appears twice"});
+            // The daily puzzle's tiles are the word's syllables, cut as the lexicon cuts.
+            if (w.written.empty()) {
+                out->push_back({w.at, "theme word '" + w.word +
+                                          "' has no syllables: write them after a tab, cut as in the lexicon "
+                                          "and with the stress marked (" +
+                                          formatSchool(w.word) + ")"});
+            } else {
+                std::vector<std::string> names = splitAll(w.word, ' ');
+                std::vector<std::string> cuts = splitAll(w.written, ' ');
+                if (names.size() != cuts.size())
+                    out->push_back(
+                        {w.at, "syllables '" + w.written + "' do not join to the word '" + w.word + "'"});
+                else
+                    for (size_t k = 0; k < names.size(); ++k) checkSyllables(names[k], cuts[k], w.at, out);
+                for (const auto& fault : w.stressFaults)
+                    out->push_back({w.at, "stress of '" + w.word + "': " + fault});
+            }
             std::vector<std::string> parts = splitAll(w.word, ' ');
             bool ok = parts.size() <= 2 && letterCount(w.word) >= 2;
             for (const auto& p : parts) ok = ok && nameLetters(p);

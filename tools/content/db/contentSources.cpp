@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "common/utf8.h"
+#include "content/common/contentCommon.h"
 #include "content/db/syllables.h"
 
 namespace content {
@@ -116,10 +117,17 @@ ContentSet readContent(const fs::path& contentDir, const std::string& displayRoo
     if (load(contentDir, shown, "lexicon.tsv", &rows, problems))
         for (const auto& row : rows)
             if (needColumns(row, 5, "a lexicon line", problems)) {
-                std::string slogs = row.cols[1];
+                StressedSyllables stress = readStress(row.cols[1]);
+                std::string slogs = stress.syllables;
                 std::replace(slogs.begin(), slogs.end(), '|', '*');
-                set.lexicon.push_back(
-                    {row.cols[0], slogs, row.cols[2], words(row.cols[3]), row.at, row.cols[1], row.cols[4]});
+                LexiconEntry entry{row.cols[0],        slogs,  row.cols[2],
+                                   words(row.cols[3]), row.at, stress.syllables,
+                                   row.cols[4],        -1,     {}};
+                entry.stressed = stress.stressed.size() == 1 ? stress.stressed[0] : -1;
+                entry.stressFaults = std::move(stress.faults);
+                if (stress.stressed.size() > 1)
+                    entry.stressFaults.push_back("'" + row.cols[1] + "' is more than one word");
+                set.lexicon.push_back(std::move(entry));
             }
 
     rows.clear();
@@ -163,7 +171,24 @@ ContentSet readContent(const fs::path& contentDir, const std::string& displayRoo
             std::vector<Row> wordRows;
             std::string name = "themes/" + std::to_string(id) + ".txt";
             if (load(contentDir, shown, name, &wordRows, problems, &row.at))
-                for (const auto& w : wordRows) theme.words.push_back({w.cols[0], w.at});
+                for (const auto& w : wordRows) {
+                    if (w.cols.size() > 2) {
+                        problems->push_back(
+                            {w.at,
+                             "a theme word line is the word, or the word and its syllables after a tab"});
+                        continue;
+                    }
+                    ThemeWord word{w.cols[0], w.at, "", "", {}, {}};
+                    if (w.cols.size() == 2) {
+                        StressedSyllables stress = readStress(w.cols[1]);
+                        word.written = stress.syllables;
+                        word.slogs = stress.syllables;
+                        std::replace(word.slogs.begin(), word.slogs.end(), '|', '*');
+                        word.stressed = std::move(stress.stressed);
+                        word.stressFaults = std::move(stress.faults);
+                    }
+                    theme.words.push_back(std::move(word));
+                }
             set.themes.push_back(std::move(theme));
         }
     }

@@ -33,6 +33,10 @@ struct LexiconEntry {
     SourceLine at;
     std::string written;  // the syllables as the lexicon writes them: "|" marks a cut on a word part's border
     std::string size;     // how big the thing is beside others: "tiny", "small", "medium" or "large"
+    // The stressed vowel: its index among the word's letters (-1 when unmarked) and what is wrong
+    // with the lexicon's "+" marks; `slogs` and `written` carry no marks.
+    int stressed = -1;
+    std::vector<std::string> stressFaults;
 };
 
 struct PackSource {
@@ -54,6 +58,13 @@ struct LevelSource {
 struct ThemeWord {
     std::string word;
     SourceLine at;
+    // The word's syllables as its theme file writes them beside it, without stress marks: cuts
+    // joined by "*" ("|" for a cut on a part's border, as in the lexicon), a space between the two
+    // words of a name; empty when the file gives none.
+    std::string written;
+    std::string slogs;          // the same with every cut as "*", as the database stores it
+    std::vector<int> stressed;  // per word, as readStress gives it
+    std::vector<std::string> stressFaults;
 };
 
 struct ThemeSource {

@@ -67,9 +67,28 @@ int letterCount(const std::string& utf8) {
 }
 
 namespace {
+
 bool isSonorant(char32_t c) {
     return c == U'р' || c == U'л' || c == U'м' || c == U'н';
 }
+
+bool isSign(char32_t c) {
+    return c == U'ь' || c == U'ъ' || c == U'й';
+}
+
+// Two consonants a child reads at the start of a syllable as easily as one: a noisy consonant before
+// р or л (бло, гру, пла), and с, з, ш, ж, щ before a noisy consonant (шка, ска, сто, зда). Every
+// other pair is cut between its letters.
+bool easyPair(char32_t a, char32_t b) {
+    const std::u32string_view sonorants = U"рлмн";
+    const std::u32string_view sibilants = U"сзшжщ";
+    const bool aSonorant = sonorants.find(a) != std::u32string_view::npos;
+    const bool bSonorant = sonorants.find(b) != std::u32string_view::npos;
+    if (aSonorant || isSign(a) || isSign(b) || isRussianVowel(a) || isRussianVowel(b) || a == b) return false;
+    if (b == U'р' || b == U'л') return true;
+    return sibilants.find(a) != std::u32string_view::npos && !bSonorant;
+}
+
 }  // namespace
 
 std::vector<std::string> schoolSyllables(const std::string& word) {
@@ -82,26 +101,31 @@ std::vector<std::string> schoolSyllables(const std::string& word) {
     std::vector<std::string> parts;
     size_t start = 0;
     for (size_t k = 0; k + 1 < vowels.size(); ++k) {
-        // Consonants between two vowels open the next syllable, except that sonorants before a noisy
-        // consonant close the current one (пер-сик, ман-го, солн-це), a doubled consonant is shared
-        // out (ван-на), and a й, ь or ъ (with whatever stands before it) closes the current one when
-        // a consonant follows it (чай-ник, конь-ки); before the vowel itself it opens the next
-        // syllable with its consonant (сви-нья, пла-тье, ма-йор).
+        // The consonants between two vowels: р, л, м, н right after the vowel close its syllable
+        // (пер-сик, солн-це, ал-маз, пин-гвин); otherwise the next syllable begins with the last
+        // consonant, or with the last two when they make an easy pair (я-бло-ко, ко-шка), and the
+        // others close the syllable before (трак-тор, мед-ведь, лест-ни-ца). A doubled consonant is
+        // shared out (ван-на). A й, ь or ъ closes its syllable when
+        // a consonant follows it (чай-ник, конь-ки); before the vowel itself it goes forward with its
+        // consonant, which then opens the syllable alone (сви-нья, лис-тья, ком-пью-тер).
         const size_t first = vowels[k] + 1;
         const size_t next = vowels[k + 1];
-        auto isPlainConsonant = [&](size_t j) {
-            return j < next && w[j] != U'ь' && w[j] != U'ъ' && w[j] != U'й';
-        };
         size_t cut = first;
-        if (next - first >= 2) {
-            const char32_t a = w[first], b = w[first + 1];
-            if (a == b && isPlainConsonant(first + 1)) cut = first + 1;
-            size_t run = first;
-            while (run < next && isSonorant(w[run]) && (run == first || w[run] != w[run - 1])) ++run;
-            if (run > first && isPlainConsonant(run) && !isSonorant(w[run])) cut = std::max(cut, run);
+        size_t run = first;  // р, л, м, н side by side close the syllable, leaving one consonant at least
+        while (run + 1 < next && isSonorant(w[run]) && (run == first || w[run] != w[run - 1])) ++run;
+        if (run > first && !isSign(w[run])) {
+            cut = run;
+        } else if (next > first) {
+            size_t onset = next - 1;
+            if (isSign(w[onset]) && w[onset] != U'й' && onset > first) {
+                onset -= 1;
+            } else if (onset > first && easyPair(w[onset - 1], w[onset])) {
+                onset -= 1;
+            }
+            cut = onset;
         }
         for (size_t j = first; j + 1 < next; ++j)
-            if (w[j] == U'й' || w[j] == U'ь' || w[j] == U'ъ') cut = std::max(cut, j + 1);
+            if (isSign(w[j])) cut = std::max(cut, j + 1);
         parts.push_back(encodeUtf8(w.substr(start, cut - start)));
         start = cut;
     }

@@ -1,8 +1,8 @@
 #pragma once
 // Russian letters as the content rules see them: which are vowels, how a word splits into school
-// syllables (open syllables, but р, л, м, н before a noisy consonant and the first of a doubled
-// consonant close theirs; й, ь and ъ stay with the syllable before them unless the next vowel
-// follows them directly).
+// syllables (a syllable opens with one consonant or an easy pair of them, the consonants before
+// that close the syllable before; й, ь and ъ stay with the syllable before them unless the next
+// vowel follows them directly).
 
 #include <string>
 #include <vector>
@@ -20,7 +20,8 @@ int countVowels(const std::string& utf8);
 // Letters of a word (code points), or -1 when the text is not valid UTF-8.
 int letterCount(const std::string& utf8);
 
-// The school split of a word, e.g. "корова" -> {"ко", "ро", "ва"}, "чайник" -> {"чай", "ник"}.
+// The school split of a word, e.g. "корова" -> {"ко", "ро", "ва"}, "чайник" -> {"чай", "ник"},
+// "трактор" -> {"трак", "тор"}.
 std::vector<std::string> schoolSyllables(const std::string& word);
 
 // Splits at every separator, keeping empty pieces (so "a**b" shows up as an empty syllable).
