@@ -24,7 +24,8 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 toolchain="$top/toolchain/Modules/Platform/Emscripten.cmake"
 if [[ ! -f "$toolchain" ]]; then
   rm -rf "$top/toolchain" && cp -r /usr/share/emscripten/cmake "$top/toolchain"
-  rm -f "$top/toolchain/Modules/CheckTypeSize.c.in"
+  # CMake's own checks of byte order and type sizes compile without running anything.
+  rm -f "$top/toolchain/Modules/CheckTypeSize.c.in" "$top/toolchain/Modules/TestBigEndian.cmake"
   # Its modules are looked up beside the copy, not in Debian's folder.
   sed -i 's|"${EMSCRIPTEN_ROOT_PATH}/cmake/Modules"|"${CMAKE_CURRENT_LIST_DIR}/.."|' "$toolchain"
   cmake_root=$(cmake --system-information 2>/dev/null | sed -n 's/^CMAKE_ROOT "\(.*\)"$/\1/p')

@@ -11,10 +11,13 @@ endif()
 
 # The page owns the loop, the files come from data packages, progress lives in IndexedDB, and no
 # threads are used, so any static server will do: no cross-origin isolation is needed.
+file(WRITE ${CMAKE_BINARY_DIR}/sdl-library-functions.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 set(zorvel_web_link_options
-    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sSTACK_SIZE=1048576
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=1048576
     -sFORCE_FILESYSTEM=1 -lidbfs.js -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sMAX_WEBGL_VERSION=2
-    -sDISABLE_EXCEPTION_CATCHING=0
+    -fexceptions -sDISABLE_EXCEPTION_CATCHING=0
+    # SDL's browser code calls these of emscripten's own library (its port would add them).
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl-library-functions.json"
     "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency','ccall','UTF8ToString']")
 target_link_options(zorvel PRIVATE ${zorvel_web_link_options})
 

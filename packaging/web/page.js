@@ -173,7 +173,9 @@
       canvas,
       wasmBinary: wasm.buffer,
       arguments: ["--data-dir", DATA_DIR, "--resources", ASSETS_DIR, "--platform", "web",
-                  "--screen", Math.round(screen0.w * dpr) + "x" + Math.round(screen0.h * dpr)],
+                  // In points: the window asks for the screen's full pixel density (SDL's high-DPI
+                  // canvas), which the game then measures in pixels.
+                  "--screen", screen0.w + "x" + screen0.h],
       persistData,
       print: (t) => console.log(t),
       printErr: (t) => console.warn(t),
@@ -203,7 +205,7 @@
         // The photographs follow in the background, pack by pack, once the game shows.
         const packs = Object.keys(site.packs).filter((n) => n.startsWith("photos_")).map((n) => n.slice(7));
         packs.sort((a, b) => parseInt(a.slice(4)) - parseInt(b.slice(4)));
-        setTimeout(() => packs.reduce((p, pack) => p.then(() => loadPhotos(pack)), Promise.resolve()), 1000);
+        setTimeout(() => packs.reduce((p, pack) => p.then(() => loadPhotos(pack)), Promise.resolve()), 500);
       }],
       onGameEnded: () => (window.zorvelState = "ended"),
       onAbort: () => (window.zorvelState = "crashed"),

@@ -64,6 +64,7 @@ const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, has
 async function open(context) {
   const page = await context.newPage();
   page.on("pageerror", (e) => console.log("page error:", e.message));
+  page.on("console", (m) => ["warning", "error"].includes(m.type()) && console.log("page says:", m.text()));
   await page.goto(origin);
   return page;
 }
@@ -102,6 +103,12 @@ test("a first visit: loading bar, consent and age by taps, the menu, pack 1 leve
   // The loading bar shows within a second of navigation.
   await page.waitForSelector("#fill", { state: "visible", timeout: 1000 });
   await running(page);
+  // What came over the network before the game's first frame, and how long it took.
+  const loaded = await page.evaluate(() => ({
+    bytes: performance.getEntriesByType("resource").reduce((n, e) => n + (e.encodedBodySize || 0), 0),
+    ms: performance.now(),
+  }));
+  console.log(`web page: ${(loaded.bytes / 1e6).toFixed(2)} MB fetched, first frame after ${loaded.ms.toFixed(0)} ms`);
   await waitFor(page, "launch", "termsAndPrivacy", 30000);
   await run(page, "tapName acceptBtn");
   await waitFor(page, "launch", "selectAge");

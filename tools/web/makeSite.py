@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Makes the web page's folder of static files from the built game and its asset tree.
 
-The asset tree is cut into data packs the page fetches as it needs them: `core` (fonts, sounds,
-texts, the database, the loose pictures), one per picture bucket (only the one that fits the
-screen is fetched) and one per pack's level photographs (fetched when the game first opens one of
-its screens, and in the background after the menu). A pack is its files end to end (NAME.pack)
+The asset tree is cut into data packs the page fetches as it needs them: `core` (fonts, sounds
+and music, texts, the database, the loose pictures: the game opens them all at its start), one
+per picture bucket (only the one that fits the screen is fetched) and one per pack's level
+photographs (fetched in the background once the game shows). A pack is its files end to end (NAME.pack)
 with an index of paths, offsets and sizes (NAME.json). The page, the manifest, the icons and the
 service worker go beside them; the service worker's cache is named after a digest of every file,
 so a new build replaces what an installed page kept.
