@@ -108,10 +108,56 @@
   }
 
   // Progress: the data folder is copied into IndexedDB after every write the game finishes;
-  // writes during a copy are joined into one more copy after it.
-  let syncing = false, again = false;
+  // writes during a copy are joined into one more copy after it. IndexedDB answers later, so the
+  // database file is also put into localStorage at once, before the game goes on: a page closed
+  // a moment after a find finds it there at its next start. A generation number, kept in both,
+  // says which copy is newer.
+  const DB_FILE = DATA_DIR + "/zorvel.db", GEN_FILE = DATA_DIR + "/.generation";
+  let syncing = false, again = false, generation = 0;
   const idleWaiters = [];
+  function toBase64(bytes) {
+    let text = "";
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  }
+  function fromBase64(text) {
+    const raw = atob(text), bytes = new Uint8Array(raw.length);
+    for (let i = 0; i < raw.length; i++) bytes[i] = raw.charCodeAt(i);
+    return bytes;
+  }
+  function keepAtOnce() {
+    const FS = Module.FS;
+    generation += 1;
+    FS.writeFile(GEN_FILE, String(generation));
+    try {
+      localStorage.setItem("zorvel-db", toBase64(FS.readFile(DB_FILE)));
+      localStorage.setItem("zorvel-generation", String(generation));
+    } catch (e) {
+      // No room or no localStorage: IndexedDB alone keeps it, a moment later.
+    }
+  }
+  // At the start, the newer of the two copies is the one the game opens.
+  function takeNewerCopy(FS) {
+    let kept = 0;
+    try {
+      kept = parseInt(new TextDecoder().decode(FS.readFile(GEN_FILE)), 10) || 0;
+    } catch (e) {}
+    const quick = parseInt(localStorage.getItem("zorvel-generation") || "0", 10);
+    const copy = localStorage.getItem("zorvel-db");
+    if (quick > kept && copy) {
+      FS.writeFile(DB_FILE, fromBase64(copy));
+      try {
+        FS.unlink(DB_FILE + "-journal");
+      } catch (e) {}
+    }
+    generation = Math.max(kept, quick);
+  }
   function persistData() {
+    try {
+      keepAtOnce();
+    } catch (e) {
+      console.warn("zorvel: the quick copy of the progress failed:", e);
+    }
     if (syncing) {
       again = true;
       return;
@@ -188,6 +234,7 @@
         Module.addRunDependency("progress");
         FS.syncfs(true, (err) => {
           if (err) return stop("storage-failed", "WebStorageFailed");
+          takeNewerCopy(FS);
           Module.removeRunDependency("progress");
         });
       }],
