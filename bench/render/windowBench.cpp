@@ -1,16 +1,19 @@
 // The game in a real window under a display server (Xvfb when none is given), with SDL's software
-// and OpenGL renderers:
-//  - screens left alone (the first level with its lesson waiting for a tap, a plain level whose
-//    trunk sniffs every 5 to 15 s, the main menu): once settled, the frames 10 s present (goal 0),
-//    the window loop's steps and what caused each, and the CPU time against the same app with no
-//    game in it: the same window, renderer and loop, the same two harness timers (goal 1.2x; the
-//    menu's pieces keep moving, so it draws at the frame rate and has no such goal). A bare SDL
-//    loop that only waits on events is printed beside them as the floor;
-//  - memory: resident memory after visiting 50 levels one after another against that after the
-//    first (goal 1.15x).
+// and OpenGL renderers, at 1080x1920 and 720x1280:
+//  - every screen at rest (the menu, the about dialog over it, pack selection, level selection, a
+//    level, the wheel at rest, the level end, a message dialog over the menu), once settled: the
+//    frames presented in 10 s against the frames in which a pixel changed (each presented frame
+//    read back and compared with the one before, in a run of its own), goal at most 10 % more, and
+//    none under a modal dialog; and the CPU time against a bare SDL loop that presents as many
+//    frames of one full-screen picture in a window of the same size with the same renderer (the
+//    cost of presenting alone), goal at most 2x;
+//  - the first frame from the tap that changes the screen to the new screen's first presented
+//    frame, against a steady frame of that screen (a whole frame drawn and presented), goal 2x;
+//  - memory: resident memory after 50 levels, each followed by its level end, against that after
+//    the first (goal 1.10x).
 // The app runs with SDL's dummy audio device, which keeps a mixing thread busy like a real one while
-// it is open. Each measurement runs in a child process of its own, so one never inherits another's
-// memory.
+// it is open; the bare loop opens none. Each measurement runs in a child process of its own, so one
+// never inherits another's memory.
 #include <SDL.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -32,8 +35,11 @@
 #include <tuple>
 #include <vector>
 
+#include <SDL_image.h>
 #include "benchReport.h"
+
 #include "platform/app.h"
+#include "platform/display.h"
 #include "platform/render.h"
 #include "platform/scenes.h"
 #include "platform/system.h"
@@ -47,12 +53,10 @@
 
 namespace {
 
-constexpr int kWidth = 540, kHeight = 960;  // window pixels
-constexpr double kSettleMs = 5000, kIdleMs = 10000;
+constexpr double kSettleMs = 4000, kIdleMs = 10000;
 constexpr int kLevels = 50;
-constexpr double kPerLevelMs = 1200;
-// The level left untouched: a plain one, past the first level's lesson.
-constexpr int kIdlePack = 1, kIdleLevel = 2;
+constexpr double kLevelMs = 900, kLevelEndMs = 1800;
+int width = 1080, height = 1920;  // the window's pixels, from the command line in a child
 
 double cpuMs() {
     rusage u{};
@@ -66,6 +70,10 @@ double residentMiB() {
     long size = 0, resident = 0;
     statm >> size >> resident;
     return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double nowMs() {
+    return SDL_GetPerformanceCounter() * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 std::filesystem::path dataDir(const char* what) {
@@ -95,13 +103,23 @@ void gotoLevel(int pack, int level) {
                                              .anew = true});
 }
 
-// Runs the app in a window, with the game (its scenes, services and storage, started as the game
-// starts them) or without it; `onReady` is called on the game thread once the app has started.
-int runApp(const char* what, bool withGame, const std::function<void()>& onReady) {
+// The level end as the game shows it after `level` of `pack`, its score and coins counting up.
+void gotoLevelEnd(int pack, int level) {
+    engine::scenes().gotoScene("levelEnd", {.params = {{"pack", pack},
+                                                       {"level", level + 1},
+                                                       {"oldPack", pack},
+                                                       {"oldLevel", level},
+                                                       {"allLevelsComplete", false},
+                                                       {"absLevel", level}},
+                                            .anew = true});
+}
+
+// Runs the game in a window; `onReady` is called on the game thread once the app has started.
+int runApp(const char* what, const std::function<void()>& onReady) {
     const auto data = dataDir(what);
     engine::AppOptions o;
-    o.screenWidth = kWidth;
-    o.screenHeight = kHeight;
+    o.screenWidth = width;
+    o.screenHeight = height;
     o.resourceDir = ZORVEL_ASSETS_DIR;
     o.dataDir = data.string();
     o.seed = 5;
@@ -110,22 +128,18 @@ int runApp(const char* what, bool withGame, const std::function<void()>& onReady
     o.resourceMarker = "zorvel.db";
     engine::App& app = engine::app();
     const int status = app.run(o, [&] {
-        if (withGame) {
-            zorvel::registerAllScenes();
-            zorvel::installDesktopServices();
-        }
+        zorvel::registerAllScenes();
+        zorvel::installDesktopServices();
         app.onSystemEvent([&](engine::SystemEvent e) {
             if (e != engine::SystemEvent::ApplicationStart) {
-                if (withGame && e == engine::SystemEvent::ApplicationExit) zorvel::db().closeAllDB();
+                if (e == engine::SystemEvent::ApplicationExit) zorvel::db().closeAllDB();
                 return;
             }
-            if (withGame) {
-                zorvel::rebuildGv();
-                zorvel::loadAtlases(zorvel::gv());
-                zorvel::db().openAllDB();
-                // The start's count and the player's settings, sound and music on as they ship.
-                zorvel::countStartAndReadFlags();
-            }
+            zorvel::rebuildGv();
+            zorvel::loadAtlases(zorvel::gv());
+            zorvel::db().openAllDB();
+            // The start's count and the player's settings, sound and music on as they ship.
+            zorvel::countStartAndReadFlags();
             onReady();
         });
     });
@@ -138,51 +152,91 @@ engine::TimerId after(double ms, std::function<void()> fn) {
     return engine::timeline().timer({.delay = ms, .count = 1, .onFire = [fn = std::move(fn)](int) { fn(); }});
 }
 
-// What a still-screen child prints: its figures over the measured stretch, then why the loop
-// stepped, one cause a line.
-struct Still {
-    unsigned long long frames = 0, steps = 0;
-    double cpu = 0;
-    double cpuLow = 0, cpuHigh = 0;  // over the runs the median stands for
-    std::vector<std::string> causes;
-    bool ok = false;
+// The screens at rest, each put up as a player reaches it.
+struct ScreenAtRest {
+    const char* flag;
+    const char* what;
+    bool modal;  // a dialog over a screen that waits under it
+    std::function<void()> show;
 };
-
-Still parseStill(const std::string& out) {
-    Still s;
-    s.ok = std::sscanf(out.c_str(), "frames %llu steps %llu cpu %lf", &s.frames, &s.steps, &s.cpu) == 3;
-    size_t at = out.find('\n');
-    while (at != std::string::npos && at + 1 < out.size()) {
-        const size_t next = out.find('\n', at + 1);
-        s.causes.push_back(out.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1));
-        at = next;
-    }
-    return s;
+const std::vector<ScreenAtRest>& screensAtRest() {
+    static const std::vector<ScreenAtRest> all = {
+        {"menu", "main menu", false, [] { engine::scenes().gotoScene("mainScene"); }},
+        {"about", "about over the menu", true,
+         [] {
+             engine::scenes().gotoScene("mainScene");
+             after(1500, [] { engine::scenes().showOverlay("about"); });
+         }},
+        {"packs", "pack selection", false, [] { engine::scenes().gotoScene("selectPack"); }},
+        {"levels", "level selection", false,
+         [] {
+             engine::scenes().gotoScene("selectLevel", {.params = {{"pack", 1}}});
+         }},
+        {"level", "a level (sniffs every 5-15 s)", false, [] { gotoLevel(1, 2); }},
+        {"wheel", "the wheel at rest", false, [] { engine::scenes().gotoScene("selectTheme"); }},
+        {"levelEnd", "the level end", false, [] { gotoLevelEnd(1, 2); }},
+        {"message", "a message over the menu", true,
+         [] {
+             engine::scenes().gotoScene("mainScene");
+             after(1500, [] { engine::scenes().showOverlay("noInternet"); });
+         }},
+    };
+    return all;
 }
 
-// The harness of every still-screen child, the baseline's included: `show` puts up the screen,
-// two timers bracket the measured stretch after the settling time, and the loop's trace counts
-// the causes of its steps in between.
-int stillChild(const char* what, bool withGame, std::function<void()> show) {
-    static std::uint64_t frames0 = 0, steps0 = 0;
+// A fingerprint of the frame the window shows: the frame the renderer keeps, else what the window
+// holds just after presenting it.
+std::uint64_t shownFrame() {
+    engine::Renderer* r = engine::app().renderer();
+    if (!r) return 0;
+    SDL_Renderer* sdl = r->sdl();
+    SDL_Texture* kept = r->keptFrame();
+    int w = 0, h = 0;
+    if (kept)
+        SDL_QueryTexture(kept, nullptr, nullptr, &w, &h);
+    else
+        SDL_GetRendererOutputSize(sdl, &w, &h);
+    static std::vector<Uint32> pixels;
+    pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    if (kept) SDL_SetRenderTarget(sdl, kept);
+    SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
+    if (kept) SDL_SetRenderTarget(sdl, nullptr);
+    std::uint64_t h64 = 1469598103934665603ull;
+    for (Uint32 p : pixels) h64 = (h64 ^ p) * 1099511628211ull;
+    return h64;
+}
+
+// A still screen's child: frames presented over the measured stretch and CPU time, or (counting)
+// the frames among them whose pixels differ from the frame before.
+int stillChild(const std::string& flag, bool counting) {
+    static std::uint64_t frames0 = 0, changed = 0, last = 0;
     static double cpu0 = 0;
-    static std::function<void()> shown;
-    shown = std::move(show);
-    return runApp(what, withGame, [] {
-        shown();
+    static bool measuring = false, counts = false;
+    counts = counting;
+    const ScreenAtRest* screen = nullptr;
+    for (const auto& s : screensAtRest())
+        if (flag == s.flag) screen = &s;
+    if (!screen) return 2;
+    static std::function<void()> show;
+    show = screen->show;
+    return runApp(screen->flag, [] {
+        engine::App& app = engine::app();
+        if (counts)
+            app.onFramePresented([] {
+                const std::uint64_t f = shownFrame();
+                if (measuring && f != last) ++changed;
+                last = f;
+            });
+        show();
         after(kSettleMs, [] {
             engine::App& app = engine::app();
-            app.traceWakes(true);
             frames0 = app.framesPresented();
-            steps0 = app.loopSteps();
             cpu0 = cpuMs();
+            measuring = true;
             after(kIdleMs, [] {
                 const double cpu = cpuMs() - cpu0;
-                engine::App& app = engine::app();
-                std::printf("frames %" PRIu64 " steps %" PRIu64 " cpu %.3f\n",
-                            app.framesPresented() - frames0, app.loopSteps() - steps0, cpu);
-                for (const auto& [cause, n] : app.wakeCauses())
-                    std::printf("%8" PRIu64 "  %s\n", n, cause.c_str());
+                std::printf("frames %" PRIu64 " changed %" PRIu64 " cpu %.3f\n",
+                            engine::app().framesPresented() - frames0, changed, cpu);
                 std::fflush(stdout);
                 engine::sys().requestExit();
             });
@@ -190,68 +244,157 @@ int stillChild(const char* what, bool withGame, std::function<void()> show) {
     });
 }
 
-int memoryChild() {
-    static std::vector<std::pair<int, int>> order;
-    static double first = 0;
-    return runApp("memory", true, [] {
-        gotoLevel(1, 1);
-        order = levels(kLevels);
-        engine::timeline().timer(
-            {.delay = kPerLevelMs, .count = static_cast<int>(order.size()), .onFire = [](int n) {
-                 auto* r = engine::app().renderer();
-                 if (n == 1) {
-                     first = residentMiB();
-                     std::fprintf(stderr, "first: %zu images %.1f MiB, %zu texts\n", r->cachedImageTextures(),
-                                  r->imageTextureBytes() / 1048576.0, r->cachedTextTextures());
-                 }
-                 if (n == static_cast<int>(order.size())) {
-                     std::fprintf(stderr, "last: %zu images %.1f MiB, %zu texts\n", r->cachedImageTextures(),
-                                  r->imageTextureBytes() / 1048576.0, r->cachedTextTextures());
-                     std::printf("levels %d first %.1f last %.1f\n", n, first, residentMiB());
-                     std::fflush(stdout);
-                     engine::sys().requestExit();
-                     return;
-                 }
-                 gotoLevel(order[n].first, order[n].second);
-             }});
-    });
-}
-
-// The least an idle window can cost: a window of the same size with a renderer of the same kind,
-// one frame shown, then a loop that only waits on events. Printed for reference beside the app
-// without the game, which is the baseline.
-int bareChild() {
+// The cost of presenting alone: a window of the same size with a renderer of the same kind that
+// presents `frames` frames of one full-screen picture, evenly over the measured stretch.
+int bareChild(int frames) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return 1;
-    SDL_Window* w = SDL_CreateWindow("baseline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
-                                     kHeight, SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* w = SDL_CreateWindow("baseline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                     height, SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* r =
         w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
     if (!r && w) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
     if (!r) return 1;
-    SDL_RenderClear(r);
-    SDL_RenderPresent(r);
-    const Uint64 start = SDL_GetTicks64();
+    SDL_Texture* picture = IMG_LoadTexture(r, (std::string(ZORVEL_ASSETS_DIR) + "/images/mm_bg.jpg").c_str());
+    if (!picture) return 1;
+    auto present = [&] {
+        SDL_RenderCopy(r, picture, nullptr, nullptr);
+        SDL_RenderPresent(r);
+    };
+    present();
+    const double start = nowMs();
     double cpu0 = -1;
-    unsigned long long steps = 0;
+    int shown = 0;
     SDL_Event ev;
     for (;;) {
-        const Uint64 now = SDL_GetTicks64();
-        if (cpu0 < 0 && now >= start + static_cast<Uint64>(kSettleMs)) cpu0 = cpuMs();
-        if (now >= start + static_cast<Uint64>(kSettleMs + kIdleMs)) break;
-        const Uint64 until = cpu0 < 0 ? start + static_cast<Uint64>(kSettleMs)
-                                      : start + static_cast<Uint64>(kSettleMs + kIdleMs);
-        if (cpu0 >= 0) ++steps;
-        if (SDL_WaitEventTimeout(&ev, static_cast<int>(until - now)) && ev.type == SDL_QUIT) break;
+        const double now = nowMs();
+        if (cpu0 < 0 && now >= start + kSettleMs) cpu0 = cpuMs();
+        if (now >= start + kSettleMs + kIdleMs) break;
+        double until = start + kSettleMs + kIdleMs;
+        if (cpu0 >= 0 && shown < frames) {
+            const double due = start + kSettleMs + kIdleMs * shown / frames;
+            if (now >= due) {
+                present();
+                ++shown;
+                continue;
+            }
+            until = due;
+        } else if (cpu0 < 0) {
+            until = start + kSettleMs;
+        }
+        if (SDL_WaitEventTimeout(&ev, std::max(1, static_cast<int>(until - now))) && ev.type == SDL_QUIT)
+            break;
     }
-    std::printf("frames 0 steps %llu cpu %.3f\n", steps, cpuMs() - cpu0);
+    std::printf("frames %d changed %d cpu %.3f\n", shown, shown, cpuMs() - cpu0);
     std::fflush(stdout);
+    SDL_DestroyTexture(picture);
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(w);
     SDL_Quit();
     return 0;
 }
 
-// The displays the children draw on, one child to a display at a time: windows of children side
+int memoryChild() {
+    static std::vector<std::pair<int, int>> order;
+    static double first = 0;
+    static size_t at = 0;
+    static std::function<void()> next;
+    return runApp("memory", [] {
+        order = levels(kLevels);
+        // Each level, then its level end with its count-ups, then the next level.
+        next = [] {
+            if (at == 1) first = residentMiB();
+            if (at == order.size()) {
+                auto* r = engine::app().renderer();
+                std::fprintf(stderr, "last: %zu images %.1f MiB, %zu texts %.1f MiB\n",
+                             r->cachedImageTextures(), r->imageTextureBytes() / 1048576.0,
+                             r->cachedTextTextures(), r->textTextureBytes() / 1048576.0);
+                std::printf("levels %zu first %.1f last %.1f\n", at, first, residentMiB());
+                std::fflush(stdout);
+                engine::sys().requestExit();
+                return;
+            }
+            const auto [pack, level] = order[at++];
+            gotoLevel(pack, level);
+            after(kLevelMs, [pack, level] {
+                gotoLevelEnd(pack, level);
+                after(kLevelEndMs, [] { next(); });
+            });
+        };
+        next();
+    });
+}
+
+// The first frame from a tap: the screen `from` is put up, and once settled a tap on `button`
+// (mouse events through SDL, as a player's) goes to `to`; the time from the tap to the first
+// frame presented with `to` current, then a steady frame of `to`: a whole frame drawn and
+// presented, the best of 20.
+int firstFrameChild(const std::string& which) {
+    struct Step {
+        const char *flag, *button, *to;
+        std::function<void()> show;
+    };
+    static const std::vector<Step> steps = {
+        {"packs", "playBtn", "selectPack", [] { engine::scenes().gotoScene("mainScene"); }},
+        {"levels", "playBtn", "selectLevel", [] { engine::scenes().gotoScene("selectPack"); }},
+        {"level", "levelCell_2", "gameScene",
+         [] {
+             engine::scenes().gotoScene("selectLevel", {.params = {{"pack", 1}}});
+         }},
+        {"about", "iBtn", "about", [] { engine::scenes().gotoScene("mainScene"); }},
+    };
+    static const Step* step = nullptr;
+    for (const auto& s : steps)
+        if (which == s.flag) step = &s;
+    if (!step) return 2;
+    static double tapAt = 0, first = 0;
+    return runApp("first", [] {
+        engine::App& app = engine::app();
+        app.onFramePresented([] {
+            const std::string& to = step->to;
+            const bool there = engine::scenes().getSceneName("current") == to ||
+                               engine::scenes().getSceneName("overlay") == to;
+            if (tapAt > 0 && first == 0 && there) first = nowMs() - tapAt;
+        });
+        step->show();
+        after(kSettleMs, [] {
+            engine::Node* button = engine::findByName(engine::stage(), step->button);
+            engine::Renderer* r = engine::app().renderer();
+            if (!button || !r) {
+                std::printf("no %s\n", step->button);
+                engine::sys().requestExit();
+                return;
+            }
+            const engine::Rect b = button->localBounds();
+            const engine::Point c = button->localToContent({b.x + b.width / 2, b.y + b.height / 2});
+            for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+                SDL_Event e{};
+                e.type = type;
+                e.button.button = SDL_BUTTON_LEFT;
+                e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+                e.button.x = static_cast<int>(c.x * r->scale());
+                e.button.y = static_cast<int>(c.y * r->scale());
+                SDL_PushEvent(&e);
+            }
+            tapAt = nowMs();
+            after(kSettleMs, [] {
+                engine::Renderer* r = engine::app().renderer();
+                double best = 1e9;
+                for (int i = 0; i < 20; ++i) {
+                    const double t0 = nowMs();
+                    r->drawChanges(engine::stage(), true);
+                    SDL_RenderPresent(r->sdl());
+                    SDL_RenderFlush(r->sdl());
+                    best = std::min(best, nowMs() - t0);
+                }
+                std::printf("first %.3f steady %.3f\n", first, best);
+                std::fflush(stdout);
+                engine::sys().requestExit();
+            });
+        });
+    });
+}
+// The displays the children draw on (each tall enough for a 1080x1920 window), one child to a
+// display at a time: windows of children side
 // by side on one display would cover and uncover each other, and each exposure is a frame.
 std::vector<std::string> displays;
 
@@ -295,7 +438,7 @@ pid_t startXvfb(std::string& display) {
         const std::string fd = std::to_string(fds[1]);
         // No reset when the last client leaves: a reset writes the number again, to a pipe no
         // longer read, and ends the server.
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", "1280x1024x24",
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", "1200x2000x24",
                "-nolisten", "tcp", static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -315,40 +458,30 @@ pid_t startXvfb(std::string& display) {
     return pid;
 }
 
-void printCauses(const char* driver, const char* what, const Still& s) {
-    for (const auto& c : s.causes)
-        if (!c.empty()) std::printf("%-10s   %s step: %s\n", driver, what, c.c_str());
+struct Still {
+    unsigned long long frames = 0, changed = 0;
+    double cpu = 0;
+    bool ok = false;
+};
+
+Still parseStill(const std::string& out) {
+    Still s;
+    s.ok = std::sscanf(out.c_str(), "frames %llu changed %llu cpu %lf", &s.frames, &s.changed, &s.cpu) == 3;
+    return s;
 }
 
-// One still screen's rows against the baseline; `goalRatio` 0 for a screen that moves.
-void reportStill(const char* driver, const std::string& what, const Still& s, const Still& base,
-                 const Still& bare, double goalRatio, const char* framesGoal) {
-    const std::string d = driver;
-    std::printf("%-10s %-44s %12llu %12llu %8s %s\n", driver, (what + ": frames in 10 s").c_str(), s.frames,
-                base.frames, "-", framesGoal);
-    std::printf("%-10s %-44s %12llu %12llu %8s %s\n", driver, (what + ": loop steps in 10 s").c_str(),
-                s.steps, base.steps, "-", goalRatio > 0 ? "only wanted ones" : "-");
-    const double r = base.cpu > 0 ? s.cpu / base.cpu : 0;
-    char goal[32];
-    std::snprintf(goal, sizeof goal, "%.2gx", goalRatio);
-    std::printf("%-10s %-44s %10.2fms %10.2fms %7.2fx %s\n", driver, (what + ": CPU over 10 s").c_str(),
-                s.cpu, base.cpu, r, goalRatio > 0 ? goal : "- (it moves)");
-    if (s.cpuHigh > 0)
-        std::printf("%-10s %-44s %5.2f-%.2fms %5.2f-%.2fms\n", driver,
-                    (what + ": CPU, lowest-highest run").c_str(), s.cpuLow, s.cpuHigh, base.cpuLow,
-                    base.cpuHigh);
-    std::printf("%-10s %-44s %10.2fms %10.2fms %7.2fx %s\n", driver,
-                (what + ": CPU against a bare SDL wait").c_str(), s.cpu, bare.cpu,
-                bare.cpu > 0 ? s.cpu / bare.cpu : 0.0, "- (the floor)");
-    if (goalRatio > 0) {
-        bench_report::atMost(d + " " + what + ": frames in 10 s", static_cast<double>(s.frames), "", 0);
-        bench_report::ratio(d + " " + what + ": CPU over 10 s against the app without the game", s.cpu,
-                            base.cpu, goalRatio);
-    } else {
-        // It moves, so it draws at the frame rate: a figure to watch, with no goal of its own.
-        bench_report::figure(d + " " + what + ": frames in 10 s", static_cast<double>(s.frames), "",
-                             "none (its pieces keep moving)", true);
-    }
+std::string size() {
+    return std::to_string(width) + " " + std::to_string(height);
+}
+
+struct Spread {
+    double median = 0, low = 0, high = 0;
+    bool ok = false;
+};
+Spread spread(std::vector<double> v) {
+    if (v.empty()) return {};
+    std::sort(v.begin(), v.end());
+    return {v[v.size() / 2], v.front(), v.back(), true};
 }
 
 }  // namespace
@@ -356,12 +489,15 @@ void reportStill(const char* driver, const std::string& what, const Still& s, co
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     setvbuf(stdout, nullptr, _IOLBF, 0);  // each row as it comes
-    if (mode == "--idle") return stillChild("idle", true, [] { gotoLevel(kIdlePack, kIdleLevel); });
-    if (mode == "--lesson") return stillChild("lesson", true, [] { gotoLevel(1, 1); });
-    if (mode == "--menu") return stillChild("menu", true, [] { engine::scenes().gotoScene("mainScene"); });
-    if (mode == "--baseline") return stillChild("baseline", false, [] {});
+    if (argc > 4 && (mode == "--still" || mode == "--count" || mode == "--bare" || mode == "--first")) {
+        width = std::atoi(argv[3]);
+        height = std::atoi(argv[4]);
+        if (mode == "--still") return stillChild(argv[2], false);
+        if (mode == "--count") return stillChild(argv[2], true);
+        if (mode == "--bare") return bareChild(std::atoi(argv[2]));
+        return firstFrameChild(argv[2]);
+    }
     if (mode == "--memory") return memoryChild();
-    if (mode == "--bare") return bareChild();
 
     // The display given, else four private Xvfb servers so that four children can run at once.
     std::vector<pid_t> servers;
@@ -381,77 +517,115 @@ int main(int argc, char** argv) {
         return 0;
     }
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
-    std::printf(
-        "Still screens against the same app without the game (same window, renderer, loop and\n"
-        "harness timers); the bare SDL wait is the floor.\n");
-    std::printf("%-10s %-44s %12s %12s %8s %s\n", "renderer", "figure", "measured", "baseline", "ratio",
-                "goal");
-    // The still screens run kRuns times each, and the run with the median CPU time stands for
-    // each: a tenth of a millisecond is within the noise of one run. One of each runs at a time,
-    // side by side: more at once and a loaded machine's slower start spills into the measured
-    // stretch.
-    constexpr int kRuns = 5;
-    const std::vector<std::tuple<std::string, std::string, bool>> screens = {
-        {"--lesson", "first level, its lesson waiting", false},
-        {"--idle", "idle level (sniffs every 5-15 s)", false},
-    };
+    // Runs at each size: the first measures three times, the second once.
+    const std::vector<std::pair<std::pair<int, int>, int>> sizes = {{{1080, 1920}, 3}, {{720, 1280}, 1}};
+    std::printf("%-9s %-9s %-46s %12s %12s %8s %s\n", "renderer", "size", "figure", "measured", "baseline",
+                "ratio", "goal");
     for (const char* driver : {"software", "opengl"}) {
-        std::vector<std::string> modes, outs;
-        for (int i = 0; i < kRuns; ++i) {
-            std::vector<std::string> set = {"--baseline", "--bare"};
-            for (const auto& sc : screens) set.push_back(std::get<0>(sc));
-            for (auto& out : children(self, set, driver)) outs.push_back(std::move(out));
-            modes.insert(modes.end(), set.begin(), set.end());
-        }
-        auto median = [&](const std::string& mode) {
-            std::vector<Still> runs;
-            for (size_t i = 0; i < modes.size(); ++i)
-                if (modes[i] == mode) runs.push_back(parseStill(outs[i]));
-            std::sort(runs.begin(), runs.end(),
-                      [](const Still& a, const Still& b) { return a.ok != b.ok ? a.ok : a.cpu < b.cpu; });
-            for (const auto& r : runs)
-                if (!r.ok) return Still{};
-            Still m = runs[runs.size() / 2];
-            m.cpuLow = runs.front().cpu;
-            m.cpuHigh = runs.back().cpu;
-            return m;
-        };
-        const Still base = median("--baseline"), bare = median("--bare");
-        if (!base.ok || !bare.ok) {
-            std::printf("%-10s the baseline failed to run\n", driver);
-            continue;
-        }
-        printCauses(driver, "baseline", base);
-        for (const auto& [flag, what, moves] : screens) {
-            const Still s = median(flag);
-            if (!s.ok) {
-                std::printf("%-10s %s: the run failed\n", driver, what.c_str());
-                continue;
+        for (const auto& [wh, runs] : sizes) {
+            width = wh.first, height = wh.second;
+            const std::string sz = std::to_string(width) + "x" + std::to_string(height);
+            const std::string tag = std::string(driver) + " " + sz + " ";
+            // The frames that change, each screen once; then the CPU runs, screens side by side.
+            std::vector<std::string> modes;
+            for (const auto& s : screensAtRest())
+                modes.push_back("--count " + std::string(s.flag) + " " + size());
+            const auto counted = children(self, modes, driver);
+            modes.clear();
+            for (int run = 0; run < runs; ++run)
+                for (const auto& s : screensAtRest())
+                    modes.push_back("--still " + std::string(s.flag) + " " + size());
+            const auto timed = children(self, modes, driver);
+            const size_t n = screensAtRest().size();
+            for (size_t i = 0; i < n; ++i) {
+                const auto& screen = screensAtRest()[i];
+                const Still c = parseStill(counted[i]);
+                std::vector<double> cpus, frames;
+                bool ok = c.ok;
+                for (int run = 0; run < runs; ++run) {
+                    const Still t = parseStill(timed[run * n + i]);
+                    ok = ok && t.ok;
+                    cpus.push_back(t.cpu);
+                    frames.push_back(static_cast<double>(t.frames));
+                }
+                if (!ok) {
+                    std::printf("%-9s %-9s %s: the run failed\n", driver, sz.c_str(), screen.what);
+                    continue;
+                }
+                const Spread cpu = spread(cpus), fr = spread(frames);
+                // The bare loop presents as many frames as the screen did, as many times.
+                std::vector<std::string> bare;
+                for (int run = 0; run < runs; ++run)
+                    bare.push_back("--bare " + std::to_string(static_cast<int>(fr.median)) + " " + size());
+                std::vector<double> bareCpu;
+                for (const auto& out : children(self, bare, driver)) bareCpu.push_back(parseStill(out).cpu);
+                const Spread b = spread(bareCpu);
+                const std::string what = screen.what;
+                const double framesGoal = screen.modal ? 0 : std::floor(c.changed * 1.1 + 1);
+                std::printf("%-9s %-9s %-46s %12.0f %12llu %8s %s (%.0f-%.0f over %d runs)\n", driver,
+                            sz.c_str(), (what + ": frames in 10 s / changed").c_str(), fr.median, c.changed,
+                            "-", screen.modal ? "0" : "changed + 10 %", fr.low, fr.high, runs);
+                bench_report::atMost(
+                    tag + what + ": frames presented in 10 s (goal: the frames that change, " +
+                        std::to_string(c.changed) + ", +10 %" + (screen.modal ? "; 0 under a dialog)" : ")"),
+                    fr.median, "", framesGoal);
+                std::printf("%-9s %-9s %-46s %10.1fms %10.1fms %7.2fx 2x (%.1f-%.1f / %.1f-%.1f ms)\n",
+                            driver, sz.c_str(), (what + ": CPU against a bare loop").c_str(), cpu.median,
+                            b.median, b.median > 0 ? cpu.median / b.median : 0.0, cpu.low, cpu.high, b.low,
+                            b.high);
+                bench_report::ratio(
+                    tag + what + ": CPU over 10 s against a bare loop presenting as many frames", cpu.median,
+                    b.median, 2.0);
             }
-            reportStill(driver, what, s, base, bare, 1.2, "0");
-            printCauses(driver, what.c_str(), s);
+            // First frames from the tap, at the first size only.
+            if (runs > 1) {
+                std::vector<std::string> firsts;
+                const char* targets[] = {"packs", "levels", "level", "about"};
+                for (int run = 0; run < runs; ++run)
+                    for (const char* t : targets)
+                        firsts.push_back("--first " + std::string(t) + " " + size());
+                const auto outs = children(self, firsts, driver);
+                for (size_t k = 0; k < std::size(targets); ++k) {
+                    std::vector<double> ratios;
+                    double firstMs = 0, steadyMs = 0;
+                    for (int run = 0; run < runs; ++run) {
+                        double f = 0, st = 0;
+                        if (std::sscanf(outs[run * std::size(targets) + k].c_str(), "first %lf steady %lf",
+                                        &f, &st) == 2 &&
+                            f > 0 && st > 0) {
+                            ratios.push_back(f / st);
+                            firstMs = f, steadyMs = st;
+                        }
+                    }
+                    if (ratios.empty()) {
+                        std::printf("%-9s %-9s first frame of %s: the run failed\n", driver, sz.c_str(),
+                                    targets[k]);
+                        continue;
+                    }
+                    const Spread r = spread(ratios);
+                    std::printf("%-9s %-9s %-46s %10.1fms %10.1fms %7.2fx 2x (%.2f-%.2f)\n", driver,
+                                sz.c_str(), ("first frame from the tap: " + std::string(targets[k])).c_str(),
+                                firstMs, steadyMs, r.median, r.low, r.high);
+                    bench_report::figure(
+                        tag + "first frame from the tap against a steady frame: " + targets[k], r.median, "x",
+                        "at most 2 x", r.median <= 2);
+                }
+            }
         }
-        // The menu keeps moving and takes the machine while it does: on its own, once.
-        const Still menu = parseStill(child(self, "--menu", driver));
-        if (menu.ok) {
-            reportStill(driver, "main menu at rest", menu, base, bare, 0, "- (it moves)");
-            printCauses(driver, "main menu at rest", menu);
-        } else {
-            std::printf("%-10s main menu at rest: the run failed\n", driver);
-        }
+        width = 1080, height = 1920;
         int n = 0;
         double first = 0, last = 0;
         const std::string mem = child(self, "--memory", driver);
         if (std::sscanf(mem.c_str(), "levels %d first %lf last %lf", &n, &first, &last) != 3) {
-            std::printf("%-10s memory: the run failed (%s)\n", driver, mem.c_str());
+            std::printf("%-9s memory: the run failed (%s)\n", driver, mem.c_str());
             continue;
         }
-        std::printf("%-10s %-44s %10.1fMiB %9.1fMiB %7.2fx %s\n", driver,
-                    ("resident after " + std::to_string(n) + " levels, against the first").c_str(), last,
-                    first, last / first, "1.15x");
-        bench_report::ratio(
-            std::string(driver) + " resident after " + std::to_string(n) + " levels against the first", last,
-            first, 1.15);
+        std::printf("%-9s %-9s %-46s %10.1fMiB %9.1fMiB %7.2fx %s\n", driver, "1080x1920",
+                    ("resident after " + std::to_string(n) + " levels and level ends").c_str(), last, first,
+                    last / first, "1.10x");
+        bench_report::ratio(std::string(driver) + " resident after " + std::to_string(n) +
+                                " levels and their level ends against the first",
+                            last, first, 1.10);
     }
     std::fflush(stdout);
     for (const pid_t pid : servers) {

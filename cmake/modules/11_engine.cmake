@@ -22,13 +22,12 @@ else()
 endif()
 add_library(zorvel_engine STATIC ${zorvel_engine_sources})
 zorvel_defaults(zorvel_engine)
-target_link_libraries(zorvel_engine PUBLIC zorvel_common PkgConfig::SDL2 PkgConfig::ZORVEL_AUDIO_DECODERS
-                                           nlohmann_json::nlohmann_json Threads::Threads)
+# SDL stays inside the platform: game code that included it by accident would not build.
+target_link_libraries(zorvel_engine PUBLIC zorvel_common nlohmann_json::nlohmann_json Threads::Threads
+                                    PRIVATE PkgConfig::SDL2 PkgConfig::ZORVEL_AUDIO_DECODERS)
 # The version the system services report; the game's configuration states the same number.
 target_compile_definitions(zorvel_engine PRIVATE ZORVEL_APP_VERSION="${PROJECT_VERSION}")
-if(TARGET zorvel_engine_core)
-    target_link_libraries(zorvel_engine PUBLIC zorvel_engine_core)
-endif()
+target_link_libraries(zorvel_engine PUBLIC zorvel_engine_core)
 set_property(GLOBAL APPEND PROPERTY ZORVEL_GAME_LIBS zorvel_engine)
 
 # The game. Its other libraries are linked by the root CMakeLists from ZORVEL_GAME_LIBS.
@@ -51,7 +50,7 @@ zorvel_test(zorvel_runtime_tests
             tests/platform/runtime/redraw_test.cpp
             tests/platform/runtime/wake_test.cpp
             tests/platform/runtime/textureLife_test.cpp
-    LIBS zorvel_engine zorvel_engine_core PkgConfig::ZORVEL_TEST_ENCODERS ${ZORVEL_LAME_LIBRARY})
+    LIBS zorvel_engine zorvel_engine_core PkgConfig::SDL2 PkgConfig::ZORVEL_AUDIO_DECODERS PkgConfig::ZORVEL_TEST_ENCODERS ${ZORVEL_LAME_LIBRARY})
 target_compile_definitions(zorvel_runtime_tests PRIVATE ZORVEL_GAME_BINARY="$<TARGET_FILE:zorvel>")
 add_dependencies(zorvel_runtime_tests zorvel)
 

@@ -5,24 +5,22 @@ set(zorvel_level_core
     ${PROJECT_SOURCE_DIR}/src/scripts/game/slogCutter.cpp
     ${PROJECT_SOURCE_DIR}/src/scripts/game/gridLayout.cpp
     ${PROJECT_SOURCE_DIR}/src/scripts/game/levelState.cpp
-    ${PROJECT_SOURCE_DIR}/src/scripts/game/wordChecker.cpp)
+    ${PROJECT_SOURCE_DIR}/src/scripts/game/wordChecker.cpp
+    ${PROJECT_SOURCE_DIR}/src/scripts/game/levelModel.cpp)
 
 zorvel_test(level_core_tests
     SOURCES ${PROJECT_SOURCE_DIR}/tests/level/slogCutterTest.cpp ${PROJECT_SOURCE_DIR}/tests/level/gridLayoutTest.cpp ${PROJECT_SOURCE_DIR}/tests/level/wordCheckerTest.cpp
-            ${PROJECT_SOURCE_DIR}/tests/level/levelStateTest.cpp ${PROJECT_SOURCE_DIR}/tests/level/playPropertyTest.cpp ${zorvel_level_core}
+            ${PROJECT_SOURCE_DIR}/tests/level/levelStateTest.cpp ${PROJECT_SOURCE_DIR}/tests/level/playPropertyTest.cpp
+            ${PROJECT_SOURCE_DIR}/tests/level/levelModelTest.cpp ${zorvel_level_core}
     LIBS nlohmann_json::nlohmann_json)
 
 # The tiles, the grid and the word panel on the display tree.
-if(TARGET zorvel_engine AND TARGET zorvel_engine_core)
-    zorvel_test(level_display_tests
-        SOURCES ${PROJECT_SOURCE_DIR}/tests/level/gridFixture.cpp ${PROJECT_SOURCE_DIR}/tests/level/gridDisplayTest.cpp
-                ${PROJECT_SOURCE_DIR}/tests/level/wordPanelTest.cpp
-        LIBS zorvel_game)
-endif()
+zorvel_test(level_display_tests
+    SOURCES ${PROJECT_SOURCE_DIR}/tests/level/gridFixture.cpp ${PROJECT_SOURCE_DIR}/tests/level/gridDisplayTest.cpp
+            ${PROJECT_SOURCE_DIR}/tests/level/wordPanelTest.cpp
+    LIBS zorvel_game)
 
 # The same play property on the levels of the built database (skipped until it is built).
-if(TARGET zorvel_database)
-    zorvel_test(level_content_tests
-        SOURCES ${PROJECT_SOURCE_DIR}/tests/level/contentDbTest.cpp ${zorvel_level_core}
-        LIBS zorvel_database nlohmann_json::nlohmann_json)
-endif()
+zorvel_test(level_content_tests
+    SOURCES ${PROJECT_SOURCE_DIR}/tests/level/contentDbTest.cpp ${zorvel_level_core}
+    LIBS zorvel_database nlohmann_json::nlohmann_json)

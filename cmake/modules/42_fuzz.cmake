@@ -18,9 +18,7 @@ if(ZORVEL_FUZZ)
     # The game's libraries report coverage to the fuzzer (they are only linked into programs that
     # carry the sanitizer runtime, which takes the coverage calls when libFuzzer is absent).
     foreach(lib zorvel_game zorvel_engine zorvel_engine_core zorvel_database zorvel_sdk)
-        if(TARGET ${lib})
-            target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link -fsanitize=float-cast-overflow)
-        endif()
+        target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link -fsanitize=float-cast-overflow)
     endforeach()
     add_custom_target(fuzz COMMENT "Every fuzz harness for ${ZORVEL_FUZZ_SECONDS} s")
 endif()
@@ -71,44 +69,34 @@ function(zorvel_fuzz_harness name)
     endif()
 endfunction()
 
-if(TARGET zorvel_game AND TARGET zorvel_engine AND TARGET zorvel_engine_core)
-    zorvel_fuzz_harness(levelState ASSETS
-        SOURCES ${ZORVEL_FUZZ_DIR}/levelStateFuzz.cpp ${ZORVEL_FUZZ_DIR}/fuzzGame.cpp LIBS zorvel_game)
-    zorvel_fuzz_harness(driverScript ASSETS
-        SOURCES ${ZORVEL_FUZZ_DIR}/driverScriptFuzz.cpp ${ZORVEL_FUZZ_DIR}/fuzzGame.cpp LIBS zorvel_game)
-    zorvel_fuzz_harness(commandLine SOURCES ${ZORVEL_FUZZ_DIR}/commandLineFuzz.cpp LIBS zorvel_game)
-    zorvel_fuzz_harness(textTable SOURCES ${ZORVEL_FUZZ_DIR}/textTableFuzz.cpp LIBS zorvel_game)
-    zorvel_fuzz_harness(desktopFiles SOURCES ${ZORVEL_FUZZ_DIR}/desktopFilesFuzz.cpp LIBS zorvel_game)
-    zorvel_fuzz_harness(dailyCutter SOURCES ${ZORVEL_FUZZ_DIR}/dailyCutterFuzz.cpp LIBS zorvel_game)
-endif()
+zorvel_fuzz_harness(levelState ASSETS
+    SOURCES ${ZORVEL_FUZZ_DIR}/levelStateFuzz.cpp ${ZORVEL_FUZZ_DIR}/fuzzGame.cpp LIBS zorvel_game)
+zorvel_fuzz_harness(driverScript ASSETS
+    SOURCES ${ZORVEL_FUZZ_DIR}/driverScriptFuzz.cpp ${ZORVEL_FUZZ_DIR}/fuzzGame.cpp LIBS zorvel_game)
+zorvel_fuzz_harness(commandLine SOURCES ${ZORVEL_FUZZ_DIR}/commandLineFuzz.cpp LIBS zorvel_game)
+zorvel_fuzz_harness(textTable SOURCES ${ZORVEL_FUZZ_DIR}/textTableFuzz.cpp LIBS zorvel_game)
+zorvel_fuzz_harness(desktopFiles SOURCES ${ZORVEL_FUZZ_DIR}/desktopFilesFuzz.cpp LIBS zorvel_game)
+zorvel_fuzz_harness(dailyCutter SOURCES ${ZORVEL_FUZZ_DIR}/dailyCutterFuzz.cpp LIBS zorvel_game)
 # The atlas reader and the content readers are compiled into their harnesses, so that the fuzzer
 # sees their coverage without instrumenting the libraries the build-time tools link.
 zorvel_fuzz_harness(atlasDescription
     SOURCES ${ZORVEL_FUZZ_DIR}/atlasDescriptionFuzz.cpp ${PROJECT_SOURCE_DIR}/src/common/atlasDescription.cpp
     LIBS nlohmann_json::nlohmann_json)
-if(TARGET zorvel_content_db)
-    get_target_property(zorvel_content_db_sources zorvel_content_db SOURCES)
-    list(TRANSFORM zorvel_content_db_sources PREPEND ${PROJECT_SOURCE_DIR}/)
-    zorvel_fuzz_harness(contentTsv
-        SOURCES ${ZORVEL_FUZZ_DIR}/contentTsvFuzz.cpp ${zorvel_content_db_sources}
-        LIBS zorvel_content_common SQLite::SQLite3 nlohmann_json::nlohmann_json Threads::Threads)
-endif()
+get_target_property(zorvel_content_db_sources zorvel_content_db SOURCES)
+list(TRANSFORM zorvel_content_db_sources PREPEND ${PROJECT_SOURCE_DIR}/)
+zorvel_fuzz_harness(contentTsv
+    SOURCES ${ZORVEL_FUZZ_DIR}/contentTsvFuzz.cpp ${zorvel_content_db_sources}
+    LIBS zorvel_content_common SQLite::SQLite3 nlohmann_json::nlohmann_json Threads::Threads)
 
 # The faults these harnesses found, each kept as a test of the sound behaviour.
-if(TARGET zorvel_game AND TARGET zorvel_engine AND TARGET zorvel_engine_core)
-    zorvel_test(fuzz_fault_tests
-        SOURCES ${ZORVEL_FUZZ_DIR}/faultsTest.cpp ${ZORVEL_FUZZ_DIR}/fuzzGame.cpp
-        LIBS zorvel_game)
-    target_include_directories(fuzz_fault_tests PRIVATE ${ZORVEL_FUZZ_DIR})
-    if(TARGET zorvel)
-        target_compile_definitions(fuzz_fault_tests PRIVATE ZORVEL_GAME_BINARY="$<TARGET_FILE:zorvel>")
-        add_dependencies(fuzz_fault_tests zorvel)
-    endif()
-endif()
-if(TARGET zorvel_content_db)
-    zorvel_test(fuzz_content_fault_tests
-        SOURCES ${PROJECT_SOURCE_DIR}/tests/content/contentFixture.cpp ${ZORVEL_FUZZ_DIR}/contentFaultsTest.cpp
-        LIBS zorvel_content_db)
-    target_include_directories(fuzz_content_fault_tests PRIVATE ${PROJECT_SOURCE_DIR}/tools
-                               ${PROJECT_SOURCE_DIR}/tests/content)
-endif()
+zorvel_test(fuzz_fault_tests
+    SOURCES ${ZORVEL_FUZZ_DIR}/faultsTest.cpp ${ZORVEL_FUZZ_DIR}/fuzzGame.cpp
+    LIBS zorvel_game)
+target_include_directories(fuzz_fault_tests PRIVATE ${ZORVEL_FUZZ_DIR})
+target_compile_definitions(fuzz_fault_tests PRIVATE ZORVEL_GAME_BINARY="$<TARGET_FILE:zorvel>")
+add_dependencies(fuzz_fault_tests zorvel)
+zorvel_test(fuzz_content_fault_tests
+    SOURCES ${PROJECT_SOURCE_DIR}/tests/content/contentFixture.cpp ${ZORVEL_FUZZ_DIR}/contentFaultsTest.cpp
+    LIBS zorvel_content_db)
+target_include_directories(fuzz_content_fault_tests PRIVATE ${PROJECT_SOURCE_DIR}/tools
+                           ${PROJECT_SOURCE_DIR}/tests/content)

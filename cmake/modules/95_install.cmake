@@ -5,9 +5,7 @@
 include(GNUInstallDirs)
 set(ZORVEL_APP_ID com.quarvit.Zorvel)
 
-if(TARGET zorvel)
-    install(TARGETS zorvel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+install(TARGETS zorvel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The icons are drawn into the asset tree with everything else; the tree keeps them for the window.
 install(DIRECTORY ${ZORVEL_ASSETS_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zorvel)
 foreach(size 16 24 32 48 64 128 256 512)

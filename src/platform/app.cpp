@@ -112,6 +112,7 @@ struct App::Impl {
     SDL_Rect viewport{0, 0, 0, 0};  // where the content area lies in the window, in pixels
     bool mustRedraw = true;         // the window lost what it showed (exposed, resized)
     std::uint64_t framesPresented = 0;
+    std::function<void()> onPresented;
     std::uint64_t loopSteps = 0;
     bool tracing = false;
     bool traceToStderr = false;  // ZORVEL_TRACE_WAKES=1: the causes are printed at the end
@@ -167,6 +168,10 @@ App& app() {
 
 std::uint64_t App::framesPresented() const {
     return impl_->framesPresented;
+}
+
+void App::onFramePresented(std::function<void()> fn) {
+    impl_->onPresented = std::move(fn);
 }
 
 std::uint64_t App::loopSteps() const {
@@ -268,6 +273,8 @@ std::string App::Impl::setup(App& app, const AppOptions& o, bool forceHeadless) 
     const char* trace = std::getenv("ZORVEL_TRACE_WAKES");
     traceToStderr = trace && std::string(trace) == "1";
     if (traceToStderr) tracing = true;
+    // Before the first write: a file-size limit is a full disk, never the end of the game.
+    ignoreFileSizeSignal();
     // A broken install is named before any window opens.
     const ResourceLookup resources =
         findResourceDir(o.resourceDir, programDirectory(), o.installName, o.resourceMarker);
@@ -542,6 +549,10 @@ bool App::decodedAhead(const std::string& file) const {
     return !impl_->renderer || impl_->renderer->imageDecoded(file);
 }
 
+void App::uploadDecodedAhead() {
+    if (impl_->renderer) impl_->renderer->uploadDecoded();
+}
+
 Renderer* App::renderer() {
     return impl_->renderer.get();
 }
@@ -582,6 +593,67 @@ std::string App::screenshot(const std::string& file) {
     if (soft) SDL_DestroyRenderer(soft);
     if (own) SDL_FreeSurface(own);
     return error;
+}
+
+std::string App::compareChangedFrame(std::string& error) {
+    Renderer* r = impl_->renderer.get();
+    if (!impl_->started || !r) {
+        error = "the app is not running";
+        return "";
+    }
+    SDL_Renderer* sdl = r->sdl();
+    const std::uint64_t partialBefore = r->changeStats().partial;
+    const bool drew = r->drawChanges(engine::stage(), false);
+    SDL_Texture* kept = r->keptFrame();
+    if (!kept) {
+        error = "the renderer keeps no frame";
+        return "";
+    }
+    int w = 0, h = 0;
+    SDL_QueryTexture(kept, nullptr, nullptr, &w, &h);
+    auto read = [&](SDL_Texture* from, std::vector<Uint32>& out) {
+        out.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+        SDL_SetRenderTarget(sdl, from);
+        const int status = SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4);
+        SDL_SetRenderTarget(sdl, nullptr);
+        return status == 0;
+    };
+    std::vector<Uint32> changed, whole;
+    SDL_Texture* full = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    bool ok = full && read(kept, changed);
+    if (ok) {
+        SDL_SetRenderTarget(sdl, full);
+        r->drawFrame(engine::stage());
+        SDL_SetRenderTarget(sdl, nullptr);
+        ok = read(full, whole);
+    }
+    if (full) SDL_DestroyTexture(full);
+    if (!ok) {
+        error = std::string("cannot read the frames back: ") + SDL_GetError();
+        return "";
+    }
+    // How many pixels differ, where, and by how much at most in one channel.
+    long differing = 0;
+    int x0 = w, y0 = h, x1 = -1, y1 = -1, most = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Uint32 a = changed[static_cast<size_t>(y) * w + x],
+                         b = whole[static_cast<size_t>(y) * w + x];
+            if (a == b) continue;
+            ++differing;
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            for (int shift = 0; shift < 24; shift += 8)
+                most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                                               static_cast<int>((b >> shift) & 0xFF)));
+        }
+    char out[256];
+    std::snprintf(
+        out, sizeof out,
+        "{\"drawn\": %s, \"partial\": %s, \"share\": %.4f, \"differing\": %ld, \"where\": [%d, %d, %d, "
+        "%d], \"most\": %d}",
+        drew ? "true" : "false", r->changeStats().partial > partialBefore ? "true" : "false",
+        drew ? r->changeStats().lastShare : 0.0, differing, x0, y0, x1, y1, most);
+    return out;
 }
 
 bool App::handleSdlEvent(const SDL_Event& ev) {
@@ -760,8 +832,7 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
             Uint64 freq = SDL_GetPerformanceFrequency();
             Uint64 last = SDL_GetPerformanceCounter();
             bool drawnOnce = false;
-            std::uint64_t drawn = 0;  // what the window shows, by its fingerprint
-            double plannedWait = 0;   // ms the loop meant to sleep before this step
+            double plannedWait = 0;  // ms the loop meant to sleep before this step
             SDL_Event ev{};
             bool wokenBy = false;             // `ev` holds the event that ended the last sleep
             std::string nextCause = "start";  // why the next step runs, when tracing
@@ -834,20 +905,19 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
                 keepGoing([&] { timeline().advance(elapsed); });
                 audio().update();
 
-                // Draw only what changed: the same fingerprint draws the same picture again. A
-                // hidden or minimised window draws nothing at all.
+                // Draw only the pixels that changed, and present only when some did. A hidden or
+                // minimised window draws nothing at all, and what moves only to be seen waits.
                 const Uint32 flags = impl_->window ? SDL_GetWindowFlags(impl_->window) : 0;
                 const bool hidden = (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+                setWindowHidden(hidden);
                 if (!hidden) {
-                    const std::uint64_t now = drawSignature(engine::stage());
-                    if (!loop.drawnOnce || now != loop.drawn || impl_->mustRedraw || impl_->touching()) {
-                        impl_->renderer->drawFrame(engine::stage());
+                    if (impl_->renderer->drawChanges(engine::stage(), !loop.drawnOnce || impl_->mustRedraw)) {
                         SDL_RenderPresent(impl_->sdlRenderer);
                         ++impl_->framesPresented;
-                        loop.drawn = now;
-                        loop.drawnOnce = true;
-                        impl_->mustRedraw = false;
+                        if (impl_->onPresented) impl_->onPresented();
                     }
+                    loop.drawnOnce = true;
+                    impl_->mustRedraw = false;
                 }
 
                 if (sys().exitRequested()) return false;

@@ -112,6 +112,9 @@ public:
     // Frames the window's loop has drawn and shown since the run began (it draws none while
     // nothing on screen changes).
     std::uint64_t framesPresented() const;
+    // Called on the game thread just after each frame a window presents (the window benchmark
+    // reads the frame back and times first frames with it).
+    void onFramePresented(std::function<void()> fn);
     // Steps the window's loop has taken since the run began: one for each wake from its sleep and
     // one for each frame while something moves. A still screen should take none.
     std::uint64_t loopSteps() const;
@@ -126,6 +129,11 @@ public:
     const AppOptions& options() const;
     // Renders what a player would see into a PNG file (works headless); "" or an error message.
     std::string screenshot(const std::string& file);
+    // Draws the frame as a window does (only where something changed since the last call, over
+    // the frame it keeps) and a whole frame beside it, and compares their pixels (headless):
+    // JSON with "partial" (drawn only in part), "share" (of the screen drawn) and "differing"
+    // (pixels that are not the same), or an error message in `error`.
+    std::string compareChangedFrame(std::string& error);
     // The display tree and the scene names as JSON.
     std::string dumpTree() const;
     // Decodes an image file into the frame renderer's cache now, so that the frame that first
@@ -136,6 +144,9 @@ public:
     bool decodeAhead(const std::string& file);
     // A picture asked for with decodeAhead needs no more decoding (true too when nothing renders).
     bool decodedAhead(const std::string& file) const;
+    // Turns the pictures decoded so far into textures now, so that the frame that first draws
+    // them does not (nothing when nothing renders).
+    void uploadDecodedAhead();
     // The renderer that draws the app's frames (null before the start); benchmarks draw with it.
     Renderer* renderer();
 

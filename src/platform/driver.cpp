@@ -60,7 +60,8 @@ std::string liveStatsJson(App* a) {
                         {"tweens", timeline().activeTweenCount()},
                         {"timers", timeline().activeTimerCount()},
                         {"imageTextures", r ? r->cachedImageTextures() : 0},
-                        {"textTextures", r ? r->cachedTextTextures() : 0}};
+                        {"textTextures", r ? r->cachedTextTextures() : 0},
+                        {"textTextureBytes", r ? r->textTextureBytes() : 0}};
     return j.dump();
 }
 
@@ -357,6 +358,16 @@ void installBuiltinDriverCommands(App& app) {
             return std::string();
         },
         "dump: prints the scene names and the display tree as JSON");
+    app.addDriverCommand(
+        "frameCheck",
+        [a](const Args& args, std::string& out) {
+            if (auto e = wantArgs(args, 0, "frameCheck"); !e.empty()) return e;
+            std::string error;
+            out += a->compareChangedFrame(error) + "\n";
+            return error;
+        },
+        "frameCheck: draws only what changed since the last frameCheck, as a window does, and a whole "
+        "frame beside it; prints whether it drew, the share of the screen drawn and the pixels that differ");
     app.addDriverCommand(
         "screenshot",
         [a](const Args& args, std::string&) {

@@ -59,7 +59,6 @@ class ScrollView : public Group {
 public:
     explicit ScrollView(const ScrollViewOptions& o);
     Group& content() { return *content_; }
-    GroupPtr contentPtr() const { return content_; }
     // The content's offset (0, 0 at rest at the start; negative when scrolled right or down).
     Point getContentPosition() const;
     // Scrolls so the content sits at `offset`, over `time` ms (0 = at once).

@@ -1,12 +1,14 @@
 #include "platform/render.h"
 
 #include "platform/files_sdl.h"
+#include "platform/timeline.h"
 
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 #include <unordered_set>
@@ -81,6 +83,9 @@ int decodeWorkers() {
 Renderer::Renderer(SDL_Renderer* sdl, std::shared_ptr<TextEngine> text)
     : sdl_(sdl), text_(std::move(text)), decoder_(decodeWorkers()) {
     vertices_.reserve(4096);
+    SDL_RendererInfo info{};
+    softwareRenderer_ =
+        SDL_GetRendererInfo(sdl_, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
 }
 
 Renderer::~Renderer() {
@@ -91,6 +96,7 @@ Renderer::~Renderer() {
     for (auto& [key, entry] : textCache_) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     }
+    if (kept_) SDL_DestroyTexture(kept_);
 }
 
 std::set<std::string> Renderer::missingFiles() const {
@@ -422,6 +428,7 @@ void Renderer::drawFrame(Group& root) {
     drawTree(root);
     if (sceneFingerprint(root) != scenesSeen_) releaseUnusedImages(root);
     keepWithinBudget(root);
+    trimTextCache();
 }
 
 void Renderer::drawTree(Group& root) {
@@ -433,6 +440,10 @@ void Renderer::drawTree(Group& root) {
 
 void Renderer::drawNodes(Group& root) {
     clipStack_.clear();
+    if (baseClip_) {
+        clipStack_.push_back(*baseClip_);
+        SDL_RenderSetClipRect(sdl_, baseClip_);
+    }
     Affine toPixels{scale_, 0, 0, scale_, 0, 0};
     Affine parent = root.parent() ? toPixels * root.parent()->contentTransform() : toPixels;
     double alpha = root.parent() ? root.parent()->contentAlpha() : 1.0;
@@ -471,8 +482,10 @@ void Renderer::pushQuad(const Affine& t, const Rect& r, float u0, float v0, floa
     }
     // A turned picture is cut to the output before SDL sees it: SDL 2.26's software renderer
     // reads outside the texture for turned triangles that reach far past the surface's edge.
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(sdl_, &outW, &outH);
+    // The viewport is the drawing's extent, in a window's letterbox as in the frame it keeps.
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(sdl_, &viewport);
+    const int outW = viewport.w, outH = viewport.h;
     std::vector<SDL_Vertex> poly{tl, tr, br, bl}, next;
     auto lerp = [](const SDL_Vertex& a, const SDL_Vertex& b, float k) {
         SDL_Vertex v = a;
@@ -560,7 +573,10 @@ void Renderer::drawImage(const Image& image, const Affine& t, SDL_Color color) {
     if (image.sheet) {
         const auto& sheet = image.sheet->description().sheet;
         if (image.frame < 1 || image.frame > static_cast<int>(sheet.frames.size())) {
-            drawErrors_.insert("frame " + std::to_string(image.frame) + " is not in atlas " + file);
+            // Said once for each frame and atlas: the same picture is drawn every frame.
+            if (drawErrors_.insert("frame " + std::to_string(image.frame) + " is not in atlas " + file)
+                    .second)
+                std::fprintf(stderr, "zorvel: frame %d is not in atlas %s\n", image.frame, file.c_str());
             return;
         }
         int tw = 0, th = 0;
@@ -633,9 +649,13 @@ SDL_Texture* Renderer::textTexture(const Text& text, int pixelSize) {
     TextKeyView view{text.text(), text.font(), pixelSize, wrapPx, basePx, text.align()};
     if (auto it = textCache_.find(view); it != textCache_.end()) {
         textLru_.splice(textLru_.begin(), textLru_, it->second.lru);
-        return it->second.texture;
+        TextEntry& e = it->second;
+        e.lastDrawn = frame_;
+        if (!e.kept && timeline().now() - e.madeAt >= kTextKeptAfterMs) e.kept = true;
+        return e.texture;
     }
     SDL_Texture* tex = nullptr;
+    size_t bytes = 0;
     if (TTF_Font* base = text_->font(text.font(), basePx)) {
         // Lines break as they were measured; only the glyphs get sharper.
         TextLayout layout = text_->layout(text.text(), base, wrapPx);
@@ -646,23 +666,42 @@ SDL_Texture* Renderer::textTexture(const Text& text, int pixelSize) {
         }
         if (SDL_Surface* s = text_->render(layout, font, text.align())) {
             tex = SDL_CreateTextureFromSurface(sdl_, s);
+            bytes = static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4;
             SDL_FreeSurface(s);
             if (tex) {
                 SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
                 SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+            } else {
+                bytes = 0;
             }
         }
     }
     TextKey key{text.text(), text.font(), pixelSize, wrapPx, basePx, text.align()};
     textLru_.push_front(key);
-    textCache_[key] = {tex, textLru_.begin()};
-    while (textCache_.size() > kTextCacheLimit) {
-        auto last = textCache_.find(textLru_.back());
-        if (last->second.texture) SDL_DestroyTexture(last->second.texture);
-        textCache_.erase(last);
-        textLru_.pop_back();
-    }
+    textCache_[key] = {tex, textLru_.begin(), bytes, timeline().now(), frame_, false};
+    textBytes_ += bytes;
     return tex;
+}
+
+void Renderer::dropText(std::map<TextKey, TextEntry, TextKeyLess>::iterator it) {
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    textBytes_ -= it->second.bytes;
+    textLru_.erase(it->second.lru);
+    textCache_.erase(it);
+}
+
+void Renderer::trimTextCache() {
+    for (auto it = textCache_.begin(); it != textCache_.end();) {
+        auto next = std::next(it);
+        if (!it->second.kept && it->second.lastDrawn != frame_) dropText(it);
+        it = next;
+    }
+    // The least recently drawn first; what this frame drew stays whatever it weighs.
+    while (textBytes_ > textBudget_ && !textLru_.empty()) {
+        auto last = textCache_.find(textLru_.back());
+        if (last->second.lastDrawn == frame_) break;
+        dropText(last);
+    }
 }
 
 void Renderer::drawText(const Text& text, const Affine& t, double alpha, const Color& tint) {
@@ -713,6 +752,371 @@ void Renderer::drawLine(const Line& line, const Affine& t, SDL_Color color) {
         vertices_.insert(vertices_.end(), {p0, p1, p2, p0, p2, p3});
     }
     drawTriangles(nullptr, vertices_);
+}
+
+// ---- Drawing only what changed ----
+
+namespace {
+// FNV-1a over whole words: each step is one-to-one in the running value.
+struct Mix {
+    std::uint64_t h = 1469598103934665603ull;
+    void word(std::uint64_t w) { h = (h ^ w) * 1099511628211ull; }
+    void real(double v) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, &v, sizeof v);
+        word(w);
+    }
+    void str(const std::string& s) {
+        word(s.size());
+        word(std::hash<std::string_view>{}(s));
+    }
+    void color(SDL_Color c) {
+        word(static_cast<std::uint64_t>(c.r) | static_cast<std::uint64_t>(c.g) << 8 |
+             static_cast<std::uint64_t>(c.b) << 16 | static_cast<std::uint64_t>(c.a) << 24);
+    }
+    void rect(const SDL_Rect& r) {
+        word(static_cast<std::uint32_t>(r.x) | static_cast<std::uint64_t>(static_cast<std::uint32_t>(r.y))
+                                                   << 32);
+        word(static_cast<std::uint32_t>(r.w) | static_cast<std::uint64_t>(static_cast<std::uint32_t>(r.h))
+                                                   << 32);
+    }
+};
+
+// Where an upright quad lands, snapped to whole pixels exactly as pushQuad snaps it.
+void snappedQuad(const Affine& t, const Rect& r, Mix& m) {
+    for (Point p : {Point{r.x, r.y}, Point{r.x + r.width, r.y + r.height}}) {
+        Point q = t.apply(p);
+        m.real(std::round(static_cast<float>(q.x)));
+        m.real(std::round(static_cast<float>(q.y)));
+    }
+}
+
+// The exact geometry of anything drawn turned or curved: its vertices move with every change.
+void exactGeometry(const Affine& t, const Rect& r, Mix& m) {
+    for (double v : {t.a, t.b, t.c, t.d, t.tx, t.ty, r.x, r.y, r.width, r.height}) m.real(v);
+}
+
+// The whole pixels a local rectangle may touch, a pixel wider all round for filtering.
+SDL_Rect touchedBox(const Affine& t, const Rect& r) {
+    Point p[4] = {t.apply({r.x, r.y}), t.apply({r.x + r.width, r.y}), t.apply({r.x, r.y + r.height}),
+                  t.apply({r.x + r.width, r.y + r.height})};
+    double x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (const auto& q : p) {
+        x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+    }
+    constexpr double kFar = 1 << 20;  // pieces far off screen stay within int range
+    x0 = std::clamp(x0, -kFar, kFar), x1 = std::clamp(x1, -kFar, kFar);
+    y0 = std::clamp(y0, -kFar, kFar), y1 = std::clamp(y1, -kFar, kFar);
+    const int ix0 = static_cast<int>(std::floor(x0)) - 1, iy0 = static_cast<int>(std::floor(y0)) - 1;
+    return {ix0, iy0, static_cast<int>(std::ceil(x1)) + 1 - ix0, static_cast<int>(std::ceil(y1)) + 1 - iy0};
+}
+
+Rect grown(const Rect& r, double by) {
+    return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by};
+}
+
+long long area(const SDL_Rect& r) {
+    return static_cast<long long>(r.w) * r.h;
+}
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect u;
+    SDL_UnionRect(&a, &b, &u);
+    return u;
+}
+
+// A few rectangles covering every box: boxes are merged while that adds less area than it saves
+// passes, and always down to `most`.
+std::vector<SDL_Rect> coverBoxes(std::vector<SDL_Rect> boxes, size_t most) {
+    if (boxes.size() > 64) {
+        SDL_Rect all = boxes[0];
+        for (const auto& b : boxes) all = unite(all, b);
+        return {all};
+    }
+    for (;;) {
+        if (boxes.size() < 2) return boxes;
+        long long best = 0;
+        size_t bi = 0, bj = 0;
+        bool found = false;
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const long long growth = area(unite(boxes[i], boxes[j])) - area(boxes[i]) - area(boxes[j]);
+                if (!found || growth < best) best = growth, bi = i, bj = j, found = true;
+            }
+        // Overlapping or touching boxes are always merged; apart, only while there are too many.
+        if (best > 0 && boxes.size() <= most) return boxes;
+        boxes[bi] = unite(boxes[bi], boxes[bj]);
+        boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(bj));
+    }
+}
+}  // namespace
+
+bool Renderer::copiedPixelForPixel(const Image& image, const Affine& t) const {
+    const std::string& file = image.sheet ? image.sheet->file() : image.file;
+    auto it = images_.find(file);
+    if (it == images_.end() || !it->second.texture) return false;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(it->second.texture, nullptr, nullptr, &tw, &th);
+    double srcW = tw, srcH = th;
+    if (image.sheet) {
+        const auto& sheet = image.sheet->description().sheet;
+        if (image.frame < 1 || image.frame > static_cast<int>(sheet.frames.size())) return false;
+        const double sw = sheet.sheetContentWidth > 0 ? sheet.sheetContentWidth : tw;
+        const double sh = sheet.sheetContentHeight > 0 ? sheet.sheetContentHeight : th;
+        const auto& f = sheet.frames[image.frame - 1];
+        srcW = f.width * tw / sw, srcH = f.height * th / sh;
+    }
+    const Rect r = image.localBounds();
+    const Point a = t.apply({r.x, r.y}), b = t.apply({r.x + r.width, r.y + r.height});
+    const double dstW = std::abs(std::round(static_cast<float>(b.x)) - std::round(static_cast<float>(a.x)));
+    const double dstH = std::abs(std::round(static_cast<float>(b.y)) - std::round(static_cast<float>(a.y)));
+    return std::abs(srcW - dstW) < 1e-6 && std::abs(srcH - dstH) < 1e-6;
+}
+
+void Renderer::survey(const Group& root, std::vector<Piece>& out) const {
+    out.clear();
+    Affine toPixels{scale_, 0, 0, scale_, 0, 0};
+    Affine parent = root.parent() ? toPixels * root.parent()->contentTransform() : toPixels;
+    double alpha = root.parent() ? root.parent()->contentAlpha() : 1.0;
+    surveyNode(root, parent, alpha, Color{}, nullptr, out);
+    // Each piece also names the one drawn below it, so that a piece put above or below another
+    // changes, as does the piece that had it below.
+    for (size_t i = out.size(); i-- > 1;) {
+        Mix m;
+        m.word(out[i].look);
+        m.word(out[i - 1].look);
+        out[i].look = m.h;
+    }
+}
+
+void Renderer::surveyNode(const Node& node, const Affine& parent, double alpha, const Color& tint,
+                          const SDL_Rect* clip, std::vector<Piece>& out) const {
+    if (!node.visible || node.alpha <= 0) return;
+    alpha *= node.alpha;
+    const Affine t = parent * node.localTransform();
+    const Color nodeTint = multiply(tint, node.tint);
+    const bool upright = t.b == 0 && t.c == 0;
+    Mix m;
+    m.word(static_cast<std::uint64_t>(node.kind()));
+    if (clip) m.rect(*clip);
+    Rect touched = node.localBounds();
+    bool resampled = false;
+    switch (node.kind()) {
+        case NodeKind::Group:
+        case NodeKind::ScrollView: {
+            const auto& g = static_cast<const Group&>(node);
+            SDL_Rect box;
+            if (g.clipChildren) {
+                box = pixelBox(t, g.clipWidth, g.clipHeight);
+                if (clip) {
+                    SDL_Rect both;
+                    if (!SDL_IntersectRect(&box, clip, &both)) return;
+                    box = both;
+                }
+                if (box.w <= 0 || box.h <= 0) return;
+                clip = &box;
+            }
+            for (const auto& child : g.children()) surveyNode(*child, t, alpha, nodeTint, clip, out);
+            return;
+        }
+        case NodeKind::Image: {
+            const auto& image = static_cast<const Image&>(node);
+            if (image.sheet ? image.sheet->file().empty() : image.file.empty()) return;
+            m.str(image.sheet ? image.sheet->file() : image.file);
+            m.word(static_cast<std::uint64_t>(image.frame));
+            m.color(vertexColor(Color{}, nodeTint, alpha));
+            upright ? snappedQuad(t, touched, m) : exactGeometry(t, touched, m);
+            resampled = upright && !copiedPixelForPixel(image, t);
+            break;
+        }
+        case NodeKind::Rect: {
+            const auto& rect = static_cast<const RectShape&>(node);
+            m.word(rect.hasFill);
+            if (rect.hasFill) m.color(vertexColor(rect.fill, nodeTint, alpha));
+            const double half = rect.strokeWidth > 0 ? rect.strokeWidth * 0.5 : 0;
+            if (half > 0) m.color(vertexColor(rect.stroke, nodeTint, alpha));
+            m.real(rect.cornerRadius), m.real(rect.strokeWidth);
+            const bool snapped = upright && rect.cornerRadius <= 0 && half <= 0;
+            snapped ? snappedQuad(t, touched, m) : exactGeometry(t, touched, m);
+            touched = grown(touched, half);
+            break;
+        }
+        case NodeKind::Text: {
+            const auto& text = static_cast<const Text&>(node);
+            if (text.text().empty()) return;
+            // The same pixel size drawText picks.
+            const double ratio = std::sqrt(std::abs(t.determinant())) / scale_;
+            int pixelSize = fontPixelSize(text.fontSize(), scale_);
+            if (ratio > 1.001)
+                pixelSize =
+                    fontPixelSize(text.fontSize(), scale_ * std::exp2(std::ceil(std::log2(ratio) * 2) / 2));
+            m.str(text.text()), m.str(text.font()), m.word(static_cast<std::uint64_t>(pixelSize));
+            m.real(text.wrapWidth()), m.real(text.fontSize()),
+                m.word(static_cast<std::uint64_t>(text.align()));
+            m.color(vertexColor(text.color, nodeTint, alpha));
+            m.word(text.embossed);
+            if (text.embossed) {
+                m.color(vertexColor(text.shadow, nodeTint, alpha));
+                m.color(vertexColor(text.highlight, nodeTint, alpha));
+            }
+            if (touched.width <= 0 || touched.height <= 0) {
+                // Sized by its texture when drawn: anywhere on the screen, as far as is known here.
+                exactGeometry(t, touched, m);
+                touched = {-1e6, -1e6, 2e6, 2e6};
+                break;
+            }
+            const double offsets[3] = {0, -1, 1};  // the text, then its shadow and highlight
+            for (int k = 0; k < (text.embossed ? 3 : 1); ++k) {
+                const Rect quad{touched.x + offsets[k], touched.y + offsets[k], touched.width,
+                                touched.height};
+                upright ? snappedQuad(t, quad, m) : exactGeometry(t, quad, m);
+            }
+            if (text.embossed) touched = grown(touched, 1);
+            resampled = upright;
+            break;
+        }
+        case NodeKind::Line: {
+            const auto& line = static_cast<const Line&>(node);
+            if (line.points.size() < 2 || line.strokeWidth <= 0) return;
+            m.color(vertexColor(line.color, nodeTint, alpha));
+            m.real(line.strokeWidth);
+            m.word(line.points.size());
+            for (const auto& p : line.points) m.real(p.x), m.real(p.y);
+            exactGeometry(t, touched, m);
+            touched = grown(touched, line.strokeWidth);
+            break;
+        }
+    }
+    SDL_Rect box = touchedBox(t, touched);
+    if (clip) {
+        SDL_Rect both;
+        if (!SDL_IntersectRect(&box, clip, &both)) return;  // wholly clipped away: draws nothing
+        box = both;
+    }
+    out.push_back({m.h, box, resampled});
+}
+
+bool Renderer::drawChanges(Group& root, bool whole) {
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(sdl_, &viewport);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(sdl_, &outW, &outH);
+    if (viewport.w <= 0 || viewport.h <= 0) viewport = {0, 0, outW, outH};
+    if (!noKeptFrame_ && (!kept_ || keptW_ != viewport.w || keptH_ != viewport.h)) {
+        if (kept_) SDL_DestroyTexture(kept_);
+        kept_ = nullptr;
+        keptValid_ = false;
+        if (SDL_RenderTargetSupported(sdl_))
+            kept_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, viewport.w,
+                                      viewport.h);
+        if (!kept_) {
+            noKeptFrame_ = true;
+        } else {
+            keptW_ = viewport.w, keptH_ = viewport.h;
+            SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(kept_, SDL_ScaleModeNearest);
+        }
+    }
+    survey(root, nowPieces_);
+    const SDL_Rect screen{0, 0, viewport.w, viewport.h};
+    std::vector<SDL_Rect> regions;
+    bool drawWhole = whole || !kept_ || !keptValid_;
+    if (!drawWhole) {
+        // The pieces that are not in the other frame exactly as they were, old and new.
+        std::vector<SDL_Rect> boxes;
+        auto unmatched = [&](const std::vector<Piece>& from, const std::vector<Piece>& in) {
+            std::unordered_map<std::uint64_t, int> left;
+            for (const Piece& p : in) ++left[p.look];
+            for (const Piece& p : from) {
+                auto it = left.find(p.look);
+                if (it != left.end() && it->second > 0) {
+                    --it->second;
+                    continue;
+                }
+                SDL_Rect onScreen;
+                if (SDL_IntersectRect(&p.box, &screen, &onScreen)) boxes.push_back(onScreen);
+            }
+        };
+        unmatched(nowPieces_, lastPieces_);
+        unmatched(lastPieces_, nowPieces_);
+        if (boxes.empty() && nowPieces_.size() == lastPieces_.size()) {
+            ++changeStats_.unchanged;
+            changeStats_.lastShare = 0;
+            lastPieces_.swap(nowPieces_);
+            return false;
+        }
+        regions = coverBoxes(std::move(boxes), kMostRegions);
+        // SDL's software renderer stretches a picture cut by the clip from a source rectangle
+        // rounded to whole texels and clamped at its edges, so its samples shift: there a region
+        // takes in whole every scaled picture it cuts. Pictures copied pixel for pixel, turned
+        // ones (filled pixel by pixel) and every draw through OpenGL's scissor come out the same
+        // cut or whole.
+        for (int round = 0; softwareRenderer_ && round < 8; ++round) {
+            bool grew = false;
+            for (SDL_Rect& r : regions)
+                for (const Piece& p : nowPieces_) {
+                    if (!p.resampled) continue;
+                    SDL_Rect both;
+                    if (!SDL_IntersectRect(&p.box, &r, &both) || SDL_RectEquals(&both, &p.box)) continue;
+                    SDL_Rect onScreen;
+                    if (!SDL_IntersectRect(&p.box, &screen, &onScreen)) continue;
+                    const SDL_Rect before = r;
+                    r = unite(r, onScreen);
+                    grew = grew || !SDL_RectEquals(&before, &r);
+                }
+            if (!grew) break;
+            regions = coverBoxes(std::move(regions), kMostRegions);
+        }
+        long long drawn = 0;
+        for (const auto& r : regions) drawn += area(r);
+        changeStats_.lastShare =
+            static_cast<double>(drawn) / static_cast<double>(std::max(1LL, area(screen)));
+        drawWhole = changeStats_.lastShare > kWholeFrameShare;
+    }
+    lastPieces_.swap(nowPieces_);
+    if (drawWhole) changeStats_.lastShare = 1;
+    ++(drawWhole ? changeStats_.whole : changeStats_.partial);
+    if (!kept_) {
+        drawFrame(root);
+        return true;
+    }
+    SDL_SetRenderTarget(sdl_, kept_);
+    if (drawWhole)
+        drawFrame(root);
+    else
+        drawRegions(root, regions);
+    SDL_SetRenderTarget(sdl_, nullptr);
+    keptValid_ = true;
+    // Letterboxed: the bars are black in every frame the window shows.
+    if (viewport.x != 0 || viewport.y != 0 || viewport.w != outW || viewport.h != outH) {
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+        SDL_RenderClear(sdl_);
+    }
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_RenderCopy(sdl_, kept_, nullptr, nullptr);
+    return true;
+}
+
+void Renderer::drawRegions(Group& root, const std::vector<SDL_Rect>& regions) {
+    ++frame_;
+    uploadDecoded();
+    SDL_BlendMode shapes = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawBlendMode(sdl_, &shapes);
+    for (const SDL_Rect& r : regions) {
+        // Black under the region, as a whole frame starts.
+        SDL_RenderSetClipRect(sdl_, &r);
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(sdl_, &r);
+        SDL_SetRenderDrawBlendMode(sdl_, shapes);
+        baseClip_ = &r;
+        drawTree(root);
+        baseClip_ = nullptr;
+    }
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    if (sceneFingerprint(root) != scenesSeen_) releaseUnusedImages(root);
+    keepWithinBudget(root);
+    trimTextCache();
 }
 
 }  // namespace engine

@@ -66,6 +66,37 @@ public:
 
     // Clears to black and draws the tree under `root` (does not present).
     void drawFrame(Group& root);
+
+    // One drawn piece as it lands on the screen: a fingerprint of its pixels (corners snapped as
+    // they are drawn, colours in 8 bits, its texture, its clip, the piece drawn just below it) and
+    // the pixel box it may touch.
+    struct Piece {
+        std::uint64_t look = 0;
+        SDL_Rect box{};
+        bool resampled = false;  // an upright picture or text, which SDL may copy scaled
+    };
+    // Every piece under `root` in drawing order, as drawFrame would draw them now.
+    void survey(const Group& root, std::vector<Piece>& out) const;
+    // The window's frame: draws `root` into a frame kept between calls, only inside the boxes of
+    // the pieces that changed since the last call (their old and new places), then copies that
+    // frame to the renderer's target. Whole frames when `whole` (the window lost its pixels),
+    // when most of the screen changed or when the renderer cannot keep a frame. False, with
+    // nothing drawn, when no piece changed: there is nothing new to present.
+    bool drawChanges(Group& root, bool whole);
+    // The frame kept by drawChanges (null before the first or when the renderer has none).
+    SDL_Texture* keptFrame() const { return kept_; }
+    // What drawChanges did so far.
+    struct ChangeStats {
+        std::uint64_t unchanged = 0;  // calls with nothing to draw
+        std::uint64_t partial = 0;    // frames drawn only where pieces changed
+        std::uint64_t whole = 0;      // whole frames
+        double lastShare = 0;         // the share of the screen the last frame drew
+    };
+    const ChangeStats& changeStats() const { return changeStats_; }
+    // Above this share of the screen a frame is drawn whole: the boxes' bookkeeping and the
+    // passes over the tree cost more than they save.
+    static constexpr double kWholeFrameShare = 0.5;
+    static constexpr size_t kMostRegions = 4;
     // Draws one subtree as if `root` hung under the stage, without clearing.
     void drawTree(Group& root);
 
@@ -95,7 +126,6 @@ public:
     // Above this many bytes of image textures, those no node uses are destroyed, the least
     // recently drawn first; pictures in use stay whatever they weigh.
     void setImageBudget(size_t bytes) { imageBudget_ = bytes; }
-    size_t imageBudget() const { return imageBudget_; }
     static constexpr size_t kMostWaitingDecodes = 64;
     static constexpr size_t kDefaultImageBudget = size_t{192} << 20;
     size_t cachedImageTextures() const { return images_.size(); }
@@ -103,17 +133,22 @@ public:
     bool holdsImage(const std::string& file) const { return images_.count(file) != 0; }
     // Files that could not be loaded, fonts included; the app reports them.
     std::set<std::string> missingFiles() const;
-    // Problems met while drawing other than missing files (an atlas frame out of range...).
-    const std::set<std::string>& drawErrors() const { return drawErrors_; }
 
     size_t cachedTextTextures() const { return textCache_.size(); }
+    size_t textTextureBytes() const { return textBytes_; }
     // Images drawn so far with and without blending (opaque pictures at full strength skip it).
     struct DrawStats {
         std::uint64_t blendedImages = 0;
         std::uint64_t unblendedImages = 0;
     };
     const DrawStats& drawStats() const { return stats_; }
-    static constexpr size_t kTextCacheLimit = 512;
+    // Text textures kept for reuse weigh at most this much; the least recently drawn go first.
+    static constexpr size_t kTextCacheBytes = size_t{24} << 20;
+    // A text first drawn less than this long ago (by the app clock) is not kept once a frame no
+    // longer draws it: numbers that count up show each value for a frame or two, and would
+    // otherwise fill the cache with one texture per value.
+    static constexpr double kTextKeptAfterMs = 1000;
+    void setTextCacheBytes(size_t bytes) { textBudget_ = bytes; }
     SDL_Renderer* sdl() const { return sdl_; }
 
     // Low-level: draws a textured (or, with a null texture, plain) triangle list.
@@ -157,7 +192,15 @@ private:
     struct TextEntry {
         SDL_Texture* texture = nullptr;
         std::list<TextKey>::iterator lru;
+        size_t bytes = 0;
+        double madeAt = 0;            // app clock when it was rendered
+        std::uint64_t lastDrawn = 0;  // the frame that last drew it
+        bool kept = false;            // drawn a second or more after it was made
     };
+    void dropText(std::map<TextKey, TextEntry, TextKeyLess>::iterator it);
+    // Ends a frame's text bookkeeping: young texts the frame did not draw go, and the cache is
+    // brought within its byte budget.
+    void trimTextCache();
     SDL_Texture* textTexture(const Text& text, int pixelSize);
     struct ImageEntry {
         SDL_Texture* texture = nullptr;
@@ -187,9 +230,23 @@ private:
     std::uint64_t scenesSeen_ = 0;  // the root's children when the unused were last released
     std::set<std::string> missingImages_;
     DrawStats stats_;
-    std::set<std::string> drawErrors_;
+    std::set<std::string> drawErrors_;  // problems met while drawing, each reported once
     std::map<TextKey, TextEntry, TextKeyLess> textCache_;
     std::list<TextKey> textLru_;  // most recently used first
+    size_t textBytes_ = 0;
+    size_t textBudget_ = kTextCacheBytes;
+    void surveyNode(const Node& node, const Affine& parent, double alpha, const Color& tint,
+                    const SDL_Rect* clip, std::vector<Piece>& out) const;
+    void drawRegions(Group& root, const std::vector<SDL_Rect>& regions);
+    bool copiedPixelForPixel(const Image& image, const Affine& t) const;
+    bool softwareRenderer_ = false;
+    SDL_Texture* kept_ = nullptr;
+    int keptW_ = 0, keptH_ = 0;
+    bool keptValid_ = false;
+    bool noKeptFrame_ = false;  // the renderer cannot draw to a texture
+    std::vector<Piece> lastPieces_, nowPieces_;
+    ChangeStats changeStats_;
+    const SDL_Rect* baseClip_ = nullptr;  // the region a partial frame is drawn in
     std::vector<SDL_Vertex> vertices_;
     std::vector<SDL_Rect> clipStack_;
     DrawList* record_ = nullptr;

@@ -67,7 +67,8 @@ struct GameOption {
 constexpr GameOption kGameOptions[] = {
     {"level",
      "  --level PACK,LEVEL     open that pack level after the start (\"continue\": the one in play)\n"},
-    {"ads", "  --ads off              the house adverts never load\n"},
+    {"ads",
+     "  --ads house            the house adverts, for exercising the advert flows (none by default)\n"},
 };
 }  // namespace
 

@@ -167,6 +167,7 @@ struct SceneManager::Impl {
         overlay = Entry{};
         overlayName.clear();
         modalBlocker->touchEnabled = false;
+        setAmbientCovered(false);
         release(std::move(owned));
     }
 
@@ -201,11 +202,13 @@ struct SceneManager::Impl {
         s->show(Phase::Will, o.params);
         if (overlay.scene.get() != s) return finishOperation();
 
-        auto complete = [this, s, params = o.params] {
+        auto complete = [this, s, params = o.params, modal = o.isModal] {
             DispatchGuard guard;
             if (overlay.scene.get() == s) {
                 s->view_->y = 0;
                 s->view_->alpha = 1;
+                // A modal dialog covers the screen below: what moves there only to be seen waits.
+                if (modal) setAmbientCovered(true);
                 s->show(Phase::Did, params);
             }
             finishOperation();

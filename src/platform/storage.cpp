@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -114,6 +115,57 @@ bool writeFileAtomically(const std::filesystem::path& file, std::string_view byt
     syncDirectory(file.parent_path());
     storageProbe("rename");
     return true;
+}
+
+std::optional<std::string> readPlayerFile(const std::filesystem::path& file, std::size_t limit) {
+    auto refuse = [&](const std::string& why) -> std::optional<std::string> {
+        setDamagedFileAside(file, why);
+        return std::nullopt;
+    };
+    // Looked at before it is opened, so that opening has no effect of its own (a device's, a
+    // pipe's); and again once open, in case the name was replaced in between.
+    struct stat named {};
+    if (::stat(file.c_str(), &named) != 0) return std::nullopt;
+    if (!S_ISREG(named.st_mode)) return refuse("it is not a regular file");
+    if (static_cast<std::uint64_t>(named.st_size) > limit) return refuse("it is far too large");
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return refuse("it is not a regular file");
+    }
+    std::string bytes;
+    char buffer[16 * 1024];
+    bool failed = false;
+    while (true) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) failed = true;
+        if (got <= 0) break;
+        bytes.append(buffer, static_cast<size_t>(got));
+        if (bytes.size() > limit) break;
+    }
+    ::close(fd);
+    if (failed) return std::nullopt;
+    if (bytes.size() > limit) return refuse("it is far too large");
+    return bytes;
+}
+
+bool setDamagedFileAside(const std::filesystem::path& file, const std::string& why) {
+    for (int n = 1; n < 10000; ++n) {
+        const std::filesystem::path target(file.string() + ".broken-" + std::to_string(n));
+        struct stat taken {};
+        if (::lstat(target.c_str(), &taken) == 0) continue;
+        if (std::rename(file.c_str(), target.c_str()) != 0) break;
+        syncDirectory(file.parent_path());
+        std::fprintf(stderr, "zorvel: %s cannot be used (%s); set aside as %s, starting afresh\n",
+                     file.c_str(), why.c_str(), target.filename().c_str());
+        return true;
+    }
+    std::fprintf(stderr, "zorvel: %s cannot be used (%s) nor set aside: %s\n", file.c_str(), why.c_str(),
+                 std::strerror(errno));
+    return false;
 }
 
 LockResult lockDirectory(const std::filesystem::path& lockFile, int* err) {

@@ -3,8 +3,10 @@
 // failed, whole-file writes that leave the old file or the new one and never half of either, and
 // the lock that keeps one game per data directory.
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +33,20 @@ StorageFault faultFromErrno(int err);
 // file is removed, `error` (when given) says what went wrong, and the result is false.
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes,
                          std::string* error = nullptr);
+
+// The most a small file of the player's (a schedule, a profile: a few KB) may hold.
+constexpr std::size_t kPlayerFileLimit = std::size_t{1} << 20;
+
+// Reads one of the player's small files whole: nothing when there is none, or it cannot be read.
+// A file that is not a regular file (a pipe would block the start for ever, a device may never
+// end) or is larger than `limit` counts as damaged: it is set aside as below and nothing is read.
+std::optional<std::string> readPlayerFile(const std::filesystem::path& file,
+                                          std::size_t limit = kPlayerFileLimit);
+
+// A player's file that cannot be used is kept for whoever wants to rescue it: renamed to the
+// first free "<name>.broken-N" beside it, with one line on stderr saying why and where it went.
+// The caller starts afresh. False when it could not be moved (it is then left as it was).
+bool setDamagedFileAside(const std::filesystem::path& file, const std::string& why);
 
 // Flushes a directory's entries (a new, renamed or removed name) to disk.
 bool syncDirectory(const std::filesystem::path& dir);

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -41,8 +42,6 @@ ScreenMetrics computeScreenMetrics(int pixelWidth, int pixelHeight) {
     m.contentHeight = pixelHeight / m.scale;
     m.halfWidth = m.contentWidth * 0.5;
     m.halfHeight = m.contentHeight * 0.5;
-    m.sideStep = m.contentWidth * 0.0125 + m.contentHeight * 0.0125;
-    m.toolBarH = m.contentHeight * 0.06;
     return m;
 }
 
@@ -239,6 +238,10 @@ bool System::tcpProbe(const std::string& host, int port, int timeoutMs) {
         if (connectOne(ai, deadline)) return true;
     }
     return false;
+}
+
+void ignoreFileSizeSignal() {
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace engine

@@ -28,8 +28,6 @@ struct ScreenMetrics {
     double contentHeight = 480;  // H
     double halfWidth = 160;      // HW: the screen centre
     double halfHeight = 240;     // HH
-    double sideStep = 10;        // the standard margin: W * 0.0125 + H * 0.0125
-    double toolBarH = 28.8;      // the game screen's top bar: H * 0.06
     // Content point of a pixel, and the pixel of a content point (content (0, 0) is pixel (0, 0)).
     double toContent(double pixels) const { return pixels / scale; }
     double toPixels(double units) const { return units * scale; }
@@ -56,6 +54,11 @@ private:
 // The full path of a resource file that the game cannot run without; throws MissingAssetError
 // naming the file when it is not there.
 std::filesystem::path requireAsset(const std::string& relativePath);
+
+// A write past a file-size limit (a quota, or a limit the player's shell set) kills a process
+// with SIGXFSZ by default. Ignored, the write fails with EFBIG instead and takes the path of a
+// full disk. The app does this before anything runs.
+void ignoreFileSizeSignal();
 
 // The one seeded random source of the game.
 class Random {

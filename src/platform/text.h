@@ -44,7 +44,6 @@ public:
     // caller frees it. Null for an empty box.
     SDL_Surface* render(const TextLayout& layout, TTF_Font* font, TextAlign align);
 
-    void setDefaultFont(const std::string& file) { defaultFont_ = file; }
     const std::set<std::string>& missingFiles() const { return missing_; }
 
 private:

@@ -115,6 +115,7 @@ struct Timeline::Impl {
         bool started = false;
         int iterationsDone = 0;
         bool paused = false;
+        bool heldPause = false;  // paused by holdAmbient, not by its owner
         double pausedAt = 0;
         bool cancelled = false;
         std::uint64_t zeroWaitSerial = 0;  // zero-length tweens wait for the next advance
@@ -127,6 +128,7 @@ struct Timeline::Impl {
         double due = 0;
         int fired = 0;
         bool paused = false;
+        bool heldPause = false;  // paused by holdAmbient, not by its owner
         double remaining = 0;
         bool cancelled = false;
         std::uint64_t zeroWaitSerial = 0;
@@ -136,6 +138,7 @@ struct Timeline::Impl {
     std::uint64_t advanceSerial = 0;
     std::map<std::uint64_t, Tween> tweens;  // ordered by id: creation order breaks ties
     std::map<std::uint64_t, Timer> timers;
+    bool ambientHeld = false;
 
     bool tweenLive(const Tween& t) const {
         if (t.cancelled || t.target.expired()) return false;
@@ -295,6 +298,10 @@ TweenId Timeline::addTween(const std::shared_ptr<Node>& target, TweenSpec spec, 
             *fieldOf(*target, i) = t.begin[i];
         }
     }
+    if (spec.ambient && m.ambientHeld) {
+        t.paused = t.heldPause = true;
+        t.pausedAt = now;
+    }
     t.spec = std::move(spec);
     TweenId id = m.nextId++;
     m.tweens.emplace(id, std::move(t));
@@ -342,6 +349,63 @@ void Timeline::resumeTweens(const std::string& tag) {
         t.paused = false;
         t.startTime += now_ - t.pausedAt;  // the paused stretch does not count
     }
+}
+
+void Timeline::holdAmbient(bool held) {
+    if (held == impl_->ambientHeld) return;
+    impl_->ambientHeld = held;
+    // Only what runs is held, and only what the hold paused goes on when it ends: a timer its
+    // owner paused stays paused.
+    for (auto& [id, t] : impl_->tweens) {
+        if (!t.spec.ambient) continue;
+        if (held && !t.paused) {
+            t.paused = t.heldPause = true;
+            t.pausedAt = now_;
+        } else if (!held && t.heldPause) {
+            t.paused = t.heldPause = false;
+            t.startTime += now_ - t.pausedAt;  // the held stretch does not count
+        }
+    }
+    for (auto& [id, t] : impl_->timers) {
+        if (!t.spec.ambient) continue;
+        if (held && !t.paused) {
+            pauseTimer(id);
+            t.heldPause = true;
+        } else if (!held && t.heldPause) {
+            t.heldPause = false;
+            resumeTimer(id);
+        }
+    }
+}
+
+bool Timeline::ambientHeld() const {
+    return impl_->ambientHeld;
+}
+
+namespace {
+struct AmbientReasons {
+    bool covered = false;
+    bool hidden = false;
+};
+AmbientReasons& ambientReasons() {
+    static AmbientReasons r;
+    return r;
+}
+void holdAmbient() {
+    const AmbientReasons& r = ambientReasons();
+    timeline().holdAmbient(r.covered || r.hidden);
+}
+}  // namespace
+
+void setAmbientCovered(bool covered) {
+    ambientReasons().covered = covered;
+    holdAmbient();
+}
+
+void setWindowHidden(bool hidden) {
+    if (ambientReasons().hidden == hidden) return;
+    ambientReasons().hidden = hidden;
+    holdAmbient();
 }
 
 void Timeline::cancelAllTweens() {
@@ -415,6 +479,10 @@ TimerId Timeline::timer(TimerSpec spec) {
     }
     t.due = now_ + std::max(spec.delay, 0.0);
     t.zeroWaitSerial = impl_->advanceSerial;
+    if (spec.ambient && impl_->ambientHeld) {
+        t.paused = t.heldPause = true;
+        t.remaining = std::max(spec.delay, 0.0);
+    }
     t.spec = std::move(spec);
     TimerId id = impl_->nextId++;
     impl_->timers.emplace(id, std::move(t));
@@ -447,14 +515,23 @@ void Timeline::cancelTimers(const std::string& tag) {
 
 void Timeline::pauseTimer(TimerId id) {
     auto it = impl_->timers.find(id);
-    if (it == impl_->timers.end() || it->second.paused) return;
+    if (it == impl_->timers.end()) return;
+    if (it->second.heldPause) {
+        it->second.heldPause = false;  // its owner's pause now: the hold's end leaves it paused
+        return;
+    }
+    if (it->second.paused) return;
     it->second.paused = true;
     it->second.remaining = std::max(it->second.due - now_, 0.0);
 }
 
 void Timeline::resumeTimer(TimerId id) {
     auto it = impl_->timers.find(id);
-    if (it == impl_->timers.end() || !it->second.paused) return;
+    if (it == impl_->timers.end() || !it->second.paused || it->second.heldPause) return;
+    if (it->second.spec.ambient && impl_->ambientHeld) {
+        it->second.heldPause = true;  // goes on when the hold ends
+        return;
+    }
     it->second.paused = false;
     it->second.due = now_ + it->second.remaining;
 }
@@ -496,6 +573,7 @@ size_t Timeline::activeTimerCount() const {
 void Timeline::resetForTests() {
     impl_ = std::make_unique<Impl>();
     now_ = 0;
+    ambientReasons() = {};
 }
 
 }  // namespace engine

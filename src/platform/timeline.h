@@ -55,6 +55,7 @@ struct TweenSpec {
     Easing easing = Easing::Linear;
     int iterations = 1;  // 0 or below: forever
     std::string tag{};
+    bool ambient = false;  // moves only to be looked at: held while nobody can see it
     std::function<void()> onStart{};
     std::function<void()> onComplete{};
     const Lifetime* owner = nullptr;  // besides the target node's own lifetime
@@ -69,6 +70,7 @@ struct TimerSpec {
     std::function<void(int firing)> onFire{};  // firing counts from 1
     const Lifetime* owner = nullptr;
     std::string tag{};
+    bool ambient = false;  // see TweenSpec
     // Where the timer was made (see TweenSpec).
     const char* madeIn = __builtin_FILE();
     int madeAt = __builtin_LINE();
@@ -90,6 +92,10 @@ public:
     void pauseTweens(const std::string& tag);
     void resumeTweens(const std::string& tag);
     void cancelAllTweens();
+    // Holds every ambient tween and timer, those made while held too, until let go; they then
+    // go on where they were, the held stretch not counting.
+    void holdAmbient(bool held);
+    bool ambientHeld() const;
     bool tweenActive(TweenId id) const;
     size_t activeTweenCount() const;
 
@@ -131,5 +137,11 @@ private:
 
 // The app's one timeline.
 Timeline& timeline();
+
+// The reasons to hold ambient motion (what moves only to be looked at: eyes that glance about, a
+// button that pulses, a trunk that sniffs): a modal overlay covers the screen, or the window is
+// hidden. The scene manager and the window's loop report them.
+void setAmbientCovered(bool covered);
+void setWindowHidden(bool hidden);
 
 }  // namespace engine

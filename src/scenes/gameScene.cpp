@@ -5,6 +5,7 @@
 
 #include "common/jsonNumber.h"
 #include "scripts/ads/ads.h"
+#include "scripts/core/creditedCoins.h"
 #include "scripts/core/f.h"
 #include "scripts/core/gv.h"
 #include "scripts/core/previousScene.h"
@@ -41,6 +42,7 @@ std::unique_ptr<engine::Scene> newGameScene() {
 }
 
 void gameScene::create(engine::Group& view, const engine::Params& params) {
+    listenForCreditedCoins(*this, [this](int n) { updateCoins(n); });
     const auto& values = gv();
     auto& d = db();
     std::string gameType = textParam(params, "gameType");

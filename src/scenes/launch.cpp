@@ -3,17 +3,13 @@
 #include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/display.h"
-#include "platform/render.h"
 #include "platform/system.h"
 #include "platform/timeline.h"
-#include "scenes/mainScene.h"
-#include "scripts/ads/ads.h"
+#include "scenes/registry.h"
 #include "scripts/core/f.h"
 #include "scripts/core/gv.h"
-#include "scripts/core/translations.h"
 #include "scripts/data/db.h"
-#include "scripts/services/analyticsEvents.h"
-#include "scripts/services/gameNetwork.h"
+#include "scripts/services/initServices.h"
 
 namespace zorvel {
 
@@ -73,7 +69,7 @@ void Launch::create(engine::Group& view, const engine::Params&) {
     picture->y = values.HH;
     picture->name = "launchPicture";
     // The main menu comes next: its pictures are decoded while the launch picture shows.
-    for (const auto& file : mainScene::picturesOfMainScene()) engine::app().decodeAhead(file);
+    for (const auto& file : picturesShownFirst("mainScene")) engine::app().decodeAhead(file);
 }
 
 void Launch::show(engine::Phase phase, const engine::Params&) {
@@ -108,7 +104,7 @@ void Launch::show(engine::Phase phase, const engine::Params&) {
 void Launch::goToMainMenu() {
     constexpr double kMostWaitMs = 2000, kLookEveryMs = 10;
     auto decoded = [] {
-        for (const auto& file : mainScene::picturesOfMainScene())
+        for (const auto& file : picturesShownFirst("mainScene"))
             if (!engine::app().decodedAhead(file)) return false;
         return true;
     };
@@ -116,7 +112,7 @@ void Launch::goToMainMenu() {
     if (!engine::picturesDecodedAhead()) return go();
     auto uploadAndGo = [go] {
         // The decoded pictures become textures here too, not in the menu's first frame.
-        if (auto* renderer = engine::app().renderer()) renderer->uploadDecoded();
+        engine::app().uploadDecodedAhead();
         go();
     };
     if (decoded()) return uploadAndGo();
@@ -134,19 +130,6 @@ void Launch::goToMainMenu() {
 
 std::unique_ptr<engine::Scene> newLaunch() {
     return std::make_unique<Launch>();
-}
-
-void initServices() {
-    GameValues& values = gv();
-    if (values.gn) values.gn->init();
-    analyticsEvents().init({.playerAge = values.playerAge});
-    ads().init({.smartBanners = false,
-                .platform = values.platform,
-                .adsShow = values.adsShow,
-                .keyAndroid = translations().get("AdsKeyAndroid", G_LNG),
-                .keyIOS = translations().get("AdsKeyIOS", G_LNG),
-                .testMode = false,
-                .playerAge = values.playerAge});
 }
 
 }  // namespace zorvel

@@ -26,10 +26,6 @@ std::unique_ptr<engine::Scene> newLaunch();
 // The launch picture of a resolution multiplier: "Launch.png", "Launch@2x.png" or "Launch@3x.png".
 std::string launchPictureFile(int mult);
 
-// Starts the game services, analytics and adverts, in that order. Only once the terms are
-// accepted and an age is known; the age gate calls it too.
-void initServices();
-
 // Opens the database (copying or upgrading it), counts the start, prepares pack 1 level 1 on the
 // very first start and copies the player's flags into the game-wide values.
 void countStartAndReadFlags();

@@ -155,11 +155,11 @@ void levelEnd::create(engine::Group& view, const engine::Params& params) {
         .height = bh,
         .touchEndedFunc = [this] { doubleTouch(); },
         .animation = "scaleUp",
-        .frame = oneFrameButton::Frame{.ss = values.dialogSpritesSprSheet,
-                                       .info = values.dialogSpriteInfo,
-                                       .name = "green_button",
-                                       .width = dw,
-                                       .height = bh},
+        .frame = SpriteFrame{.ss = values.dialogSpritesSprSheet,
+                             .info = values.dialogSpriteInfo,
+                             .name = "green_button",
+                             .width = dw,
+                             .height = bh},
         .label =
             oneFrameButton::Label{.label = translations().get("Double"),
                                   .font = values.neSkif,
@@ -246,15 +246,16 @@ void levelEnd::runSequence() {
         &lifetime_);
 }
 
-// The gift opens once: the first touch takes the listener away, and the coins are stored
-// before the opening plays.
+// The gift opens once: the touch that stores its coins takes the listener away, and the coins
+// are stored before the opening plays. A touch whose coins could not be stored leaves the gift
+// closed and listening, so the reward is not lost to a passing fault.
 void levelEnd::openGift() {
     auto gift = gift_->getImgGroup();
     if (gift_->opened() || !gift->touchEnabled) return;
+    if (!gift_->open([this] { onGiftOpened(); })) return;
     gift->touchEnabled = false;
     engine::timeline().after(
         0, [gift] { gift->onTouch = nullptr; }, &lifetime_);
-    gift_->open([this] { onGiftOpened(); });
 }
 
 void levelEnd::onGiftOpened() {

@@ -9,9 +9,9 @@
 
 #include "platform/scenes.h"
 #include "scripts/game/lightsGroup.h"
-#include "scripts/game/packImage.h"
 #include "scripts/game/present.h"
 #include "scripts/kit/oneFrameButton.h"
+#include "scripts/packSlider/packImage.h"
 
 namespace zorvel {
 

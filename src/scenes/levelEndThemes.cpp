@@ -41,10 +41,11 @@ void levelEndThemes::create(engine::Group& view, const engine::Params&) {
     auto& a = ads();
     replayOffer_ = a.isLoadedRewarded() && a.canShowRewarded(a.placements.RewardedReplayDaily);
 
-    // The daily coins land before anything is shown, once per visit of this screen.
+    // The daily coins land before anything is shown, once per visit of this screen. Coins that a
+    // passing fault keeps from the database are owed, and paid when the buttons come, when the
+    // screen is left, or at the next start.
     const int reward = values.dailyPuzzleCompleteAddCoins;
-    auto& d = db();
-    coinsGranted_ = d.writeOneValueToSettingsTbl("coins", d.readOneValueFromSettingsTbl("coins") + reward);
+    coinsGranted_ = db().payOrOweCoins(reward);
     if (coinsGranted_ && values.gn) values.gn->changeValue(reward);
 
     lights_ = newDailyBackdrop(view);
@@ -179,6 +180,7 @@ void levelEndThemes::show(engine::Phase phase, const engine::Params&) {
     tl.after(
         4500,
         [this] {
+            payWhatIsOwed();
             daudio().play(daudio().level_end_tick1);
             okBtn_->setEnabled(true);
             grow(okBtn_->getImgGroup(), 500, kElastic);
@@ -228,9 +230,18 @@ void levelEndThemes::goToNextScene() {
     leave("mainScene");
 }
 
+// Another try at the coins a passing fault kept from the database; each try waits for a held
+// database as long as any write does, so it comes at the screen's own moments, not on a clock.
+void levelEndThemes::payWhatIsOwed() {
+    if (coinsGranted_ || !db().payOwedCoins()) return;
+    coinsGranted_ = true;
+    if (gv().gn) gv().gn->changeValue(gv().dailyPuzzleCompleteAddCoins);
+}
+
 void levelEndThemes::leave(const std::string& scene) {
     if (leaving_) return;
     leaving_ = true;
+    payWhatIsOwed();
     for (auto* button : {okBtn_.get(), rewardedBtn_.get()})
         if (button) button->setEnabled(false);
     engine::Params params = engine::Params::object();

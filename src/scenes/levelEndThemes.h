@@ -24,13 +24,14 @@ public:
     void goToNextScene();
 
     bool replayOffered() const { return replayOffer_; }
-    // The coins were added to the stored balance (false when the write failed).
+    // The coins were added to the stored balance (false while they are owed).
     bool coinsGranted() const { return coinsGranted_; }
     lightsGroup* lights() const { return lights_.get(); }
 
 private:
     void grow(const std::shared_ptr<engine::Node>& node, double time, engine::Easing easing, double full = 1);
     void burstClock();
+    void payWhatIsOwed();
     // Leaves once; a second tap, the back key or a queued step asks in vain.
     void leave(const std::string& scene);
 

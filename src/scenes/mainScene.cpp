@@ -2,14 +2,17 @@
 
 #include <algorithm>
 
+#include "config.h"
+
 #include "platform/system.h"
-#include "scenes/selectPack.h"
+#include "scenes/registry.h"
 #include "scripts/ads/ads.h"
 #include "scripts/buttons/switch/switch.h"
 #include "scripts/buttons/twoFrame/button.h"
 #include "scripts/core/anim.h"
 #include "scripts/core/atlases.h"
 #include "scripts/core/colors.h"
+#include "scripts/core/creditedCoins.h"
 #include "scripts/core/daudio.h"
 #include "scripts/core/f.h"
 #include "scripts/core/gv.h"
@@ -47,8 +50,8 @@ const char* const kPlayBlink = "playBtnBlink";
 
 SpriteFrame menuFrame(const std::string& name, double width, double height) {
     const auto& values = gv();
-    return SpriteFrame{.SS = values.menuSpritesSprSheet,
-                       .SSInfo = values.menuSpriteInfo,
+    return SpriteFrame{.ss = values.menuSpritesSprSheet,
+                       .info = values.menuSpriteInfo,
                        .name = name,
                        .width = width,
                        .height = height};
@@ -94,6 +97,7 @@ mainScene::mainScene() = default;
 mainScene::~mainScene() = default;
 
 void mainScene::create(engine::Group& view, const engine::Params& params) {
+    listenForCreditedCoins(*this, [this](int n) { showAddCoinsDialog(n); });
     allLevelsComplete_ = boolParam(params, "allLevelsComplete");
     const Settings settings = db().readAllValueFromSettingsTable();
     auto setting = [&](const char* key) -> std::int64_t {
@@ -177,6 +181,9 @@ void mainScene::buildShelf(engine::Group& view) {
     place(leadBtn_->getImgGroup(), 1);
     vkBtn_ = newMenuButton("vkBtn", "vk", items[2].w, items[2].h, [this] { onCommunityButton("VK-Group"); });
     place(vkBtn_->getImgGroup(), 2);
+    // Without the community page's address the button would do nothing: it keeps its place on the
+    // shelf, unseen and untouchable.
+    if (translations().get("VK-Group").empty()) vkBtn_->getImgGroup()->visible = false;
     // The second community page is not offered: its button is there but fully transparent, so it
     // neither shows nor takes a touch.
     fBtn_ = newMenuButton("fBtn", "fb", items[3].w, items[3].h, [this] { onCommunityButton("FB-Group"); });
@@ -327,11 +334,11 @@ void mainScene::buildClock(engine::Group& view, double centreX, double bottom) {
                                 .height = ch,
                                 .touchEndedFunc = [this] { onClock(); },
                                 .animation = "scaleUp",
-                                .frame = oneFrameButton::Frame{.ss = values.themesSprSheet,
-                                                               .info = values.themesInfo,
-                                                               .name = "clock",
-                                                               .width = cw,
-                                                               .height = ch},
+                                .frame = SpriteFrame{.ss = values.themesSprSheet,
+                                                     .info = values.themesInfo,
+                                                     .name = "clock",
+                                                     .width = cw,
+                                                     .height = ch},
                                 .name = values.dailyPuzzleName});
     clockBtn_->getImgGroup()->name = values.dailyPuzzleName;
     clockGroup_->insert(clockBtn_->getImgGroup());
@@ -393,7 +400,7 @@ void mainScene::show(engine::Phase phase, const engine::Params&) {
                                                            .count = 0,
                                                            .onFire = [this](int) { checkDailyPuzzle(); },
                                                            .owner = &lifetime()});
-    decoder_.decode(selectPack::picturesOfPackSelection());
+    decoder_.decode(picturesShownFirst("selectPack"));
 }
 
 std::vector<std::string> mainScene::picturesOfMainScene() {
@@ -458,9 +465,11 @@ bool mainScene::dailyPuzzleConditionHolds() const {
     const std::int64_t now = engine::sys().nowSeconds();
     const bool dayPassed = dailyPuzzleTime_ == 0 || now - dailyPuzzleTime_ > values.dailyPuzzleDeltaTime;
     const bool enoughLevels = completedLevels_ >= values.completedLevelsToOpenDailyPuzzle;
-    // The daily puzzle is started through a rewarded video, so it waits for one.
+    // The daily puzzle is started through a rewarded video, so it waits for one, where there are
+    // adverts at all.
     const auto& a = ads();
-    const bool video = a.isLoadedRewarded() && a.canShowRewarded(a.placements.RewardedReplayDaily);
+    const bool video =
+        !a.offersAdverts() || (a.isLoadedRewarded() && a.canShowRewarded(a.placements.RewardedReplayDaily));
     return dayPassed && enoughLevels && video;
 }
 
@@ -518,7 +527,9 @@ void mainScene::ringOnce() {
 
 void mainScene::onClock() {
     tap();
-    if (dailyPuzzleIsAvailable_) {
+    // Without adverts nothing but the day and the levels decide, so the periodic check's delay
+    // must not send a player who may play to a dialog saying otherwise.
+    if (dailyPuzzleIsAvailable_ || (!ads().offersAdverts() && dailyPuzzleConditionHolds())) {
         hideDailyPuzzleAvailable();
         engine::scenes().gotoScene("selectTheme");
         return;
@@ -573,14 +584,14 @@ void mainScene::onMusicSwitch() {
     db().writeOneValueToSettingsTbl("playMusic", values.playMusic);
 }
 
-// The sound switch stays silent when it switches the sound off. Its tenth tap since the menu
-// was built opens every pack and level.
+// The sound switch stays silent when it switches the sound off. In a tester's build its tenth
+// tap since the menu was built opens every pack and level; a child's taps never do.
 void mainScene::onSoundSwitch() {
     auto& values = gv();
     values.playSound = values.playSound == 1 ? 0 : 1;
     if (values.playSound == 1) tap();
     db().writeOneValueToSettingsTbl("playSound", values.playSound);
-    if (++soundTaps_ != kUnlockTaps) return;
+    if (++soundTaps_ != kUnlockTaps || !config::testerUnlock) return;
     auto& d = db();
     d.beginTransaction();
     d.cheatOpenPacks();

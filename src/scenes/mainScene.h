@@ -46,7 +46,6 @@ public:
     bool dailyPuzzleConditionHolds() const;
     bool dailyPuzzleIsAvailable() const { return dailyPuzzleIsAvailable_; }
     bool isRinging() const { return ringTimer_ != 0; }
-    int soundSwitchTaps() const { return soundTaps_; }
 
     // The pieces the layout is checked by.
     engine::GroupPtr shelf() const { return shelf_; }

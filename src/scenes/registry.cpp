@@ -68,4 +68,12 @@ void registerAllScenes() {
     s.registerScene("selectLevel", newSelectLevel);
 }
 
+std::vector<std::string> picturesShownFirst(const std::string& sceneName, const ScreenPlace& place) {
+    if (sceneName == "mainScene") return mainScene::picturesOfMainScene();
+    if (sceneName == "selectPack") return selectPack::picturesOfPackSelection();
+    if (sceneName == "selectLevel") return selectLevel::picturesOfLevelSelection(place.pack, place.levels);
+    if (sceneName == "gameScene") return gameScene::picturesOfGameScene(place.pack, place.level);
+    return {};
+}
+
 }  // namespace zorvel

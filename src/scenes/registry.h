@@ -1,6 +1,25 @@
 #pragma once
-// Registers every scene and overlay of the game with the scene manager, by scene name.
+// Registers every scene and overlay of the game with the scene manager, by scene name, and says
+// what each screen draws first, so that the screen before it decodes those pictures ahead
+// without reaching into it.
+
+#include <string>
+#include <vector>
 
 namespace zorvel {
+
 void registerAllScenes();
-}
+
+// Where a screen opens: the pack and level it shows, and the number of the pack's levels for
+// level selection. A screen that shows no pack reads none of it.
+struct ScreenPlace {
+    int pack = 0;
+    int level = 0;
+    int levels = 0;
+};
+
+// The pictures `sceneName` draws in its first frame that no earlier screen has shown; empty for
+// a screen that keeps no such list.
+std::vector<std::string> picturesShownFirst(const std::string& sceneName, const ScreenPlace& place = {});
+
+}  // namespace zorvel

@@ -5,7 +5,7 @@
 
 #include "common/jsonNumber.h"
 #include "platform/system.h"
-#include "scenes/gameScene.h"
+#include "scenes/registry.h"
 #include "scripts/ads/ads.h"
 #include "scripts/core/anim.h"
 #include "scripts/core/daudio.h"
@@ -13,8 +13,8 @@
 #include "scripts/core/gv.h"
 #include "scripts/core/previousScene.h"
 #include "scripts/data/db.h"
-#include "scripts/game/gameFrame.h"
 #include "scripts/kit/backButton.h"
+#include "scripts/kit/gameFrame.h"
 #include "scripts/kit/levelCell.h"
 #include "scripts/kit/oneFrameButton.h"
 
@@ -146,7 +146,8 @@ void selectLevel::show(engine::Phase phase, const engine::Params&) {
     }
     if (backBtn_) backBtn_->setEnabled(true);
     setListening(true);
-    if (const int k = levelToGoOn(); k != 0) decoder_.decode(gameScene::picturesOfGameScene(pack_, k));
+    if (const int k = levelToGoOn(); k != 0)
+        decoder_.decode(picturesShownFirst("gameScene", {.pack = pack_, .level = k}));
     if (eyes_)
         anim().startMove({.dObj = eyes_,
                           .startX = eyes_->x,
@@ -256,6 +257,13 @@ bool selectLevel::keyFunc(const std::string& keyName) {
     const double y = std::clamp(grid_->getContentPosition().y + step, grid_->minOffset().y, 0.0);
     grid_->scrollToPosition({0, y}, 150);
     return true;
+}
+
+std::vector<std::string> selectLevel::picturesOfLevelSelection(int pack, int levels) {
+    std::vector<std::string> files{"images/levelselect_background.jpg", "images/up_border.png",
+                                   "images/down_border.png"};
+    for (int k = 1; k <= levels; ++k) files.push_back(levelCell::thumbnailFile(pack, k));
+    return files;
 }
 
 }  // namespace zorvel

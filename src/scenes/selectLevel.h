@@ -28,6 +28,9 @@ public:
     // The content offset the grid opens at for the stored last level L, n levels, content height
     // hc and viewport height hv (0 at the top, hv - hc at the bottom).
     static double firstOffset(int L, int n, double hc, double hv);
+    // The pictures level selection of `pack` (of `levels` levels) draws first: pack selection
+    // decodes them ahead while the carousel rests on that pack.
+    static std::vector<std::string> picturesOfLevelSelection(int pack, int levels);
 
     int pack() const { return pack_; }
     const std::vector<std::unique_ptr<levelCell>>& cells() const { return cells_; }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/app.h"
-#include "scenes/mainScene.h"
+#include "scenes/registry.h"
 #include "scripts/ads/ads.h"
 #include "scripts/core/atlases.h"
 #include "scripts/core/colors.h"
@@ -12,10 +12,10 @@
 #include "scripts/core/gv.h"
 #include "scripts/core/previousScene.h"
 #include "scripts/core/translations.h"
-#include "scripts/game/packImage.h"
 #include "scripts/kit/backButton.h"
 #include "scripts/kit/levelCell.h"
 #include "scripts/kit/oneFrameButton.h"
+#include "scripts/packSlider/packImage.h"
 #include "scripts/packSlider/packSlider.h"
 
 namespace zorvel {
@@ -71,12 +71,12 @@ void selectPack::create(engine::Group& view, const engine::Params&) {
                                     .height = arrowH,
                                     .touchEndedFunc = std::move(action),
                                     .animation = "scaleUp",
-                                    .frame = oneFrameButton::Frame{.ss = values.gameSpritesSprSheet,
-                                                                   .info = values.gameSpriteInfo,
-                                                                   .name = "arrow",
-                                                                   .width = arrowW,
-                                                                   .height = arrowH,
-                                                                   .rotation = rotation},
+                                    .frame = SpriteFrame{.ss = values.gameSpritesSprSheet,
+                                                         .info = values.gameSpriteInfo,
+                                                         .name = "arrow",
+                                                         .width = arrowW,
+                                                         .height = arrowH,
+                                                         .rotation = rotation},
                                     .name = name});
     };
     leftArrow_ = arrow("leftArrow", 0, [this] {
@@ -94,11 +94,11 @@ void selectPack::create(engine::Group& view, const engine::Params&) {
                                 .height = playH,
                                 .touchEndedFunc = [this] { playTouch(); },
                                 .animation = "scaleUp",
-                                .frame = oneFrameButton::Frame{.ss = values.dialogSpritesSprSheet,
-                                                               .info = values.dialogSpriteInfo,
-                                                               .name = "red_button",
-                                                               .width = playW,
-                                                               .height = playH},
+                                .frame = SpriteFrame{.ss = values.dialogSpritesSprSheet,
+                                                     .info = values.dialogSpriteInfo,
+                                                     .name = "red_button",
+                                                     .width = playW,
+                                                     .height = playH},
                                 .label = oneFrameButton::Label{.label = translations().get("Play"),
                                                                .font = values.neSkif,
                                                                .fontSize = 0.15 * playW,
@@ -161,7 +161,7 @@ void selectPack::show(engine::Phase phase, const engine::Params&) {
     } else {
         setEnabled(true);
         // The back button leads to the main menu, whose pictures went with it.
-        for (const auto& file : mainScene::picturesOfMainScene()) engine::app().decodeAhead(file);
+        for (const auto& file : picturesShownFirst("mainScene")) engine::app().decodeAhead(file);
         // From now on the pack at rest has its level selection decoded ahead: this one at once,
         // each next one as the strip comes to rest on it.
         decodeWanted_ = true;
@@ -177,13 +177,6 @@ void selectPack::hide(engine::Phase phase) {
     decodingPack_ = 0;
 }
 
-std::vector<std::string> selectPack::picturesOfLevelSelection(int pack, int levels) {
-    std::vector<std::string> files{"images/levelselect_background.jpg", "images/up_border.png",
-                                   "images/down_border.png"};
-    for (int k = 1; k <= levels; ++k) files.push_back(levelCell::thumbnailFile(pack, k));
-    return files;
-}
-
 // Level selection shows a pack's thumbnails all at once; decoding them on its first frame would
 // stall it, so they are decoded while the player looks at that pack.
 void selectPack::decodeAhead() {
@@ -193,7 +186,7 @@ void selectPack::decodeAhead() {
     if (pack == decodingPack_ || pack < 1 || pack > packCount_ || !playable_[pack - 1]) return;
     decodingPack_ = pack;
     const int levels = pack <= static_cast<int>(levelsAtPack_.size()) ? levelsAtPack_[pack - 1] : 0;
-    decoder_.decode(picturesOfLevelSelection(pack, levels));
+    decoder_.decode(picturesShownFirst("selectLevel", {.pack = pack, .levels = levels}));
 }
 
 std::vector<std::string> selectPack::picturesOfPackSelection() {

@@ -31,9 +31,6 @@ public:
     // The page the carousel opens on for these packs and stored last pack.
     static int firstPage(const std::vector<PackRow>& packs, int lastPackPlayed);
 
-    // The pictures level selection of `pack` shows first, which the scene decodes ahead while
-    // the carousel rests on that pack.
-    static std::vector<std::string> picturesOfLevelSelection(int pack, int levels);
     // The pictures this scene's first frame draws that no earlier screen has shown: a screen that
     // leads here decodes them ahead with a pictureDecoder.
     static std::vector<std::string> picturesOfPackSelection();

@@ -66,11 +66,11 @@ std::unique_ptr<oneFrameButton> newDailyButton(engine::Group& parent, const std:
                                 .height = height,
                                 .touchEndedFunc = std::move(onTap),
                                 .animation = "scaleUp",
-                                .frame = oneFrameButton::Frame{.ss = values.dialogSpritesSprSheet,
-                                                               .info = values.dialogSpriteInfo,
-                                                               .name = "red_button_long",
-                                                               .width = width,
-                                                               .height = height},
+                                .frame = SpriteFrame{.ss = values.dialogSpritesSprSheet,
+                                                     .info = values.dialogSpriteInfo,
+                                                     .name = "red_button_long",
+                                                     .width = width,
+                                                     .height = height},
                                 .label = oneFrameButton::Label{.label = translations().get(textKey),
                                                                .font = values.neSkif,
                                                                .fontSize = 0.1 * width,
@@ -194,6 +194,11 @@ void selectTheme::goTapped() {
     daudio().pauseGameMusic();
     setStartControls(false);
     auto& a = ads();
+    // Without adverts the day's spin is given as the clip would have given it.
+    if (theme_.id != 0 && !a.offersAdverts()) {
+        videoWatched();
+        return;
+    }
     // Without a clip to show nothing would ever call back and the screen would be stuck with
     // no buttons; it is the same as a clip closed at once.
     if (theme_.id == 0 || !a.isLoadedRewarded() || !a.canShowRewarded(a.placements.RewardedReplayDaily)) {

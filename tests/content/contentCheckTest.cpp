@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "content/db/contentCheck.h"
 #include "contentFixture.h"
@@ -61,6 +62,41 @@ TEST_P(BrokenContent, IsReportedWithFileAndLine) {
                           p.at.file == "content/" + reported && p.at.line == line);
     EXPECT_TRUE(found) << "expected '" << c.expect << "' at content/" << reported << ":" << line << ", got:\n"
                        << all(problems);
+}
+
+// The same break read as that one file's text over the clean content (as the fuzzer feeds it):
+// the same problem at the same place, and the checks that read that file alone find it.
+TEST_P(BrokenContent, IsFoundTheSameWhenTheFileIsReadAlone) {
+    const BrokenCase& c = GetParam();
+    fixture::ContentFixture f;
+    std::vector<Problem> problems;
+    content::ContentSet set = content::readContent(f.contentDir(), "content/", &problems);
+    ASSERT_EQ(all(problems), "");
+    if (std::string(c.from).empty())
+        f.append(c.file, c.to);
+    else
+        f.replace(c.file, c.from, c.to);
+    std::ifstream in(f.contentDir() / c.file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(content::readContentFile(set, c.file, text, &problems));
+    const std::vector<Problem> read = problems;
+    auto known = [](const std::string& cp) { return fixture::pictures().count(cp) > 0; };
+    std::vector<Problem> more = content::checkContentAfter(set, c.file, known);
+    problems.insert(problems.end(), more.begin(), more.end());
+    std::string reported = c.reportedIn ? c.reportedIn : c.file;
+    int line = std::string(c.lineContains).empty() ? 0 : f.lineOf(reported, c.lineContains);
+    bool found = false;
+    for (const auto& p : problems)
+        found = found || (p.message.find(c.expect) != std::string::npos &&
+                          p.at.file == "content/" + reported && p.at.line == line);
+    EXPECT_TRUE(found) << "expected '" << c.expect << "' at content/" << reported << ":" << line << ", got:\n"
+                       << all(problems);
+    // The lists of packs and themes also say which other files a whole read opens.
+    const std::string file = c.file;
+    if (file != "packs.tsv" && file != "themes.tsv") {
+        EXPECT_EQ(all(read) + all(content::checkContent(set, known)), all(check(f)))
+            << "the same set as a whole read gives";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

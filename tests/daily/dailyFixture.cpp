@@ -30,7 +30,9 @@ public:
 
 void DailyTest::bootDaily(int pixelWidth, int pixelHeight) {
     boot(pixelWidth, pixelHeight);
-    engine::sdk::installDesktopSdks({});
+    engine::sdk::DesktopSdkSetup sdks;
+    sdks.houseAds = true;
+    engine::sdk::installDesktopSdks(sdks);
     engine::sdk::setAnalyticsSdk(fakeAnalytics);
     house = engine::sdk::houseAds();
     startAds();

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "dailyFixture.h"
@@ -253,7 +256,9 @@ TEST_F(DailyTest, ReplayIsOfferedOnlyWithAVideoReadyAndDrawsANewTheme) {
     EXPECT_EQ(setting("dailyPuzzleTime"), 0) << "the next spin needs its own video";
 }
 
-TEST_F(DailyTest, ACoinGrantThatCannotBeStoredIsNotAnnounced) {
+// The daily coins refused by a passing fault are not announced, and are paid when the buttons
+// come once the fault has passed: once, whatever happens after.
+TEST_F(DailyTest, ACoinGrantThatCannotBeStoredIsOwedAndPaidOnTheScreen) {
     setSetting("coins", 50);
     sql("CREATE TRIGGER noCoins BEFORE UPDATE ON settings WHEN NEW.name = 'coins' "
         "BEGIN SELECT RAISE(ABORT, 'read-only'); END");
@@ -264,6 +269,44 @@ TEST_F(DailyTest, ACoinGrantThatCannotBeStoredIsNotAnnounced) {
     advance(3000);
     EXPECT_FALSE(shown("coinsText"));
     EXPECT_TRUE(shown("coinHeap"));
+    sql("DROP TRIGGER noCoins");
+    advance(2000);
+    EXPECT_TRUE(endScene()->coinsGranted()) << "paid when the buttons came";
+    EXPECT_EQ(setting("coins"), 60);
+    EXPECT_EQ(std::count(network.calls.begin(), network.calls.end(), "changeValue 10"), 1);
+    leave();
+    EXPECT_EQ(setting("coins"), 60);
+    zorvel::resetDb();
+    zorvel::db().openAllDB();
+    EXPECT_EQ(setting("coins"), 60) << "nothing is owed at the next start";
+}
+
+// Left unpaid, the coins are paid by the next start, exactly once: a start killed after the
+// payment and before its record was removed does not pay them again.
+TEST_F(DailyTest, CoinsStillOwedWhenTheScreenIsLeftArePaidOnceByTheNextStart) {
+    setSetting("coins", 50);
+    sql("CREATE TRIGGER noCoins BEFORE UPDATE ON settings WHEN NEW.name = 'coins' "
+        "BEGIN SELECT RAISE(ABORT, 'read-only'); END");
+    run("goto levelEndThemes");
+    advance(6000);
+    leave();
+    EXPECT_EQ(setting("coins"), 50);
+    const auto record = zorvel::db().workingPath().parent_path() / "owedCoins.json";
+    ASSERT_TRUE(std::filesystem::exists(record)) << "the debt outlives the run";
+    std::ifstream in(record, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    sql("DROP TRIGGER noCoins");
+    zorvel::resetDb();
+    zorvel::db().openAllDB();
+    EXPECT_EQ(setting("coins"), 60);
+    EXPECT_FALSE(std::filesystem::exists(record));
+    // The record back as a kill between the payment and its removal would leave it.
+    std::ofstream(record, std::ios::binary) << bytes;
+    zorvel::resetDb();
+    zorvel::db().openAllDB();
+    EXPECT_EQ(setting("coins"), 60) << "paid once";
+    EXPECT_FALSE(std::filesystem::exists(record));
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include "dailyFixture.h"
 #include "platform/display.h"
+#include "platform/sdk/adMediation.h"
 #include "scenes/mainScene.h"
+#include "scenes/overlay/dailyPuzzleDisabled.h"
+#include "scripts/core/translations.h"
 #include "scripts/data/db.h"
 
 namespace daily_test {
@@ -75,6 +78,44 @@ TEST_F(DailyFromMenu, AClipClosedEarlyLeavesTheClockLive) {
     ASSERT_EQ(currentName(), "mainScene");
     EXPECT_EQ(setting("dailyPuzzleTime"), 0);
     EXPECT_TRUE(menu().dailyPuzzleIsAvailable());
+}
+
+// The desktop as shipped has no adverts: the clock is live without any video, Go turns the wheel
+// at once, the end screen offers no Replay, and the day is used up: the clock then says so.
+TEST_F(DailyFromMenu, WithoutAdvertsTheDailyPuzzlePlaysWithoutAVideoOnceADay) {
+    engine::sdk::setAdMediation(std::make_shared<engine::sdk::NoAdverts>());
+    startAds();
+    engine::scenes().registerScene("dailyPuzzleDisabled", zorvel::newDailyPuzzleDisabled);
+    openMenuAt(kNow);
+    ASSERT_TRUE(menu().dailyPuzzleIsAvailable());
+    run("tapName dailyPuzzle");
+    advance(1100);
+    ASSERT_EQ(currentName(), "selectTheme");
+    run("tapName playBtn");
+    advance(20);
+    EXPECT_TRUE(wheelScene()->wheel()->spinning()) << "the wheel turns without a video";
+    EXPECT_EQ(setting("dailyPuzzleTime"), kNow);
+    advance(700);
+    stopAndStartPuzzle();
+    ASSERT_EQ(currentName(), "gameScene");
+    solveByReading();
+    advance(2100);
+    ASSERT_EQ(currentName(), "levelEndThemes");
+    advance(6000);
+    EXPECT_FALSE(shown("rewardedBtn")) << "Replay exists only for a video";
+    run("tapName okBtn");
+    advance(2100);
+    ASSERT_EQ(currentName(), "mainScene");
+    EXPECT_FALSE(menu().dailyPuzzleIsAvailable());
+    run("tapName dailyPuzzle");
+    EXPECT_EQ(overlayName(), "dailyPuzzleDisabled");
+    auto* text = dynamic_cast<engine::Text*>(engine::findByName(engine::stage(), "messageText"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), zorvel::translations().get("DailyPuzzlePlayedToday"));
+    run("hideOverlay");
+    run("goto elsewhere");
+    openMenuAt(kNow + 86401);
+    EXPECT_TRUE(menu().dailyPuzzleIsAvailable()) << "the next day's puzzle";
 }
 
 }  // namespace

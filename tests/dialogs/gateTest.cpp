@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../services/servicesFixture.h"
+#include "../support/childWait.h"
 #include "platform/app.h"
 #include "platform/database.h"
 #include "platform/render.h"
@@ -320,11 +321,11 @@ int firstStartInChild(const std::function<void()>& startFn, int killAt, int kill
         ::_exit(0);
     }
     ::close(fds[1]);
-    int calls = 0;
-    if (::read(fds[0], &calls, sizeof calls) != static_cast<ssize_t>(sizeof calls)) calls = 0;
+    const auto deadline = zorvel_test::childDeadline();
+    const int calls = zorvel_test::lastIntFrom(zorvel_test::readFromChild(fds[0], deadline));
     ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    const zorvel_test::ChildEnd end = zorvel_test::waitForChild(pid, deadline);
+    if (!end.inTime) ADD_FAILURE() << "the first start: " << end.describe();
     return calls;
 }
 

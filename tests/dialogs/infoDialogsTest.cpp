@@ -6,6 +6,7 @@
 #include <set>
 
 #include "dialogFixture.h"
+#include "platform/driver.h"
 #include "platform/system.h"
 #include "scenes/overlay/about.h"
 #include "scenes/overlay/rate.h"
@@ -67,7 +68,8 @@ TEST_F(DialogTest, RatingFromAboutStopsTheOffersAtLevelEnds) {
 }
 
 TEST_F(DialogTest, LeavingAllLevelsCompleteShowsRateEvenAfterARefusalButNotAfterOurGames) {
-    setTexts({{"OurGamesLinkAndroid", "https://play.example/dev/zorvel-studio"}});
+    setTexts({{"OurGamesLinkAndroid", "https://play.example/dev/zorvel-studio"},
+              {"RateLinkAndroid", "https://play.example/zorvel"}});
     setSetting("rateDialogDenied", 1);
     openGame();
     for (const char* way : {"back", "tapName returnGameBtn"}) {
@@ -88,7 +90,21 @@ TEST_F(DialogTest, LeavingAllLevelsCompleteShowsRateEvenAfterARefusalButNotAfter
     EXPECT_EQ(currentName(), "gameScene");
 }
 
+// The shipped publisher table: no store list and no store page, so the dialog offers only the way
+// back to the game, and no rate dialog follows.
+TEST_F(DialogTest, AllLevelsCompleteWithoutStoreAddressesOffersOnlyTheWayBack) {
+    setTexts({});
+    openGame();
+    overlay("allLevelsComplete");
+    EXPECT_EQ(engine::findShown(engine::stage(), "anotherGamesBtn", false), nullptr);
+    run("tapName returnGameBtn");
+    advance(20);
+    EXPECT_EQ(overlayName(), "");
+    EXPECT_EQ(currentName(), "gameScene");
+}
+
 TEST_F(DialogTest, TheMenuArrivingAfterTheLastLevelShowsAllLevelsCompleteAndThenRate) {
+    setTexts({{"RateLinkAndroid", "https://play.example/zorvel"}});
     setSetting("rateDialogDenied", 1);
     openMenu(true);
     ASSERT_EQ(overlayName(), "allLevelsComplete");

@@ -2,6 +2,7 @@
 // after an answer), its three answers, and rating from the about dialog.
 
 #include "dialogFixture.h"
+#include "platform/driver.h"
 #include "scenes/overlay/rate.h"
 
 namespace dialogs_test {
@@ -11,6 +12,9 @@ class RateTest : public DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
+        // A store page to rate on: without one the dialog is never offered (the last test).
+        setTexts({{"RateLinkAndroid", "https://play.example/zorvel"},
+                  {"RateLinkIOS", "https://apps.example/zorvel"}});
         setSetting("rateDialogCnt", 0);
         setSetting("rateDialogDenied", 0);
         openGame();
@@ -70,12 +74,21 @@ TEST_F(RateTest, RateOpensTheStorePageOfThePlatformAndStopsTheOffers) {
     EXPECT_EQ(gifts(10), std::vector<int>{});
 }
 
-TEST_F(RateTest, AnEmptyStoreAddressOpensNothingButTheAnswerIsKept) {
+// The shipped publisher table has no store page: no gift offers the dialog or counts towards it,
+// the about dialog has no rate button, and a rate that opened nothing records nothing.
+TEST_F(RateTest, WithoutAStorePageNothingAsksToRateAndNothingIsRecorded) {
+    setTexts({});
+    EXPECT_EQ(gifts(12), std::vector<int>{});
+    EXPECT_EQ(setting("rateDialogCnt"), 0);
+    overlay("about");
+    for (const char* name : {"rateBtn", "coolGame", "setStars"})
+        EXPECT_EQ(engine::findShown(engine::stage(), name, false), nullptr) << name;
+    run("back");
     const std::string before = lastURL();
     overlay("rate");
     run("tapName rateBtn");
     EXPECT_EQ(lastURL(), before);
-    EXPECT_EQ(setting("rateDialogDenied"), 1);
+    EXPECT_EQ(setting("rateDialogDenied"), 0);
 }
 
 }  // namespace

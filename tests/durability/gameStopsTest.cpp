@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "../startup/gameDbFixture.h"
+#include "../support/childWait.h"
 #include "holdingProcess.h"
 #include "platform/database.h"
 #include "platform/storage.h"
@@ -56,10 +57,10 @@ protected:
         return pid;
     }
     static GameRun wait(pid_t pid, const std::filesystem::path& errFile) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+        const zorvel_test::ChildEnd end = zorvel_test::waitForChild(pid);
+        if (!end.inTime) ADD_FAILURE() << "the game: " << end.describe();
         GameRun r;
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.status = end.inTime && WIFEXITED(end.status) ? WEXITSTATUS(end.status) : -1;
         std::ifstream in(errFile);
         std::stringstream text;
         text << in.rdbuf();
@@ -89,7 +90,8 @@ TEST_F(GameStops, WithoutAWorkingDatabaseTheGameStopsAndSaysWhy) {
     const Case cases[] = {
         {"full disk",
          [] {
-             ::signal(SIGXFSZ, SIG_IGN);
+             // As a player's shell leaves it: a write past the limit kills unless the game minds.
+             ::signal(SIGXFSZ, SIG_DFL);
              rlimit limit{4096, 4096};
              return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
          },
@@ -127,7 +129,7 @@ TEST_F(GameStops, WithoutAWorkingDatabaseTheGameStopsAndSaysWhy) {
             treeOutOfReach = true;
             continue;
         }
-        EXPECT_NE(r.status, 0) << c.what << ": " << r.err;
+        EXPECT_GT(r.status, 0) << c.what << ": stops by itself, never killed by a signal: " << r.err;
         EXPECT_NE(r.err.find(data().string()), std::string::npos)
             << c.what << ": names the directory: " << r.err;
         EXPECT_NE(r.err.find(c.cause), std::string::npos) << c.what << ": " << r.err;

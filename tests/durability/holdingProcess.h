@@ -4,9 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
+
+#include "../support/childWait.h"
 
 namespace zorvel::testing {
 
@@ -31,8 +35,7 @@ public:
         ::close(ready[1]);
         ::close(release[0]);
         release_ = release[1];
-        char ok = 0;
-        ok_ = ::read(ready[0], &ok, 1) == 1 && ok == 'y';
+        ok_ = zorvel_test::readFromChild(ready[0], zorvel_test::childDeadline(), 1) == "y";
         ::close(ready[0]);
     }
     ~HoldingProcess() { letGo(); }
@@ -41,7 +44,8 @@ public:
         if (release_ < 0) return;
         ::close(release_);
         release_ = -1;
-        ::waitpid(pid_, nullptr, 0);
+        const zorvel_test::ChildEnd end = zorvel_test::waitForChild(pid_);
+        if (!end.inTime) ADD_FAILURE() << "the holding process: " << end.describe();
     }
 
 private:

@@ -14,6 +14,7 @@
 
 #include "../play/playFixture.h"
 #include "../startup/gameDbFixture.h"
+#include "../support/childWait.h"
 #include "platform/database.h"
 #include "scripts/data/db.h"
 #include "scripts/game/levelState.h"
@@ -113,11 +114,12 @@ TEST_F(LevelKill, KilledAtEveryStorageStepOfALevelLosesNothingAndCreditsNothingT
             playInChild(dir, killAt, fds[1]);
         }
         ::close(fds[1]);
-        int lastAck = 0, step = 0;
-        while (::read(fds[0], &step, sizeof step) == static_cast<ssize_t>(sizeof step)) lastAck = step;
+        const auto deadline = zorvel_test::childDeadline();
+        const int lastAck = zorvel_test::lastIntFrom(zorvel_test::readFromChild(fds[0], deadline));
         ::close(fds[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+        const zorvel_test::ChildEnd child = zorvel_test::waitForChild(pid, deadline);
+        ASSERT_TRUE(child.inTime) << "killed at storage step " << killAt << ": " << child.describe();
+        const int status = child.status;
         const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
         const std::string where = "killed at storage step " + std::to_string(killAt) +
                                   " (last find reported: " + std::to_string(lastAck) + ")";

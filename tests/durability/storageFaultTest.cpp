@@ -4,6 +4,7 @@
 // the start with the directory and the cause and leaves every file as it was. Whole-file writes
 // of the desktop services keep the old file when the disk is full.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -18,11 +19,13 @@
 #include <memory>
 
 #include "../startup/gameDbFixture.h"
+#include "../support/childWait.h"
 #include "holdingProcess.h"
 #include "platform/database.h"
 #include "platform/sdk/localGameProfile.h"
 #include "platform/sdk/localReminderService.h"
 #include "platform/storage.h"
+#include "platform/system.h"
 #include "scripts/data/db.h"
 
 namespace zorvel {
@@ -43,20 +46,19 @@ std::string inChild(const std::function<std::string()>& body) {
         ::_exit(0);
     }
     ::close(fds[1]);
-    std::string out;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-        out.append(buffer, static_cast<size_t>(n));
+    const auto deadline = zorvel_test::childDeadline();
+    std::string out = zorvel_test::readFromChild(fds[0], deadline);
     ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out += " [child died]";
+    const zorvel_test::ChildEnd end = zorvel_test::waitForChild(pid, deadline);
+    if (!end.succeeded()) out += " [" + end.describe() + "]";
     return out;
 }
 
-// A full disk as a process sees it: writes past `bytes` into any file fail.
+// A full disk as a process sees it: writes past `bytes` into any file fail. The signal starts at
+// its default and is ignored the way the game's start ignores it.
 void limitFileSize(rlim_t bytes) {
-    ::signal(SIGXFSZ, SIG_IGN);
+    ::signal(SIGXFSZ, SIG_DFL);
+    engine::ignoreFileSizeSignal();
     rlimit limit{bytes, bytes};
     ::setrlimit(RLIMIT_FSIZE, &limit);
 }
@@ -238,6 +240,116 @@ TEST_F(StorageFaults, AWorkingCopyThatIsNotAFileIsNotMoved) {
     EXPECT_EQ(out.rfind("stopped ", 0), 0u) << out;
     EXPECT_TRUE(std::filesystem::is_directory(working() / "inside"));
     EXPECT_FALSE(std::filesystem::exists(working().string() + ".broken-1"));
+}
+
+// A broken install is not the player's fault: a damaged shipped database stops the start with a
+// message that says so, on the first start and on a later one alike, and the data directory is
+// left as it was found (no copy, nothing set aside, start after start).
+TEST_F(StorageFaults, ADamagedShippedDatabaseStopsWithoutTouchingThePlayersFiles) {
+    const std::string whole = testing::readFileBytes(shipped());
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    std::string scribbled = whole;
+    for (size_t at = 4096; at + 64 < scribbled.size(); at += 4096) scribbled.replace(at + 8, 64, 64, '\x5a');
+    const Case cases[] = {
+        {"truncated", whole.substr(0, whole.size() / 2)},
+        {"pages overwritten", scribbled},
+        {"not a database", std::string(8192, 'z')},
+    };
+    for (const Case& c : cases) {
+        for (bool earlierStart : {false, true}) {
+            std::filesystem::remove_all(dir / "docs");
+            std::filesystem::create_directories(dir / "docs");
+            if (earlierStart) placeWorkingCopy();
+            const std::string progress = earlierStart ? testing::readFileBytes(working()) : "";
+            std::ofstream(shipped(), std::ios::binary | std::ios::trunc) << c.bytes;
+            const std::string where =
+                std::string(c.what) + (earlierStart ? ", a later start" : ", the first start");
+            for (int start = 0; start < 2; ++start) {
+                const std::string out = startInChild();
+                EXPECT_EQ(out.rfind("threw: ", 0), 0u) << where << ": " << out;
+                EXPECT_NE(out.find("the game's own files are damaged"), std::string::npos)
+                    << where << ": " << out;
+                EXPECT_NE(out.find("reinstall"), std::string::npos) << where << ": " << out;
+                EXPECT_EQ(out.find((dir / "docs").string()), std::string::npos)
+                    << where << ": the player's directory is not blamed: " << out;
+            }
+            const std::vector<std::string> expected =
+                earlierStart ? std::vector<std::string>{"zorvel.db"} : std::vector<std::string>{};
+            std::vector<std::string> names = docs();
+            std::erase(names, "zorvel.lock");
+            EXPECT_EQ(names, expected) << where;
+            if (earlierStart) {
+                EXPECT_TRUE(testing::readFileBytes(working()) == progress) << where;
+            }
+        }
+        std::ofstream(shipped(), std::ios::binary | std::ios::trunc) << whole;
+    }
+    EXPECT_EQ(startInChild(), "opened") << "a whole install starts again";
+}
+
+// The player's small files (the reminder schedule, the game profile) as something other than a
+// small regular file: a pipe would block the start for ever, a device or a huge file would be
+// read without end. Each is refused, set aside like a damaged file with one line saying so, and
+// the service starts afresh; a child does the reading, so a hang fails here instead of stopping
+// the run.
+TEST_F(StorageFaults, PlayerFilesThatAreNotSmallRegularFilesAreSetAside) {
+    struct Kind {
+        const char* what;
+        std::function<bool(const std::filesystem::path&)> make;
+    };
+    const Kind kinds[] = {
+        {"a named pipe", [](const auto& f) { return ::mkfifo(f.c_str(), 0644) == 0; }},
+        {"a link to a device", [](const auto& f) { return ::symlink("/dev/null", f.c_str()) == 0; }},
+        {"a directory", [](const auto& f) { return std::filesystem::create_directory(f); }},
+        {"a huge file",
+         [](const auto& f) {
+             std::ofstream(f) << "{}";
+             return ::truncate(f.c_str(), 64 << 20) == 0;
+         }},
+    };
+    struct File {
+        const char* name;
+        std::function<std::string(const std::filesystem::path&)> read;  // what a fresh service holds
+    };
+    const File files[] = {
+        {"reminders.json",
+         [](const auto& f) {
+             engine::sdk::LocalReminderService service(f);
+             return std::to_string(service.scheduled().size() + service.delivered().size());
+         }},
+        {"gameProfile.json",
+         [](const auto& f) {
+             engine::sdk::LocalGameProfile profile(f);
+             return std::to_string(profile.signedIn() + profile.eventCount("ev"));
+         }},
+    };
+    for (const File& file : files) {
+        for (const Kind& kind : kinds) {
+            const std::string where = std::string(file.name) + " as " + kind.what;
+            std::filesystem::remove_all(dir / "docs");
+            std::filesystem::create_directories(dir / "docs");
+            const auto path = dir / "docs" / file.name;
+            ASSERT_TRUE(kind.make(path)) << where;
+            const auto log = dir / "stderr.txt";
+            const std::string out = inChild([&] {
+                const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                if (fd < 0 || ::dup2(fd, 2) < 0) return std::string("no log");
+                return file.read(path);
+            });
+            EXPECT_EQ(out, "0") << where << ": a fresh start";
+            std::error_code ec;
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path, ec))) << where;
+            EXPECT_TRUE(
+                std::filesystem::exists(std::filesystem::symlink_status(path.string() + ".broken-1", ec)))
+                << where << ": set aside";
+            const std::string said = testing::readFileBytes(log);
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << where << ": " << said;
+            EXPECT_NE(said.find(file.name), std::string::npos) << where << ": " << said;
+        }
+    }
 }
 
 // Two processes, one data directory: the second leaves without touching the database.

@@ -1,5 +1,6 @@
 // The desktop services' JSON files: any bytes in the game-services account (gameProfile.json) or
-// the reminder schedule read as a fresh or partial state, and the services go on working over it.
+// the reminder schedule read as a fresh or partial state (a damaged file set aside), and the
+// services go on working over it.
 #include <unistd.h>
 
 #include <cstdint>
@@ -27,10 +28,18 @@ void write(const std::filesystem::path& file, const std::uint8_t* data, std::siz
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
+
+// A damaged file is set aside beside the original; each input starts from an empty directory.
+void clearDirectory() {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(directory(), ec))
+        std::filesystem::remove_all(e.path(), ec);
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     engine::sys().setWallClock(1767225600);
+    clearDirectory();
     const auto profileFile = directory() / "gameProfile.json";
     write(profileFile, data, size);
     {

@@ -45,6 +45,7 @@ void bootHeadlessGame(int pixelWidth, int pixelHeight) {
     o.resourceDir = ZORVEL_ASSETS_DIR;
     o.dataDir = dataSlot().string();
     o.seed = 5;
+    o.extra["ads"] = "house";  // the advert commands of the corpus need the house adverts
     engine::app().startHeadless(o);
     engine::app().routeBackKeyToScenes();
     engine::sys().setWallClock(1767225600);  // 2026-01-01

@@ -11,7 +11,7 @@ namespace {
 using NewPlayer = JourneyTest;
 
 TEST_F(NewPlayer, FromTheFirstStartThroughTheTutorialToTheSecondLevelAndOut) {
-    start();
+    start({"--ads", "house"});
     acceptAndGiveAge();
     EXPECT_EQ(setting("policyAndTerms"), 1);
     EXPECT_EQ(setting("playerAge"), 25);

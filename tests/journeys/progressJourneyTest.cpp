@@ -304,7 +304,7 @@ using DailyJourney = Progressed;
 TEST_F(DailyJourney, TwoDaysOfTheDailyPuzzleFromTheMenusClock) {
     prepare(1, 4);
     constexpr long long kDay1 = 1'700'000'000;
-    start({"--clock", std::to_string(kDay1)});
+    start({"--clock", std::to_string(kDay1), "--ads", "house"});
     waitFor("mainScene", "", 4000);
     advance(2100);
     std::vector<long long> themes;
@@ -363,7 +363,9 @@ namespace {
 using LastLevel = Progressed;
 
 // The last level of the last pack: the game says every level is done, then asks for a rating.
-TEST_F(LastLevel, TheLastLevelOfTheLastPackEndsWithAllLevelsCompleteThenRate) {
+// The shipped publisher table has no store page, so the rate dialog that would follow on a phone
+// is not offered.
+TEST_F(LastLevel, TheLastLevelOfTheLastPackEndsWithAllLevelsCompleteAndNoRateWithoutAStorePage) {
     const int lastPack = static_cast<int>(zorvel_test::queryInt(shippedDb(), "SELECT max(pack) FROM level"));
     const int lastLevel = static_cast<int>(zorvel_test::queryInt(
         shippedDb(), "SELECT max(level) FROM level WHERE pack = " + std::to_string(lastPack)));
@@ -389,11 +391,14 @@ TEST_F(LastLevel, TheLastLevelOfTheLastPackEndsWithAllLevelsCompleteThenRate) {
     EXPECT_EQ(query("SELECT count(*) FROM pack WHERE completed = 0"), 0);
 
     std::vector<std::string> overlays;
+    int quiet = 0;
     for (int i = 0; i < 150; ++i) {
         const auto s = look();
         if (!s.overlay.empty() && (overlays.empty() || overlays.back() != s.overlay))
             overlays.push_back(s.overlay);
         if (s.overlay == "rate") break;
+        // Back in the menu with the dialog answered: long enough for a follow-up to show.
+        if (s.overlay.empty() && !overlays.empty() && s.current == "mainScene" && ++quiet > 5) break;
         if (s.canTap("houseAdClose"))
             run("tapName houseAdClose");
         else if (s.overlay == "allLevelsComplete" && s.canTap("returnGameBtn"))
@@ -408,9 +413,7 @@ TEST_F(LastLevel, TheLastLevelOfTheLastPackEndsWithAllLevelsCompleteThenRate) {
     }
     std::string seen;
     for (const auto& o : overlays) seen += " " + o;
-    ASSERT_GE(overlays.size(), 2u) << "overlays:" << seen;
-    EXPECT_EQ(overlays.front(), "allLevelsComplete") << "overlays:" << seen;
-    EXPECT_EQ(overlays.back(), "rate") << "overlays:" << seen;
+    EXPECT_EQ(overlays, std::vector<std::string>{"allLevelsComplete"}) << "overlays:" << seen;
     EXPECT_EQ(progress().guessedWords, done.guessedWords) << "nothing credited twice on the way";
 }
 
@@ -486,7 +489,7 @@ using MenuDialogs = Progressed;
 // change the progress.
 TEST_F(MenuDialogs, EveryDialogOfTheMenusOpensAndClosesAndOnlyTheVideoPays) {
     prepare(1, 2);
-    start();
+    start({"--ads", "house"});
     waitFor("mainScene", "", 4000);
     const Progress before = progress();
     auto unchanged = [&](const char* where) {
@@ -579,7 +582,7 @@ TEST_F(LevelDialogs, TheBubbleTheWrongTilesTheHintsAndTheVideoThenTheLevelsEnd) 
                          "COMMIT;");
     const auto level = zorvel_test::packLevelWords(db(), 1, 3);  // the working copy's words
     ASSERT_EQ(level.size(), 3u);
-    start();
+    start({"--ads", "house"});
     waitFor("mainScene", "", 4000);
     const Progress before = progress();
     ASSERT_EQ(before.coins, 30);

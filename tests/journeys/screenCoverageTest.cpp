@@ -21,6 +21,9 @@ const std::map<std::string, std::string> kOutOfReach = {
      "the pack carousel's last page offers the maker's other games only while ADS_WITH_OUR_GAME_ENABLED is "
      "1, "
      "and the game fixes it at 0"},
+    {"rate",
+     "the shipped publisher table has no store page to rate on, and without one the game asks nobody to rate "
+     "it (the publisher sets RateLinkAndroid and RateLinkIOS before a store release)"},
 };
 
 TEST(JourneyScreens, EveryScreenIsShownInSomeJourney) {

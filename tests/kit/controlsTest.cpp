@@ -285,7 +285,7 @@ TEST_F(Controls, MusicSwitchTogglesAfterItsCallback) {
     std::vector<bool> firstShownInCallback;
     switchButton* self = nullptr;
     auto frame = [&](const char* name) {
-        return SpriteFrame{.SS = sheet, .name = name, .width = 40, .height = 40};
+        return SpriteFrame{.ss = sheet, .name = name, .width = 40, .height = 40};
     };
     switchButton s(
         {.width = 100,
@@ -330,5 +330,173 @@ TEST(ButtonStateGetter, MapsFlagsToSwitchStates) {
     for (const Case& c : {Case{1, 1}, Case{0, 2}, Case{2, 0}, Case{-1, 0}}) {
         EXPECT_EQ(buttonStateGetter().getSoundButtonState(c.flag), c.state) << c.flag;
         EXPECT_EQ(buttonStateGetter().getMusicButtonState(c.flag), c.state) << c.flag;
+    }
+}
+
+namespace {
+
+// One of the three controls behind the same handles, so one table drives them all.
+struct AnyControl {
+    std::function<engine::GroupPtr()> group;
+    std::function<engine::NodePtr()> hitRect;
+    std::function<void(bool)> setEnabled;
+    std::function<void()> deleteSelf;
+    std::function<void()> destroy;
+    std::function<bool()> looksPressed;  // the press feedback shows (the switch has none)
+    std::function<int()> shownState;     // the switch's picture, 0 for the buttons
+};
+
+// The handles every control has, over one owned control that `destroy` deletes.
+template <typename Control>
+AnyControl handlesOf(std::unique_ptr<Control> built) {
+    auto owned = std::make_shared<std::unique_ptr<Control>>(std::move(built));
+    auto g = (*owned)->getImgGroup();
+    return {.group = [g] { return g; },
+            .hitRect = [owned] { return (*owned)->hitRect(); },
+            .setEnabled = [owned](bool on) { (*owned)->setEnabled(on); },
+            .deleteSelf = [owned] { (*owned)->deleteSelf(); },
+            .destroy = [owned] { owned->reset(); },
+            .looksPressed = [] { return false; },
+            .shownState = [] { return 0; }};
+}
+
+AnyControl makeControl(const std::string& kind, Calls& calls) {
+    auto began = [&calls] { ++calls.began; };
+    auto ended = [&calls] { ++calls.ended; };
+    if (kind == "oneFrameButton") {
+        AnyControl c =
+            handlesOf(std::make_unique<oneFrameButton>(oneFrameButton::Options{.width = 100,
+                                                                               .height = 40,
+                                                                               .touchBeganFunc = began,
+                                                                               .touchEndedFunc = ended,
+                                                                               .animation = "scaleUp"}));
+        c.looksPressed = [g = c.group()] { return g->xScale > 1.05; };
+        return c;
+    }
+    if (kind == "button") {
+        AnyControl c = handlesOf(std::make_unique<button>(
+            button::Options{.width = 100, .height = 40, .touchBeganFunc = began, .touchEndedFunc = ended}));
+        c.looksPressed = [pressedPicture = c.group()->childAt(2)] { return pressedPicture->visible; };
+        return c;
+    }
+    AnyControl c = handlesOf(std::make_unique<switchButton>(
+        switchButton::Options{.width = 100, .height = 40, .touchBeganFunc = began, .touchEndedFunc = ended}));
+    c.shownState = [first = c.group()->childAt(1), second = c.group()->childAt(2)] {
+        return first->visible && !second->visible ? 1 : second->visible ? 2 : -1;
+    };
+    return c;
+}
+
+}  // namespace
+
+TEST_F(Controls, EveryControlFollowsTheSamePressModel) {
+    enum class Then { Nothing, Disable, Delete };
+    struct Case {
+        const char* what;
+        std::vector<Step> first;   // finger 0, before anything else happens
+        std::vector<Step> second;  // finger 1, while finger 0 is down
+        Then then;
+        std::vector<Step> rest;  // finger 0 again
+        int began, ended;
+        bool heldAfterFirst;  // the control holds finger 0's focus once `first` has run
+    };
+    const std::vector<Case> cases = {
+        {"press", {{TouchPhase::Began, kInside}}, {}, Then::Nothing, {}, 1, 0, true},
+        {"release inside",
+         {{TouchPhase::Began, kInside}},
+         {},
+         Then::Nothing,
+         {{TouchPhase::Moved, {200, 255}}, {TouchPhase::Ended, {200, 255}}},
+         1,
+         1,
+         true},
+        {"release outside",
+         {{TouchPhase::Began, kInside}},
+         {},
+         Then::Nothing,
+         {{TouchPhase::Moved, kOutside}, {TouchPhase::Moved, kInside}, {TouchPhase::Ended, kInside}},
+         1,
+         0,
+         true},
+        {"started elsewhere",
+         {{TouchPhase::Began, kOutside}},
+         {},
+         Then::Nothing,
+         {{TouchPhase::Moved, kInside}, {TouchPhase::Ended, kInside}},
+         0,
+         0,
+         false},
+        {"second finger",
+         {{TouchPhase::Began, kInside}},
+         {{TouchPhase::Began, kInside}, {TouchPhase::Ended, kInside}},
+         Then::Nothing,
+         {{TouchPhase::Ended, kInside}},
+         1,
+         1,
+         true},
+        {"disabled mid-press",
+         {{TouchPhase::Began, kInside}},
+         {},
+         Then::Disable,
+         {{TouchPhase::Ended, kInside}},
+         1,
+         0,
+         true},
+        {"deleted mid-press",
+         {{TouchPhase::Began, kInside}},
+         {},
+         Then::Delete,
+         {{TouchPhase::Moved, {200, 255}}, {TouchPhase::Ended, kInside}},
+         1,
+         0,
+         true},
+    };
+    for (const char* kind : {"oneFrameButton", "button", "switch"}) {
+        for (const auto& c : cases) {
+            engine::resetCoreForTests();
+            const std::string what = std::string(kind) + ", " + c.what;
+            Calls calls;
+            AnyControl control = makeControl(kind, calls);
+            place(control.group());
+            control.setEnabled(true);
+            const int stateBefore = control.shownState();
+            const bool hasFeedback = std::string(kind) != "switch";
+
+            touch(c.first, 0);
+            engine::timeline().advance(200);
+            EXPECT_EQ(engine::touches().focus(0) == control.hitRect().get(), c.heldAfterFirst) << what;
+            EXPECT_EQ(control.looksPressed(), c.heldAfterFirst && hasFeedback) << what;
+            touch(c.second, 1);
+            EXPECT_EQ(engine::touches().focus(1), nullptr) << what << ": the second finger took the control";
+            if (c.then == Then::Disable) control.setEnabled(false);
+            if (c.then == Then::Delete) {
+                control.deleteSelf();
+                control.destroy();
+            }
+            const bool deleted = c.then == Then::Delete;
+            engine::timeline().advance(200);
+            if (c.then != Then::Nothing) {
+                EXPECT_EQ(engine::touches().focus(0), nullptr) << what << ": the press kept the focus";
+                if (!deleted) {
+                    EXPECT_FALSE(control.looksPressed()) << what;
+                }
+            }
+            touch(c.rest, 0);
+            engine::timeline().advance(200);
+
+            EXPECT_EQ(calls.began, c.began) << what;
+            EXPECT_EQ(calls.ended, c.ended) << what;
+            if (!c.rest.empty()) {
+                EXPECT_EQ(engine::touches().focus(0), nullptr) << what;
+            }
+            if (!deleted) {
+                const bool stillDown = c.rest.empty() && c.then == Then::Nothing && c.heldAfterFirst;
+                EXPECT_EQ(control.looksPressed(), stillDown && hasFeedback) << what;
+                // Only a completed tap turns a switch over.
+                if (stateBefore != 0) {
+                    EXPECT_EQ(control.shownState(), c.ended == 1 ? 3 - stateBefore : stateBefore) << what;
+                }
+            }
+        }
     }
 }

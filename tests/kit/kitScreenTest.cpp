@@ -120,11 +120,11 @@ private:
             .width = w,
             .height = h,
             .animation = "scaleUp",
-            .frame = oneFrameButton::Frame{.ss = v.dialogSpritesSprSheet,
-                                           .info = v.dialogSpriteInfo,
-                                           .name = "red_button",
-                                           .width = w,
-                                           .height = h},
+            .frame = SpriteFrame{.ss = v.dialogSpritesSprSheet,
+                                 .info = v.dialogSpriteInfo,
+                                 .name = "red_button",
+                                 .width = w,
+                                 .height = h},
             .label =
                 oneFrameButton::Label{
                     .label = label, .font = v.neSkif, .fontSize = h * 0.45, .fontColor = colors().textColor},
@@ -139,11 +139,8 @@ private:
     void addTwoFrame(engine::Group& view, double x, double y, double w, double h, bool pressed) {
         GameValues& v = gv();
         auto frame = [&](const char* name) {
-            return SpriteFrame{.SS = v.menuSpritesSprSheet,
-                               .SSInfo = v.menuSpriteInfo,
-                               .name = name,
-                               .width = w,
-                               .height = h};
+            return SpriteFrame{
+                .ss = v.menuSpritesSprSheet, .info = v.menuSpriteInfo, .name = name, .width = w, .height = h};
         };
         auto b = std::make_unique<button>(button::Options{.width = w,
                                                           .height = h,
@@ -160,8 +157,8 @@ private:
     void addSwitch(engine::Group& view, double x, double y, double size, const std::string& kind, int state) {
         GameValues& v = gv();
         auto frame = [&](const std::string& name) {
-            return SpriteFrame{.SS = v.menuSpritesSprSheet,
-                               .SSInfo = v.menuSpriteInfo,
+            return SpriteFrame{.ss = v.menuSpritesSprSheet,
+                               .info = v.menuSpriteInfo,
                                .name = name,
                                .width = size,
                                .height = size};

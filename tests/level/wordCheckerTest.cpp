@@ -25,7 +25,7 @@ Tiles makeTiles(std::initializer_list<std::tuple<const char*, int, int>> tiles) 
 }
 
 TEST(CheckWord, AscendingWordNumberIgnoringFoundPlaces) {
-    wordChecker checker({.words = {"кот", "мама", "кот"}});
+    wordChecker checker;
     RemainingWords all{"кот", "мама", "кот"};
     EXPECT_EQ(checker.checkWord(all, "кот"), 1);
     EXPECT_EQ(checker.checkWord(all, "мама"), 2);

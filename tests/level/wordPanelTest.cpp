@@ -7,8 +7,8 @@
 #include "platform/scenes.h"
 #include "platform/timeline.h"
 #include "scripts/core/gv.h"
-#include "scripts/game/gameFrame.h"
 #include "scripts/game/wordPanel.h"
+#include "scripts/kit/gameFrame.h"
 
 namespace zorvel {
 namespace {

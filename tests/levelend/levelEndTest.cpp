@@ -2,12 +2,21 @@
 // rate prompt, the tutorial's last bubble, the interstitial on leaving, the next level through
 // the relay and the main menu after the very last level.
 
+#include <filesystem>
+#include <fstream>
+
+#include "../durability/holdingProcess.h"
 #include "levelEndFixture.h"
+#include "platform/app.h"
 #include "platform/audio.h"
+#include "platform/database.h"
+#include "platform/render.h"
+#include "platform/sdk/adMediation.h"
 #include "platform/system.h"
 #include "scripts/ads/ads.h"
 #include "scripts/core/daudio.h"
 #include "scripts/core/gv.h"
+#include "scripts/core/translations.h"
 #include "scripts/data/db.h"
 
 namespace play_test {
@@ -60,6 +69,40 @@ TEST_F(LevelEnd, ALevelSolvedForTheFirstTimeEndsHereWithItsSequence) {
     until(2100);
     EXPECT_FALSE(shown("check_mark")) << "the pack goes on";
     EXPECT_FALSE(shown("continueBtn")) << "Continue waits for the gift";
+}
+
+// A tap while the database is held by another program stores nothing; the gift stays closed and
+// tappable, and the tap after the fault has passed grants its coins once.
+TEST_F(LevelEnd, AGiftTappedDuringAPassingFaultCanBeTappedAgain) {
+    setSetting("coins", 50);
+    openLevelEnd(1, 2);
+    advance(1510);
+    {
+        if (auto* r = engine::app().renderer()) r->waitForDecodes();  // no fork while a decode runs
+        const auto file = zorvel::db().workingPath();
+        zorvel::testing::HoldingProcess holder([file] {
+            static std::unique_ptr<engine::Database> other;
+            other = engine::Database::open(file, engine::Database::Mode::ReadWrite);
+            return other && other->exec("BEGIN EXCLUSIVE");
+        });
+        ASSERT_TRUE(holder.holds());
+        run("tapName present");
+        EXPECT_FALSE(end().gift()->opened());
+        EXPECT_NE(end().gift()->rewardText()->text(), "+0") << "no empty heap shown as won";
+    }
+    EXPECT_EQ(setting("coins"), 50);
+    advance(3000);
+    EXPECT_FALSE(shown("continueBtn")) << "the gift is still to be opened";
+    run("tapName present");
+    ASSERT_TRUE(end().gift()->opened());
+    const int n = end().gift()->amount();
+    EXPECT_GE(n, 5);
+    EXPECT_EQ(setting("coins"), 50 + n) << "stored once, at the tap that worked";
+    tapNode("present");  // a tap on the opened gift
+    advance(2020);
+    EXPECT_TRUE(shown("continueBtn"));
+    EXPECT_EQ(end().gift()->rewardText()->text(), "+" + std::to_string(n));
+    EXPECT_EQ(setting("coins"), 50 + n);
 }
 
 TEST_F(LevelEnd, TheGiftGrantsFiveToFifteenOnceAndAWatchedVideoDoublesItOnce) {
@@ -181,6 +224,11 @@ TEST_F(LevelEnd, LeavingRightAfterTheTapKeepsTheCoinsAndNeverGrantsTwice) {
 }
 
 TEST_F(LevelEnd, TheRatePromptComesAtTheFifthGiftAndLeavesTheCounterAtFour) {
+    // A store page to rate on; the shipped table has none, and then no prompt comes at all.
+    std::ifstream in(std::filesystem::path(ZORVEL_ASSETS_DIR) / "texts.json");
+    nlohmann::json table = nlohmann::json::parse(in);
+    table["RateLinkAndroid"] = {{"en", "https://play.example/zorvel"}, {"ru", "https://play.example/zorvel"}};
+    ASSERT_TRUE(zorvel::translations().loadJson(table.dump()));
     struct Case {
         int denied, count;
         bool prompt;
@@ -200,6 +248,7 @@ TEST_F(LevelEnd, TheRatePromptComesAtTheFifthGiftAndLeavesTheCounterAtFour) {
         EXPECT_EQ(setting("rateDialogCnt"), c.after);
         leave();
     }
+    zorvel::resetTranslations();
 }
 
 TEST_F(LevelEnd, TheLastLevelOfAPackTicksAtTwoSecondsAndContinuesWithTheNextPack) {
@@ -253,6 +302,31 @@ TEST_F(LevelEnd, TheLastLevelOfTheLastPackLeadsToTheMenuAfterTheInterstitial) {
     int menus = 0;
     for (const auto& a : asked()) menus += a.name == "mainScene" ? 1 : 0;
     EXPECT_EQ(menus, 1) << "a repeated close goes on once";
+}
+
+// The desktop as shipped has no adverts: no Double beside the gift, and Continue goes straight
+// on to the next level with no advert in between.
+TEST_F(LevelEnd, WithoutAdvertsTheLevelEndOffersNoDoubleAndGoesStraightOn) {
+    engine::sdk::setAdMediation(std::make_shared<engine::sdk::NoAdverts>());
+    zorvel::resetAds();
+    zorvel::AdsInitRecord record;
+    record.platform = "android";
+    record.playerAge = 20;
+    zorvel::ads().init(record);
+    startLevel(packLevel(1, 2));
+    playWholeLevel();
+    ASSERT_EQ(currentName(), "levelEnd");
+    EXPECT_FALSE(end().doublingOffered());
+    advance(4000);
+    run("tapName present");
+    advance(2100);
+    ASSERT_TRUE(shown("continueBtn"));
+    EXPECT_FALSE(shown("doubleBtn"));
+    run("tapName continueBtn");
+    advance(20);
+    EXPECT_EQ(currentName(), "gameScene");
+    EXPECT_FALSE(engine::scenes().findScene("levelEnd"));
+    EXPECT_EQ(play().remainingWords().size(), levelWords(1, 3).size());
 }
 
 TEST_F(LevelEnd, FirstPlayOfPackOneLevelOneFromHelp1ToHelp6) {

@@ -103,21 +103,30 @@ TEST_F(Parts, EveryAmountFromFiveToFifteenComesUp) {
     EXPECT_EQ(seen.size(), 11u);
 }
 
-TEST_F(Parts, DoublingBeforeOpeningOrWithAFailedStoreGrantsNothing) {
+TEST_F(Parts, AFailedStoreLeavesTheGiftClosedAndDoublesNothing) {
     setSetting("coins", 10);
     {
         zorvel::present gift({.H = 100});
         gift.doubleCoins();
         EXPECT_EQ(setting("coins"), 10);
     }
-    // The settings row gone: the write cannot land, so nothing is shown as won.
+    // The settings row gone: the write cannot land, so the gift stays closed and grants nothing.
     sql("DELETE FROM settings WHERE name = 'coins'");
     zorvel::present gift({.H = 100});
-    gift.open({});
+    EXPECT_FALSE(gift.open({}));
+    EXPECT_FALSE(gift.opened());
     EXPECT_FALSE(gift.granted());
-    EXPECT_EQ(gift.rewardText()->text(), "+0");
+    const int drawn = gift.amount();
     gift.doubleCoins();
     EXPECT_EQ(setting("coins"), 0);
+    // Once the fault has passed the same gift opens with the same heap, stored once.
+    sql("INSERT INTO settings (name, value) VALUES ('coins', 10)");
+    EXPECT_TRUE(gift.open({}));
+    EXPECT_TRUE(gift.opened());
+    EXPECT_EQ(gift.amount(), drawn);
+    EXPECT_EQ(setting("coins"), 10 + drawn);
+    EXPECT_TRUE(gift.open({}));
+    EXPECT_EQ(setting("coins"), 10 + drawn);
 }
 
 TEST_F(Parts, TheGiftFillsItsHeightAndKeepsTheBoxProportions) {

@@ -48,8 +48,9 @@ TEST_F(MenuTest, ConsentAndAgeStoredGoStraightToTheMenuWithServicesStarted) {
     EXPECT_EQ(network.calls, std::vector<std::string>{"init"});
     EXPECT_TRUE(zorvel::ads().isLoadedRewarded()) << "adverts started";
     // Every control carries its name and the balance shows the stored coins.
-    for (const char* name : {"playBtn", "iBtn", "achBtn", "leadBtn", "vkBtn", "storeBtn", "dailyPuzzle",
-                             "musicSwitch", "soundSwitch", "eyes", "balance"})
+    // The community button only once the publisher has set its page (see below).
+    for (const char* name : {"playBtn", "iBtn", "achBtn", "leadBtn", "storeBtn", "dailyPuzzle", "musicSwitch",
+                             "soundSwitch", "eyes", "balance"})
         EXPECT_NE(engine::findShown(engine::stage(), name, false), nullptr) << name;
     EXPECT_EQ(menu().balanceText()->text(), std::to_string(setting("coins")));
     // The clock starts dimmed, without its dot; the second community button is not there to tap.
@@ -259,11 +260,16 @@ TEST_F(MenuTest, GameServicesButtonsSignInWhenNeededAndNeedTheNetwork) {
 }
 
 TEST_F(MenuTest, CommunityButtonOpensItsPageOnlyWithTheNetwork) {
-    // The publisher has not set the address yet: nothing opens and nothing is probed.
+    // The publisher has not set the address yet: the button would do nothing, so it is not there
+    // (its place on the shelf stays), and a finger on its place opens and probes nothing.
     gotoMenu();
     setReachable(false);
-    tapName("vkBtn");
+    EXPECT_NE(tryRun("tapName vkBtn"), "");
+    ASSERT_TRUE(menu().shelfButton(2));
+    const auto place = engine::contentCentre(*menu().shelfButton(2));
+    run("tap " + std::to_string(place.x) + " " + std::to_string(place.y));
     EXPECT_EQ(overlayName(), "");
+    EXPECT_EQ(currentName(), "mainScene");
     EXPECT_EQ(engine::sys().lastOpenedURL(), "");
     leave();
 
@@ -314,8 +320,8 @@ TEST_F(MenuTest, DisabledButtonsIgnoreTaps) {
     ASSERT_TRUE(menu().dailyPuzzleIsAvailable());
     menu().enableButtons(false);
     const std::int64_t sound = setting("playSound"), music = setting("playMusic");
-    for (const char* name : {"playBtn", "iBtn", "achBtn", "leadBtn", "vkBtn", "storeBtn", "dailyPuzzle",
-                             "musicSwitch", "soundSwitch"}) {
+    for (const char* name :
+         {"playBtn", "iBtn", "achBtn", "leadBtn", "storeBtn", "dailyPuzzle", "musicSwitch", "soundSwitch"}) {
         network.calls.clear();
         // The driver's tapName refuses a node that takes no touches; a finger does not ask.
         EXPECT_NE(tryRun(std::string("tapName ") + name), "") << name;

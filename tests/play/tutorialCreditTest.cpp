@@ -10,6 +10,7 @@
 
 #include <cstdio>
 
+#include "../support/childWait.h"
 #include "platform/database.h"
 #include "playFixture.h"
 #include "scripts/core/gv.h"
@@ -193,8 +194,9 @@ TEST_F(TutorialKill, KilledAtEveryStepOfTheFirstFindItIsCreditedOnce) {
             engine::setDatabaseProbe({});
             ::_exit(::testing::Test::HasFailure() ? 2 : 0);
         }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+        const zorvel_test::ChildEnd end = zorvel_test::waitForChild(pid);
+        ASSERT_TRUE(end.inTime) << "killed at step " << killAt << " of the find: " << end.describe();
+        const int status = end.status;
         const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
         const std::string where = "killed at step " + std::to_string(killAt) + " of the find";
         if (killed) {

@@ -7,7 +7,7 @@
 #include "../play/playFixture.h"
 #include "scripts/core/atlases.h"
 #include "scripts/core/gv.h"
-#include "scripts/game/packImage.h"
+#include "scripts/packSlider/packImage.h"
 
 namespace select_test {
 namespace {

@@ -3,6 +3,7 @@
 
 #include "platform/app.h"
 #include "platform/timeline.h"
+#include "scenes/selectLevel.h"
 #include "scenes/selectPack.h"
 #include "scripts/core/pictureDecoder.h"
 #include "scripts/kit/levelCell.h"
@@ -46,7 +47,7 @@ TEST_F(PictureDecoder, PackSelectionDecodesThePackItRestsOn) {
     advance(400);
     EXPECT_TRUE(s->decoder().done());
     EXPECT_EQ(s->decoder().decodedCount(),
-              zorvel::selectPack::picturesOfLevelSelection(2, levelsOf(2)).size());
+              zorvel::selectLevel::picturesOfLevelSelection(2, levelsOf(2)).size());
     // A closed pack cannot be entered, so its pictures are not worth decoding.
     run("tapName rightArrow");
     advance(250);

@@ -8,7 +8,7 @@
 #include "scripts/core/atlases.h"
 #include "scripts/core/gv.h"
 #include "scripts/data/db.h"
-#include "scripts/game/gameFrame.h"
+#include "scripts/kit/gameFrame.h"
 #include "scripts/kit/levelCell.h"
 #include "selectFixture.h"
 

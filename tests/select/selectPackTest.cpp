@@ -10,8 +10,8 @@
 #include "scripts/core/gv.h"
 #include "scripts/core/translations.h"
 #include "scripts/data/db.h"
-#include "scripts/game/packImage.h"
 #include "scripts/kit/oneFrameButton.h"
+#include "scripts/packSlider/packImage.h"
 #include "scripts/packSlider/packSlider.h"
 #include "selectFixture.h"
 

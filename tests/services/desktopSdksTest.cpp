@@ -30,7 +30,7 @@ using zorvel::ads;
 class DesktopSdksTest : public ServicesTest {
 protected:
     // A headless app posing as `platform`, with the desktop SDKs installed as the game does.
-    void startApp(const std::string& platform = "android", bool adsOff = false) {
+    void startApp(const std::string& platform = "android", const std::string& adsOption = "house") {
         engine::AppOptions o;
         o.headless = true;
         o.platform = platform;
@@ -38,7 +38,7 @@ protected:
         o.screenHeight = 960;
         o.resourceDir = (root() / "resources").string();
         o.dataDir = (root() / "documents").string();
-        if (adsOff) o.extra["ads"] = "off";
+        if (!adsOption.empty()) o.extra["ads"] = adsOption;
         engine::app().startHeadless(o);
         engine::sys().setWallClock(kT0);
         zorvel::resetGameNetworks();
@@ -213,17 +213,32 @@ TEST_F(DesktopSdksTest, BackKeyClosesTheSdksOwnScreenInsteadOfReachingTheGame) {
     }
 }
 
-TEST_F(DesktopSdksTest, AdsOffOnTheCommandLineLoadsNothing) {
-    startApp("android", /*adsOff=*/true);
+// The desktop as shipped (no option, or "--ads off") has no advertising network: nothing loads
+// or shows, the game is told there are no adverts at all, and the house adverts' commands say how
+// to get them.
+TEST_F(DesktopSdksTest, WithoutTheHouseOptionThereAreNoAdvertsAtAll) {
+    for (const std::string option : {"", "off"}) {
+        SCOPED_TRACE("--ads " + option);
+        startApp("android", option);
+        initAds();
+        EXPECT_FALSE(ads().offersAdverts());
+        EXPECT_FALSE(ads().isLoadedBanner());
+        EXPECT_FALSE(ads().isLoadedInterstitial());
+        EXPECT_FALSE(ads().isLoadedRewarded());
+        EXPECT_EQ(ads().getAdsHeight(), 0);
+        ads().showBanner("bottom", ads().placements.MainGameBanner);
+        showVideo();
+        engine::app().advance(6000);
+        EXPECT_EQ(node("houseAdRewarded"), nullptr);
+        EXPECT_EQ(node("houseAdBanner"), nullptr);
+        EXPECT_EQ(completed + closed, 0);
+        std::string out;
+        EXPECT_NE(engine::app().runCommand("ads rewarded available", &out), "");
+        engine::app().shutdown();
+    }
+    startApp("android", "house");
     initAds();
-    EXPECT_FALSE(ads().isLoadedBanner());
-    EXPECT_FALSE(ads().isLoadedInterstitial());
-    EXPECT_FALSE(ads().isLoadedRewarded());
-    EXPECT_EQ(ads().getAdsHeight(), 0);
-    showVideo();
-    engine::app().advance(6000);
-    EXPECT_EQ(node("houseAdRewarded"), nullptr);
-    EXPECT_EQ(completed + closed, 0);
+    EXPECT_TRUE(ads().offersAdverts());
 }
 
 TEST_F(DesktopSdksTest, BannerStripTakesTheHeightTheLayerReserves) {

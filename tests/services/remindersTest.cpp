@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <set>
 
 #include "platform/sdk/localNotifications.h"
 #include "platform/sdk/localReminderService.h"
+#include "platform/storage.h"
 #include "platform/system.h"
 #include "scripts/services/notifications.h"
 #include "servicesFixture.h"
@@ -19,6 +21,11 @@ using engine::sdk::LocalReminderService;
 using engine::sdk::ScheduledReminder;
 
 constexpr std::int64_t kDay = 86400;
+
+std::string readFileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 const std::set<std::string> kRussianTexts = {"один", "два", "три", "четыре", "пять", "шесть", "семь"};
 
 class RemindersTest : public ServicesTest {
@@ -117,15 +124,44 @@ TEST_F(RemindersTest, CancelLeavesNothingScheduled) {
     EXPECT_TRUE(service->scheduled().empty());
 }
 
-TEST_F(RemindersTest, DamagedScheduleFileCountsAsEmpty) {
-    for (const std::string& content : {std::string("{not json"), std::string("[1,2]"),
-                                       std::string(R"({"scheduled":[{"alert":"no time"},7]})")}) {
-        std::filesystem::create_directories(root() / "documents");
-        std::ofstream(root() / "documents" / "reminders.json", std::ios::trunc) << content;
+// A schedule damaged between two runs: the next run sets it aside and keeps a fresh week.
+TEST_F(RemindersTest, DamagedScheduleFileIsSetAsideAndCountsAsEmpty) {
+    const auto file = root() / "documents" / "reminders.json";
+    for (const std::string& content : {std::string("{not json"), std::string("[1,2]")}) {
+        std::filesystem::create_directories(file.parent_path());
+        std::filesystem::remove(file.string() + ".broken-1");
+        std::ofstream(file, std::ios::trunc) << content;
+        service = std::make_shared<LocalReminderService>();
+        engine::sdk::setLocalNotifications(service);
         EXPECT_TRUE(service->scheduled().empty()) << content;
+        EXPECT_EQ(readFileBytes(file.string() + ".broken-1"), content) << "kept for a rescue";
         zorvel::onApplicationStartServices();
         EXPECT_EQ(fireTimes(service->scheduled()), week(kT0)) << content;
     }
+    // Entries that do not fit are left out; the file itself is the player's and stays.
+    std::ofstream(file, std::ios::trunc) << R"({"scheduled":[{"alert":"no time"},7]})";
+    service = std::make_shared<LocalReminderService>();
+    engine::sdk::setLocalNotifications(service);
+    EXPECT_TRUE(service->scheduled().empty());
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".broken-2"));
+}
+
+// Replacing the week on a start or a suspension stores the schedule once, not once per reminder;
+// a change after that is stored at once.
+TEST_F(RemindersTest, EachReplacementOfTheWeekIsOneWrite) {
+    int writes = 0;
+    engine::setStorageProbe([&](const char* what) { writes += std::string(what) == "rename"; });
+    zorvel::onApplicationStartServices();
+    EXPECT_EQ(writes, 1) << "the start";
+    zorvel::onApplicationSuspendServices();
+    EXPECT_EQ(writes, 2) << "the suspension";
+    zorvel::notifications().cancelAllNotifications();
+    EXPECT_EQ(writes, 3) << "a change on its own";
+    zorvel::notifications().cancelAllNotifications();
+    EXPECT_EQ(writes, 3) << "nothing left to cancel: nothing to store";
+    engine::setStorageProbe({});
+    service = std::make_shared<LocalReminderService>();
+    EXPECT_TRUE(service->scheduled().empty()) << "what was stored is what the next run reads";
 }
 
 }  // namespace

@@ -29,7 +29,7 @@
 namespace {
 
 struct Stats {
-    long nodes = 0, tweens = 0, timers = 0, imageTextures = 0, textTextures = 0;
+    long nodes = 0, tweens = 0, timers = 0, imageTextures = 0, textTextures = 0, textTextureBytes = 0;
 };
 
 class SoakTest : public play_test::PlayTest {
@@ -50,7 +50,8 @@ protected:
         const auto error = engine::app().runCommand("stats", &out);
         EXPECT_EQ(error, "");
         const auto j = nlohmann::json::parse(out);
-        return {j["nodes"], j["tweens"], j["timers"], j["imageTextures"], j["textTextures"]};
+        return {j["nodes"],         j["tweens"],       j["timers"],
+                j["imageTextures"], j["textTextures"], j["textTextureBytes"]};
     }
 
     void tapName(const std::string& name) { run("tapName " + name); }
@@ -151,9 +152,9 @@ TEST_F(SoakTest, EveryLevelCompletesAndTheLevelListComesBackTheSame) {
             EXPECT_EQ(now.nodes, first->nodes) << "display nodes left behind";
             EXPECT_EQ(now.tweens, first->tweens) << "tweens left running";
             EXPECT_EQ(now.timers, first->timers) << "timers left running";
-            // The text cache holds at most its limit, least recently drawn first out: the names
+            // The text cache holds at most its bytes, least recently drawn first out: the names
             // and tiles of many levels may sit in it.
-            EXPECT_LE(now.textTextures, static_cast<long>(engine::Renderer::kTextCacheLimit));
+            EXPECT_LE(now.textTextureBytes, static_cast<long>(engine::Renderer::kTextCacheBytes));
             // The image cache keeps every picture it has drawn: the atlases and each screen's own
             // pictures once (all of them met by the end of the first level), each shown pack's
             // thumbnails once, and each played level's picture. Anything more (a picture loaded

@@ -13,6 +13,7 @@
 #include <random>
 #include <thread>
 
+#include "../support/childWait.h"
 #include "gameDbFixture.h"
 #include "platform/database.h"
 #include "scripts/data/db.h"
@@ -45,17 +46,17 @@ ChildResult runChild(int killAt, std::chrono::microseconds killAfter,
         ::_exit(0);
     }
     ::close(fds[1]);
+    const auto deadline = zorvel_test::childDeadline();
     if (killAfter.count() > 0) {
         std::this_thread::sleep_for(killAfter);
         ::kill(pid, SIGKILL);
     }
     ChildResult result;
-    int step = 0;
-    while (::read(fds[0], &step, sizeof step) == static_cast<ssize_t>(sizeof step)) result.lastAck = step;
+    result.lastAck = zorvel_test::lastIntFrom(zorvel_test::readFromChild(fds[0], deadline));
     ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    result.finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const zorvel_test::ChildEnd end = zorvel_test::waitForChild(pid, deadline);
+    if (!end.inTime) ADD_FAILURE() << end.describe();
+    result.finished = end.succeeded();
     return result;
 }
 

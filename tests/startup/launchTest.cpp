@@ -8,10 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "../support/childWait.h"
 #include "gameDbFixture.h"
 #include "platform/app.h"
 #include "platform/database.h"
 #include "platform/display.h"
+#include "platform/render.h"
 #include "platform/scenes.h"
 #include "platform/system.h"
 #include "scenes/launch.h"
@@ -203,8 +205,16 @@ TEST_F(LaunchTest, FirstStartKilledAtAnyStepStillPreparesLevelOne) {
     for (int killAt = 1;; ++killAt) {
         leaveLaunch();
         resetDb();
-        for (const char* suffix : {"", "-wal", "-shm", "-journal", ".new"})
-            std::filesystem::remove(working.string() + suffix);
+        // The working copy, its logs and whatever a killed copy left staged beside it.
+        std::vector<std::filesystem::path> leftovers;
+        for (const auto& e : std::filesystem::directory_iterator(working.parent_path()))
+            if (e.path().filename().string().rfind(working.filename().string(), 0) == 0)
+                leftovers.push_back(e.path());
+        for (const auto& p : leftovers) std::filesystem::remove(p);
+        // Only the forking thread lives on in the child: a picture decoder's thread caught inside
+        // the allocator would leave its lock taken there for ever.
+        if (auto* r = engine::app().renderer()) r->waitForDecodes();
+        std::fflush(nullptr);
         pid_t pid = ::fork();
         ASSERT_NE(pid, -1);
         if (pid == 0) {
@@ -215,9 +225,9 @@ TEST_F(LaunchTest, FirstStartKilledAtAnyStepStillPreparesLevelOne) {
             launch();
             ::_exit(0);
         }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        const bool finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        const zorvel_test::ChildEnd end = zorvel_test::waitForChild(pid);
+        ASSERT_TRUE(end.inTime) << "killed at step " << killAt << ": " << end.describe();
+        const bool finished = end.succeeded();
 
         launch();
         const std::string where = "killed at step " + std::to_string(killAt);

@@ -1,6 +1,7 @@
 #include "gameProcess.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "childWait.h"
 #include "levelPlayer.h"
 
 namespace zorvel_test {
@@ -72,6 +74,14 @@ std::string GameProcess::run(const std::string& line) {
             buffer_.erase(0, at + mark.size() + 1);
             return out;
         }
+        // A game that stops answering fails the command at the deadline instead of hanging the run.
+        pollfd ready{out_, POLLIN, 0};
+        int polled;
+        do {
+            polled = ::poll(&ready, 1, static_cast<int>(std::chrono::milliseconds(kChildDeadline).count()));
+        } while (polled < 0 && errno == EINTR);
+        if (polled == 0)
+            throw DriverStopped("the game did not answer \"" + line + "\" in time: " + stderrText());
         char chunk[65536];
         const ssize_t got = ::read(out_, chunk, sizeof chunk);
         if (got <= 0) throw DriverStopped("the game stopped at \"" + line + "\": " + stderrText());
@@ -83,11 +93,15 @@ int GameProcess::finish() {
     if (status_ >= 0) return status_;
     if (in_ >= 0) ::close(in_);
     in_ = -1;
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
+    const ChildEnd end = waitForChild(pid_);
     if (out_ >= 0) ::close(out_);
     out_ = -1;
-    status_ = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+    // A game that hung counts as killed, which is what the deadline did to it.
+    const int status = end.status;
+    if (!end.inTime)
+        status_ = 128 + SIGKILL;
+    else
+        status_ = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
     return status_;
 }
 

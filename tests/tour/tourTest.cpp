@@ -19,6 +19,7 @@
 #include <sstream>
 #include <vector>
 
+#include "../support/childWait.h"
 #include "../support/gameProcess.h"
 #include "../support/levelPlayer.h"
 #include "../support/screenList.h"
@@ -56,7 +57,7 @@ std::string screenOfFile(const std::string& file) {
     return stem.substr(from + 1, to == std::string::npos ? std::string::npos : to - from - 1);
 }
 
-// Runs a program to its end; its exit status, or -1 when it could not run or was killed.
+// Runs a program to its end; its exit status, or -1 when it could not run, was killed or hung.
 int runProgram(std::vector<std::string> args) {
     const pid_t pid = ::fork();
     if (pid < 0) return -1;
@@ -67,9 +68,9 @@ int runProgram(std::vector<std::string> args) {
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const zorvel_test::ChildEnd end = zorvel_test::waitForChild(pid);
+    if (!end.inTime) ADD_FAILURE() << args[0] << ": " << end.describe();
+    return end.inTime && WIFEXITED(end.status) ? WEXITSTATUS(end.status) : -1;
 }
 
 // What a picture holds, from every fourth pixel of every fourth row.

@@ -24,6 +24,6 @@ if [[ ! -d "$modules/node_modules/playwright-core" ]]; then
 fi
 export NODE_PATH="$modules/node_modules"
 export ZORVEL_WEB_SITE=$(cd "$site" && pwd)
-export ZORVEL_WEB_SHOTS="${ZORVEL_WEB_SHOTS:-$site/../shots}"
+export ZORVEL_WEB_SHOTS="${ZORVEL_WEB_SHOTS:-$ZORVEL_WEB_SITE/../shots}"
 cd "$here"
 exec node --test --test-concurrency=1 "$here/page.test.mjs"

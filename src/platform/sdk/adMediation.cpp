@@ -1,7 +1,5 @@
 #include "platform/sdk/adMediation.h"
 
-#include "platform/sdk/houseAds.h"
-
 namespace engine::sdk {
 
 namespace {
@@ -13,7 +11,7 @@ std::shared_ptr<AdMediation>& current() {
 }  // namespace
 
 AdMediation& adMediation() {
-    if (!current()) current() = std::make_shared<HouseAds>();
+    if (!current()) current() = std::make_shared<NoAdverts>();
     return *current();
 }
 

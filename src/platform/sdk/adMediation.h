@@ -1,7 +1,7 @@
 #pragma once
 // The ad-mediation SDK seam: banners, interstitials and rewarded videos by placement, with the
-// SDK's events delivered to one listener. The desktop build installs the house adverts; tests
-// install a controllable one.
+// SDK's events delivered to one listener. The desktop build installs `NoAdverts` (the house
+// adverts on request, for exercising the flows by hand); tests install a controllable one.
 
 #include <functional>
 #include <memory>
@@ -49,9 +49,26 @@ public:
     // Hides the banner.
     virtual void hide() = 0;
     virtual AdReward rewardParameters(const std::string& placement) const = 0;
+    // False where there is no advertising network at all (the desktop as shipped): the game then
+    // gives a player what a video would have unlocked instead of waiting for one that never loads.
+    virtual bool offersAdverts() const { return true; }
 };
 
-// The SDK in use: the one installed last, else the desktop's house adverts.
+// The desktop's SDK as shipped: no network, so nothing ever loads or shows.
+class NoAdverts : public AdMediation {
+public:
+    void init(const AdInitOptions&, AdListener listener) override {
+        if (listener) listener({.phase = "init", .type = AdType::Banner, .height = std::nullopt});
+    }
+    bool isLoaded(AdType) const override { return false; }
+    bool canShow(AdType, const std::string&) const override { return false; }
+    void show(AdType, const std::string&, const std::string& = "") override {}
+    void hide() override {}
+    AdReward rewardParameters(const std::string&) const override { return {}; }
+    bool offersAdverts() const override { return false; }
+};
+
+// The SDK in use: the one installed last, else none at all (`NoAdverts`).
 AdMediation& adMediation();
 void setAdMediation(std::shared_ptr<AdMediation> sdk);
 

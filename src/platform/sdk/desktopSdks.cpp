@@ -43,7 +43,7 @@ const char* adTypeName(AdType type) {
 
 std::string adsCommand(const std::vector<std::string>& args, std::string& output) {
     std::shared_ptr<HouseAds> house = houseAds();
-    if (!house) return "ads: the house adverts are not installed";
+    if (!house) return "ads: the house adverts are not installed (start the game with --ads house)";
     if (args.size() == 1 && args[0] == "state") {
         nlohmann::json state = {{"initialised", house->initialised()},
                                 {"bannerShown", house->bannerShown()},
@@ -144,9 +144,9 @@ bool backKeyClosesSdkScreen(const KeyEvent& e) {
 
 }  // namespace
 
-bool adsEnabledBy(const AppOptions& options) {
+bool houseAdsWantedBy(const AppOptions& options) {
     auto it = options.extra.find("ads");
-    return it == options.extra.end() || it->second != "off";
+    return it != options.extra.end() && it->second == "house";
 }
 
 std::shared_ptr<HouseAds> houseAds() {
@@ -156,11 +156,14 @@ std::shared_ptr<HouseAds> houseAds() {
 void installDesktopSdks(const DesktopSdkSetup& setup) {
     setSdkTexts(setup.texts);
 
-    HouseAds::Options adOptions;
-    adOptions.enabled = setup.adsEnabled;
-    auto house = std::make_shared<HouseAds>(adOptions);
-    installedHouseAds() = house;
-    setAdMediation(house);
+    if (setup.houseAds) {
+        auto house = std::make_shared<HouseAds>();
+        installedHouseAds() = house;
+        setAdMediation(house);
+    } else {
+        installedHouseAds().reset();
+        setAdMediation(std::make_shared<NoAdverts>());
+    }
 
     setAnalyticsSdk(std::make_shared<AnalyticsFileSink>());
 

@@ -1,7 +1,7 @@
 #pragma once
-// Puts the desktop's working SDKs behind the seams (house adverts, the analytics file, the local
-// game-services account and the stored reminder schedule) and adds the driver commands that
-// control them.
+// Puts the desktop's working SDKs behind the seams (no adverts or the house ones, the analytics file, the
+// local game-services account and the stored reminder schedule) and adds the driver commands that control
+// them.
 
 #include <memory>
 #include <string>
@@ -15,19 +15,21 @@
 namespace engine::sdk {
 
 struct DesktopSdkSetup {
-    bool adsEnabled = true;  // "--ads off" turns the house adverts off
-    TextLookup texts;        // the game's text table
+    // The house adverts, a developer's way to exercise the advert flows ("--ads house"); without
+    // them the desktop has no adverts at all, as it ships.
+    bool houseAds = false;
+    TextLookup texts;  // the game's text table
     std::string leaderboardId;
     std::vector<ProfileAchievement> achievements;
 };
 
-// True unless the command line says "--ads off".
-bool adsEnabledBy(const AppOptions& options);
+// True when the command line says "--ads house".
+bool houseAdsWantedBy(const AppOptions& options);
 
 // Puts the desktop SDKs behind the seams and adds their driver commands and their back-key
 // handler (install them before the game's own key handler, so the SDK's screens are asked first).
 void installDesktopSdks(const DesktopSdkSetup& setup);
-// The installed house adverts, or null when another ad SDK is in use.
+// The installed house adverts, or null when another ad SDK (or none) is in use.
 std::shared_ptr<HouseAds> houseAds();
 
 // Driver commands: "ads ...", "gameservices ...", "reminders". Installed with the SDKs; tests may

@@ -1,10 +1,8 @@
 #include "platform/sdk/localGameProfile.h"
 
 #include <cstdio>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "common/jsonNumber.h"
 #include "platform/storage.h"
@@ -29,12 +27,13 @@ void LocalGameProfile::ensureLoaded() {
     scores_.clear();
     unlocked_.clear();
     events_.clear();
-    std::ifstream in(file(), std::ios::binary);
-    if (!in) return;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const nlohmann::json doc = nlohmann::json::parse(buffer.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return;
+    const std::optional<std::string> bytes = readPlayerFile(file());
+    if (!bytes) return;
+    const nlohmann::json doc = nlohmann::json::parse(*bytes, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        setDamagedFileAside(file(), "it is not a game profile");
+        return;
+    }
     if (doc.contains("signedIn") && doc["signedIn"].is_boolean()) signedIn_ = doc["signedIn"].get<bool>();
     if (doc.contains("scores") && doc["scores"].is_object())
         for (const auto& [id, v] : doc["scores"].items())

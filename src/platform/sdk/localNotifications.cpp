@@ -17,6 +17,16 @@ LocalNotifications& localNotifications() {
     return *current();
 }
 
+ScheduleChanges::ScheduleChanges() {
+    localNotifications();
+    service_ = current();  // the same service ends the changes, even if another is installed meanwhile
+    service_->beginChanges();
+}
+
+ScheduleChanges::~ScheduleChanges() {
+    service_->endChanges();
+}
+
 void setLocalNotifications(std::shared_ptr<LocalNotifications> sdk) {
     current() = std::move(sdk);
 }

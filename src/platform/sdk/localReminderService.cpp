@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "common/jsonNumber.h"
 #include "platform/storage.h"
@@ -47,15 +45,44 @@ std::filesystem::path LocalReminderService::file() const {
 
 LocalReminderService::State LocalReminderService::load() const {
     State state;
-    std::ifstream in(file(), std::ios::binary);
-    if (!in) return state;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const nlohmann::json doc = nlohmann::json::parse(buffer.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return state;
+    const std::optional<std::string> bytes = readPlayerFile(file());
+    if (!bytes) return state;
+    const nlohmann::json doc = nlohmann::json::parse(*bytes, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        setDamagedFileAside(file(), "it is not a schedule");
+        return state;
+    }
     if (doc.contains("scheduled")) state.scheduled = fromJson(doc["scheduled"]);
     if (doc.contains("delivered")) state.delivered = fromJson(doc["delivered"]);
     return state;
+}
+
+LocalReminderService::State& LocalReminderService::current() {
+    const std::filesystem::path path = file();
+    if (!state_ || loadedFrom_ != path) {
+        state_ = load();
+        loadedFrom_ = path;
+        unsaved_ = false;
+    }
+    if (deliverDue(*state_, sys().nowSeconds())) changed();
+    return *state_;
+}
+
+void LocalReminderService::changed() {
+    unsaved_ = true;
+    if (batches_ > 0) return;
+    save(*state_);
+    // A failed write is tried again with the next change; the schedule in memory stays right.
+    unsaved_ = false;
+}
+
+void LocalReminderService::beginChanges() {
+    ++batches_;
+}
+
+void LocalReminderService::endChanges() {
+    if (batches_ > 0) --batches_;
+    if (batches_ == 0 && unsaved_ && state_) changed();
 }
 
 void LocalReminderService::save(const State& state) const {
@@ -72,7 +99,10 @@ void LocalReminderService::save(const State& state) const {
         std::fprintf(stderr, "zorvel: reminders not saved: %s\n", error.c_str());
 }
 
-void LocalReminderService::deliverDue(State& state, std::int64_t now) {
+bool LocalReminderService::deliverDue(State& state, std::int64_t now) {
+    if (std::none_of(state.scheduled.begin(), state.scheduled.end(),
+                     [now](const ScheduledReminder& r) { return r.fireAt <= now; }))
+        return false;
     std::vector<ScheduledReminder> waiting;
     for (ScheduledReminder& r : state.scheduled) (r.fireAt <= now ? state.delivered : waiting).push_back(r);
     state.scheduled = std::move(waiting);
@@ -83,43 +113,36 @@ void LocalReminderService::deliverDue(State& state, std::int64_t now) {
     constexpr size_t kKeptDeliveries = 50;
     if (state.delivered.size() > kKeptDeliveries)
         state.delivered.erase(state.delivered.begin(), state.delivered.end() - kKeptDeliveries);
+    return true;
 }
 
 void LocalReminderService::schedule(double secondsFromNow, const NotificationOptions& options) {
-    const std::int64_t now = sys().nowSeconds();
-    State state = load();
-    deliverDue(state, now);
+    State& state = current();
     ScheduledReminder r;
     // A delay past ten years (or not a number) is taken as ten years, so the sum cannot overflow.
     constexpr double kLongest = 10.0 * 366 * 24 * 3600;
     const double delay = std::isfinite(secondsFromNow) ? std::clamp(secondsFromNow, 0.0, kLongest) : kLongest;
-    r.fireAt = now + static_cast<std::int64_t>(std::llround(delay));
+    r.fireAt = sys().nowSeconds() + static_cast<std::int64_t>(std::llround(delay));
     r.alert = options.alert;
     r.badge = options.badge;
     r.sound = options.sound;
     state.scheduled.push_back(std::move(r));
-    save(state);
+    changed();
 }
 
 void LocalReminderService::cancelAll() {
-    State state = load();
-    deliverDue(state, sys().nowSeconds());
+    State& state = current();
+    if (state.scheduled.empty()) return;
     state.scheduled.clear();
-    save(state);
+    changed();
 }
 
 std::vector<ScheduledReminder> LocalReminderService::scheduled() {
-    State state = load();
-    deliverDue(state, sys().nowSeconds());
-    save(state);
-    return state.scheduled;
+    return current().scheduled;
 }
 
 std::vector<ScheduledReminder> LocalReminderService::delivered() {
-    State state = load();
-    deliverDue(state, sys().nowSeconds());
-    save(state);
-    return state.delivered;
+    return current().delivered;
 }
 
 }  // namespace engine::sdk

@@ -4,6 +4,7 @@
 
 #include "platform/system.h"
 #include "scenes/overlay/rate.h"
+#include "scripts/ads/ads.h"
 #include "scripts/core/atlases.h"
 #include "scripts/core/colors.h"
 #include "scripts/core/daudio.h"
@@ -86,33 +87,42 @@ public:
             links_.push_back(std::move(l));
         };
 
+        // A link or button whose address the publisher has not set would do nothing: it is left
+        // out and the column closes up.
         text(aboutLine(currentYear()), "aboutLine");
-        link(t.get("QuarvitLink"), "studioLink", [] {
-            daudio().play(daudio().tap);
-            const std::string site = translations().get("QuarvitLink");
-            openAddress(site.empty() ? "" : "http://" + site, "QuarvitLink");
-        });
+        if (!t.get("QuarvitLink").empty())
+            link(t.get("QuarvitLink"), "studioLink", [] {
+                daudio().play(daudio().tap);
+                openAddress("http://" + translations().get("QuarvitLink"), "QuarvitLink");
+            });
         text(t.get("AboutText2"), "aboutText");
-        link(t.get("SupportEMail"), "supportLink", [this] {
-            daudio().play(daudio().tap);
-            openMail(translations().get("SupportEMail"), supportMailSubject(dbVersion_), "SupportEMail");
-        });
-        text(t.get("CoolGame"), "coolGame");
-        text(t.get("SetStars"), "setStars");
+        if (!t.get("SupportEMail").empty())
+            link(t.get("SupportEMail"), "supportLink", [this] {
+                daudio().play(daudio().tap);
+                openMail(translations().get("SupportEMail"), supportMailSubject(dbVersion_), "SupportEMail");
+            });
+        if (!ads().offersAdverts()) text(t.get("AboutNoAdverts"), "noAdvertsText");
+        const bool rate = canRateTheGame();
+        if (rate) {
+            text(t.get("CoolGame"), "coolGame");
+            text(t.get("SetStars"), "setStars");
+        }
 
         const double buttonW = 0.5 * W, buttonH = 0.16 * W;
-        rate_ = newDialogButton({.name = "rateBtn",
-                                 .label = t.get("Rate"),
-                                 .onRelease =
-                                     [this] {
-                                         if (engine::scenes().overlayScene() != this) return;
-                                         rateTheGame();
-                                         closeDialog(*this);
-                                     },
-                                 .width = buttonW,
-                                 .height = buttonH});
-        stack(rate_->getImgGroup(), buttonH);
-        group_->insert(rate_->getImgGroup());
+        if (rate) {
+            rate_ = newDialogButton({.name = "rateBtn",
+                                     .label = t.get("Rate"),
+                                     .onRelease =
+                                         [this] {
+                                             if (engine::scenes().overlayScene() != this) return;
+                                             rateTheGame();
+                                             closeDialog(*this);
+                                         },
+                                     .width = buttonW,
+                                     .height = buttonH});
+            stack(rate_->getImgGroup(), buttonH);
+            group_->insert(rate_->getImgGroup());
+        }
 
         // The bottom row: the licences at the left, the versions at the right.
         const double rowY = H / 2 - 0.9 * frame_->borderW();
@@ -144,11 +154,11 @@ public:
                                     .height = crossH,
                                     .touchEndedFunc = [this] { backBtnFunc(); },
                                     .animation = "scaleUp",
-                                    .frame = oneFrameButton::Frame{.ss = values.gameSpritesSprSheet,
-                                                                   .info = values.gameSpriteInfo,
-                                                                   .name = "cross_button",
-                                                                   .width = crossW,
-                                                                   .height = crossH},
+                                    .frame = SpriteFrame{.ss = values.gameSpritesSprSheet,
+                                                         .info = values.gameSpriteInfo,
+                                                         .name = "cross_button",
+                                                         .width = crossW,
+                                                         .height = crossH},
                                     .name = "closeBtn"});
         close_->getImgGroup()->x = W / 2 - 0.3 * crossW;
         close_->getImgGroup()->y = -H / 2 + 0.3 * crossH;

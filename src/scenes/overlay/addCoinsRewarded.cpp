@@ -1,9 +1,8 @@
 #include "scenes/overlay/addCoinsRewarded.h"
 
-#include "scenes/gameScene.h"
-#include "scenes/mainScene.h"
 #include "scripts/ads/ads.h"
 #include "scripts/core/atlases.h"
+#include "scripts/core/creditedCoins.h"
 #include "scripts/core/daudio.h"
 #include "scripts/core/f.h"
 #include "scripts/core/gv.h"
@@ -16,15 +15,6 @@
 #include "scripts/services/gameNetwork.h"
 
 namespace zorvel {
-
-void announceCreditedCoins(const std::string& sceneName, int n) {
-    engine::Scene* current = engine::scenes().currentScene();
-    if (sceneName == "gameScene") {
-        if (auto* game = dynamic_cast<gameScene*>(current)) game->updateCoins(n);
-    } else if (sceneName == "mainScene") {
-        if (auto* menu = dynamic_cast<mainScene*>(current)) menu->showAddCoinsDialog(n);
-    }
-}
 
 namespace {
 
@@ -60,6 +50,20 @@ public:
                                            " " + t.get("ShowRewardedToGetBanana2")
                                      : t.get("NoAds");
         newDialogVeil(view);
+        // Without adverts there is no video to offer: the dialog says how bananas are earned.
+        if (!a.offersAdverts()) {
+            earnOnly_ = true;
+            box_ = std::make_unique<choiceBox>(
+                choiceBox::Options{.W = 0.8 * values.W,
+                                   .picture = "dlg_img_not_available",
+                                   .text = t.get("EarnBananas"),
+                                   .buttons = {{.name = "okBtn",
+                                                .label = t.get("OK"),
+                                                .onRelease = [this] { backBtnFunc(); },
+                                                .picture = "green_button"}}});
+            box_->placeOnScreen(view);
+            return;
+        }
         box_ = std::make_unique<choiceBox>(choiceBox::Options{
             .W = 0.8 * values.W,
             .picture = "dlg_img_not_available",
@@ -87,6 +91,10 @@ public:
     }
     void show(engine::Phase phase, const engine::Params&) override {
         if (phase != engine::Phase::Did) return;
+        if (earnOnly_) {
+            box_->button(0).setEnabled(true);
+            return;
+        }
         box_->button(1).setEnabled(true);
         if (videoAvailable_)
             box_->button(0).setEnabled(true);
@@ -136,12 +144,13 @@ private:
         if (s.credited) return;
         s.credited = true;
         s.resumeMusic();
-        const std::string sceneName = engine::scenes().getSceneName("current");
+        // The screen under the dialog now, which hears of the coins if it is still the current one.
+        const engine::Scene* under = engine::scenes().currentScene();
         const int n = reward();
         const bool stored = storeSetting("coins", db().readOneValueFromSettingsTbl("coins") + n);
         if (stored && gv().gn) gv().gn->changeValue(n);
         s.hideDialog();
-        if (stored) announceCreditedCoins(sceneName, n);
+        if (stored && engine::scenes().currentScene() == under) announceCreditedCoins(under, n);
     }
 
     // Closed before the end: no coins.
@@ -153,6 +162,7 @@ private:
     }
 
     bool videoAvailable_ = false;
+    bool earnOnly_ = false;
     std::unique_ptr<choiceBox> box_;
     std::shared_ptr<Showing> showing_;
 };

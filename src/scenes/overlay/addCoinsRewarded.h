@@ -11,8 +11,4 @@ namespace zorvel {
 
 std::unique_ptr<engine::Scene> newAddCoinsRewarded();
 
-// Tells the screen below that `n` coins were credited, by its scene name: the game re-reads and
-// shows the balance and announces it; so does the main menu.
-void announceCreditedCoins(const std::string& sceneName, int n);
-
 }  // namespace zorvel

@@ -82,8 +82,8 @@ public:
         const double backH = values.toolBarH;
         const double backW =
             values.gameSpriteInfo ? f().getSpriteW(*values.gameSpriteInfo, "back_idle", backH) : backH;
-        const SpriteFrame frame{.SS = values.gameSpritesSprSheet,
-                                .SSInfo = values.gameSpriteInfo,
+        const SpriteFrame frame{.ss = values.gameSpritesSprSheet,
+                                .info = values.gameSpriteInfo,
                                 .name = "back_idle",
                                 .width = backW,
                                 .height = backH};

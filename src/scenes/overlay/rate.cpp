@@ -11,6 +11,8 @@
 namespace zorvel {
 
 bool offerRateDialog() {
+    // With no store page to rate on there is nothing to ask for.
+    if (!canRateTheGame()) return false;
     if (db().readOneValueFromSettingsTbl("rateDialogDenied") != 0) return false;
     const std::int64_t count = db().readOneValueFromSettingsTbl("rateDialogCnt") + 1;
     if (count == gv().showRateDialogCnt) {
@@ -21,9 +23,13 @@ bool offerRateDialog() {
     return false;
 }
 
+bool canRateTheGame() {
+    return !storeAddress("RateLinkAndroid", "RateLinkIOS").empty();
+}
+
+// Only a store page that opened counts as rated; otherwise the offer stays.
 void rateTheGame() {
-    openStoreAddress("RateLinkAndroid", "RateLinkIOS");
-    storeSetting("rateDialogDenied", 1);
+    if (openStoreAddress("RateLinkAndroid", "RateLinkIOS")) storeSetting("rateDialogDenied", 1);
 }
 
 std::unique_ptr<engine::Scene> newRate() {

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "scenes/launch.h"
 #include "scripts/core/atlases.h"
 #include "scripts/core/colors.h"
 #include "scripts/core/f.h"
@@ -12,6 +11,7 @@
 #include "scripts/dialogs/dialogVeil.h"
 #include "scripts/dialogs/gateFrame.h"
 #include "scripts/kit/oneFrameButton.h"
+#include "scripts/services/initServices.h"
 
 namespace zorvel {
 
@@ -149,11 +149,11 @@ private:
         oneFrameButton::Options o{.width = w,
                                   .height = h,
                                   .animation = "scaleUp",
-                                  .frame = oneFrameButton::Frame{.ss = values.menuSpritesSprSheet,
-                                                                 .info = values.menuSpriteInfo,
-                                                                 .name = "age_cell",
-                                                                 .width = w,
-                                                                 .height = h}};
+                                  .frame = SpriteFrame{.ss = values.menuSpritesSprSheet,
+                                                       .info = values.menuSpriteInfo,
+                                                       .name = "age_cell",
+                                                       .width = w,
+                                                       .height = h}};
         auto label = [&](const std::string& text) {
             o.label = oneFrameButton::Label{.label = text,
                                             .font = values.carterOne,

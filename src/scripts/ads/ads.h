@@ -54,6 +54,10 @@ public:
     void showInterstitial(Closed onClosed, const std::string& placement);
     void showRewarded(RewardedComplete onComplete, Closed onClosed, const std::string& placement);
 
+    // False where the platform has no advertising network: a feature that waits for a video is
+    // then given without one, and no video is offered.
+    bool offersAdverts() const { return engine::sdk::adMediation().offersAdverts(); }
+
     bool getBannerIsShow() const { return bannerShown_; }
     int getAdsShow() const { return adsShow_; }
     double getAdsHeight() const { return bannerHeight_; }

@@ -32,6 +32,7 @@ struct BlinkLoop {
         spec.xScale = xScaleSt;
         spec.yScale = yScaleSt;
         spec.tag = "blink1" + name;
+        spec.ambient = true;
         spec.onComplete = [loop = *this] { loop.leg2(); };
         engine::timeline().to(node, spec);
     }
@@ -43,6 +44,7 @@ struct BlinkLoop {
         spec.xScale = xScaleEnd;
         spec.yScale = yScaleEnd;
         spec.tag = "blink2" + name;
+        spec.ambient = true;
         spec.onComplete = [loop = *this] { loop.leg1(); };
         engine::timeline().to(node, spec);
     }
@@ -65,6 +67,7 @@ struct MoveLoop {
         spec.x = startX;
         spec.y = startY;
         spec.tag = tag1;
+        spec.ambient = true;
         spec.onComplete = [loop = *this] { loop.leg2(); };
         engine::timeline().to(node, spec);
     }
@@ -77,6 +80,7 @@ struct MoveLoop {
         spec.x = endX;
         spec.y = endY;
         spec.tag = tag2;
+        spec.ambient = true;
         spec.onComplete = [loop = *this] { loop.leg1(); };
         engine::timeline().to(node, spec);
     }

@@ -1,6 +1,8 @@
 #pragma once
 // Looping tweens that screens start and stop by name: a pulse of scale, a back-and-forth along x
-// or along a diagonal, and a one-off swell-and-return. Durations in milliseconds.
+// or along a diagonal, and a one-off swell-and-return. Durations in milliseconds. The endless
+// loops only catch the eye, so they wait, where they are, while a dialog covers their screen or
+// the window is hidden.
 
 #include <memory>
 #include <string>

@@ -56,11 +56,6 @@ public:
         return list;
     }
 
-    template <typename T>
-    void array1Dim_delete(std::vector<T>& list) const {
-        list.clear();
-    }
-
     // The largest element, never below 0: the search starts from 0, so an empty list or a list
     // of negatives gives 0.
     template <typename T>

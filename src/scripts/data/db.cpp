@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
+#include "common/jsonNumber.h"
 #include "platform/database.h"
+#include "platform/storage.h"
 #include "platform/system.h"
 #include "scripts/core/gv.h"
 #include "scripts/core/translations.h"
@@ -130,6 +133,19 @@ StorageError StorageError::alreadyRunning(std::filesystem::path dir) {
     return e;
 }
 
+namespace {
+std::string damagedInstallLog(const std::filesystem::path& shippedFile, engine::StorageFault fault) {
+    return "the game's own files are damaged: " + shippedFile.string() + ": " + engine::describeFault(fault) +
+           "; reinstall the game";
+}
+}  // namespace
+
+DamagedInstallError::DamagedInstallError(const std::filesystem::path& shippedFile, engine::StorageFault fault)
+    : engine::FatalError(
+          damagedInstallLog(shippedFile, fault),
+          playerTextFor("InstallDamaged", shippedFile.parent_path(), damagedInstallLog(shippedFile, fault))) {
+}
+
 void Db::stop(engine::StorageFault fault, const std::string& what) {
     conn_.reset();
     if (fault == engine::StorageFault::none) fault = engine::StorageFault::io;
@@ -159,10 +175,21 @@ void Db::openAllDB() {
     const std::filesystem::path shippedFile = shippedPath();
     const std::filesystem::path working = workingPath();
     const std::filesystem::path dir = working.parent_path();
-    auto shipped = engine::databaseFileExists(shippedFile)
-                       ? engine::Database::open(shippedFile, engine::Database::Mode::ReadOnly)
-                       : nullptr;
-    if (!shipped) throw engine::MissingAssetError("missing asset: " + shippedFile.string());
+    if (!engine::databaseFileExists(shippedFile))
+        throw engine::MissingAssetError("missing asset: " + shippedFile.string());
+    // The shipped file is read-only and the same on every start; checked whole before anything is
+    // copied from it, a damaged install never passes for damaged progress (set aside, start after
+    // start, with the player's directory blamed).
+    engine::StorageFault shippedFault = engine::StorageFault::none;
+    auto shipped = engine::Database::open(shippedFile, engine::Database::Mode::ReadOnly, &shippedFault);
+    if (shipped) shippedFault = shipped->checkHealth(true);
+    if (shipped && shippedFault == engine::StorageFault::none)
+        for (const char* table : kEssentialTables)
+            if (!shipped->tableExists(table)) shippedFault = engine::StorageFault::corrupt;
+    if (!shipped || shippedFault != engine::StorageFault::none)
+        throw DamagedInstallError(shippedFile, shippedFault == engine::StorageFault::none
+                                                   ? engine::StorageFault::corrupt
+                                                   : shippedFault);
 
     lockDataDirectory();
     // Whatever an interrupted upgrade or first copy left behind is incomplete by construction.
@@ -183,6 +210,9 @@ void Db::openAllDB() {
     if (fault != engine::StorageFault::none)
         stop(fault == engine::StorageFault::corrupt ? engine::StorageFault::io : fault,
              "cannot use the database");
+    // Before an upgrade, which carries only the settings the shipped file knows.
+    loadOwedCoins();
+    payOwedCoins();
     upgradeIfNeeded(*shipped);
 }
 
@@ -495,6 +525,78 @@ std::string Db::readRandomPhrase() {
     std::string phrase = s->step() ? s->columnText(0) : std::string();
     s->reset();
     return phrase;
+}
+
+// ---- Coins owed ---------------------------------------------------------------------------------
+
+namespace {
+constexpr const char* kOwedFile = "owedCoins.json";
+constexpr const char* kOwedPaidMark = "owedCoinsPaid";
+}  // namespace
+
+std::filesystem::path Db::owedFile() const {
+    return workingPath().parent_path() / kOwedFile;
+}
+
+void Db::loadOwedCoins() {
+    owed_ = {};
+    const auto bytes = engine::readPlayerFile(owedFile());
+    if (!bytes) return;
+    const nlohmann::json doc = nlohmann::json::parse(*bytes, nullptr, false);
+    const auto coins = doc.is_object() ? json_number::member<int>(doc, "coins") : std::nullopt;
+    const auto id = doc.is_object() ? json_number::member<std::int64_t>(doc, "id") : std::nullopt;
+    if (!coins || !id || *coins <= 0 || *id <= 0) {
+        engine::setDamagedFileAside(owedFile(), "it is not a record of coins owed");
+        return;
+    }
+    owed_ = {*coins, *id};
+}
+
+bool Db::saveOwedCoins() {
+    std::string error;
+    if (engine::writeFileAtomically(owedFile(),
+                                    nlohmann::json{{"coins", owed_.coins}, {"id", owed_.id}}.dump(), &error))
+        return true;
+    std::fprintf(stderr, "zorvel: %d coins owed are kept in memory only: %s\n", owed_.coins, error.c_str());
+    return false;
+}
+
+bool Db::payOrOweCoins(int n) {
+    if (n <= 0) return true;
+    if (!conn_) return false;
+    if (owed_.coins == 0) {
+        // A number no debt had before: the last paid mark and any unpaid record lie below it.
+        owed_.id = std::max<std::int64_t>(readOneValueFromSettingsTbl(kOwedPaidMark), owed_.id) + 1;
+    }
+    owed_.coins += n;
+    if (payOwedCoins()) return true;
+    saveOwedCoins();
+    return false;
+}
+
+bool Db::payOwedCoins() {
+    if (owed_.coins == 0) return true;
+    if (!conn_) return false;
+    if (readOneValueFromSettingsTbl(kOwedPaidMark) == owed_.id) {
+        // Paid by an earlier run that was stopped before it could remove the record.
+    } else {
+        if (!beginTransaction()) return false;
+        const std::int64_t balance = readOneValueFromSettingsTbl("coins");
+        const bool written =
+            conn_->run("UPDATE settings SET value = ? WHERE name = 'coins'", balance + owed_.coins) &&
+            readOneValueFromSettingsTbl("coins") == balance + owed_.coins &&
+            conn_->run("INSERT OR REPLACE INTO settings (name, value) VALUES (?, ?)", kOwedPaidMark,
+                       owed_.id);
+        if (!written) {
+            rollback();
+            return false;
+        }
+        if (!commit()) return false;
+    }
+    owed_.coins = 0;
+    std::error_code ec;
+    std::filesystem::remove(owedFile(), ec);
+    return true;
 }
 
 // ---- Transactions and the upgrade's helpers ----------------------------------------------------

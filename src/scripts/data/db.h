@@ -88,6 +88,13 @@ private:
     StorageError(const std::string& log, const std::string& playerText, std::filesystem::path dir);
 };
 
+// The start stops with this when the database the game ships with is damaged or unreadable: the
+// install is broken, not the player's directory, which is left exactly as it was.
+class DamagedInstallError : public engine::FatalError {
+public:
+    DamagedInstallError(const std::filesystem::path& shippedFile, engine::StorageFault fault);
+};
+
 class Db {
 public:
     Db();
@@ -96,7 +103,8 @@ public:
     Db& operator=(Db&&) noexcept;
 
     // Start and end. openAllDB never leaves the game without a working database: it stops with
-    // StorageError instead (and engine::MissingAssetError without a shipped file).
+    // StorageError instead (engine::MissingAssetError without a shipped file, DamagedInstallError
+    // with a damaged one).
     void openAllDB();
     void closeAllDB();
     // Takes the data directory for this process (openAllDB does it too), or stops with
@@ -141,6 +149,17 @@ public:
 
     // Phrases.
     std::string readRandomPhrase();
+
+    // Coins earned where no second try exists (the daily puzzle's end screen) are never lost to
+    // a passing fault (a full disk, the database held by another program): what cannot be stored
+    // now is owed, kept in memory and in a small file beside the database, and paid on the next
+    // occasion exactly once (the coins and the mark of that debt land in one transaction). True
+    // when the coins are stored now.
+    bool payOrOweCoins(int n);
+    // Pays what is owed; true when nothing is owed any more. The screen that earned the coins
+    // retries with it, and every start calls it once the database is open.
+    bool payOwedCoins();
+    int owedCoins() const { return owed_.coins; }
 
     // Transactions. A commit that fails is rolled back and reported as false (the log gets one
     // line naming the fault); its writes never count as done.
@@ -187,8 +206,18 @@ private:
                         const std::vector<LevelRow>& levels,
                         const std::optional<std::vector<ThemeRow>>& themes);
 
+    std::filesystem::path owedFile() const;
+    // Reads a debt an earlier run left, dropping it when its mark shows it was paid.
+    void loadOwedCoins();
+    bool saveOwedCoins();
+
+    struct Owed {
+        int coins = 0;
+        std::int64_t id = 0;  // the debt's number, stored as "owedCoinsPaid" when it is paid
+    };
     std::unique_ptr<engine::Database> conn_;
     std::optional<std::filesystem::path> shippedOverride_, workingOverride_;
+    Owed owed_;
 };
 
 // The shared module, created on first use.

@@ -29,7 +29,6 @@ public:
     // Centred on the box; the caller places and inserts it.
     engine::GroupPtr getImgGroup() const { return group_; }
     void setEnable(bool enabled);
-    std::shared_ptr<engine::Text> getMessageTextObj() const { return text_; }
     oneFrameButton& okButton() const { return *ok_; }
     // Disables and deletes the button and removes the group.
     void deleteSelf();

@@ -19,7 +19,9 @@ controlPanel::controlPanel(Options o) : group_(engine::newGroup()), content_(eng
         o.random ? o.random : [](int lo, int hi) { return engine::sys().random().nextInt(lo, hi); };
 
     GridTiles tiles;
-    if (o.loadDataArr) {
+    if (o.tiles) {
+        tiles = std::move(*o.tiles);
+    } else if (o.loadDataArr) {
         tiles = tilesFromState(o.loadDataArr->controlPanel);
     } else {
         tiles = cutLevelTiles(o.gameType == values.dailyPuzzleName, o.words, o.wordsFromSlogs, random);

@@ -21,10 +21,11 @@ public:
         double W = 0;  // the grid's width and the height it is built for (20 rows)
         double H = 0;
         std::string gameType;
-        std::vector<std::string> words;
-        std::vector<std::string> wordsFromSlogs;  // pack levels: the `slogs` of each word
-        std::optional<LevelState> loadDataArr;    // a decoded saved state, or nothing
-        RandomInt random;                         // the game's random source when empty
+        std::vector<std::string> words{};
+        std::vector<std::string> wordsFromSlogs{};  // pack levels: the `slogs` of each word
+        std::optional<LevelState> loadDataArr{};    // a decoded saved state, or nothing
+        RandomInt random{};                         // the game's random source when empty
+        std::optional<GridTiles> tiles{};           // the tiles ready made (the level model's)
     };
     struct XYArr {
         std::vector<double> x;  // column centres

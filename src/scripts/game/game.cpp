@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "platform/scenes.h"
 #include "platform/system.h"
@@ -11,7 +10,6 @@
 #include "scripts/core/f.h"
 #include "scripts/core/gv.h"
 #include "scripts/data/db.h"
-#include "scripts/game/achChecker.h"
 #include "scripts/services/analyticsEvents.h"
 #include "scripts/services/gameNetwork.h"
 
@@ -26,7 +24,6 @@ constexpr double kNextScene = 2000;
 constexpr double kHintStep = 200;
 constexpr double kTick = 1000;
 constexpr double kCountUp = 900;
-constexpr double kZoomTime = 500;
 constexpr double kRelayoutWait = 600;
 constexpr double kRelayoutScale = 500;
 constexpr double kRelayoutMove = 300;
@@ -34,15 +31,6 @@ constexpr double kHelp3Delay = 700;
 constexpr double kHelp4Delay = 1000;
 constexpr double kBubbleRetry = 100;  // how often a waiting tutorial bubble looks again
 const std::string kHelp3Tag = "help3";
-constexpr double kZoomMargin = 0.17;     // of the picture's base width
-constexpr double kZoomTapSlack = 0.025;  // of the screen width
-constexpr int kPointsPerTile = 10;
-// Set once the first play's tutorial word has been credited.
-const std::string kHelpWordCredited = "helpWordCredited";
-
-int drawIdleTarget() {
-    return engine::sys().random().nextInt(5, 15);
-}
 
 // A tutorial bubble never takes the place of another overlay (the pause opened by the back key
 // above all): it waits until that one has closed. Leaving the level ends the wait, since the
@@ -63,19 +51,27 @@ void showTutorialBubble(const std::string& name, const engine::OverlayOptions& o
 }
 }  // namespace
 
-game::ZoomThird game::zoomThird(double touchX, double centreX, double baseWidth) {
-    const double margin = kZoomMargin * baseWidth;
-    if (touchX < centreX - margin) return ZoomThird::left;
-    if (touchX <= centreX + margin) return ZoomThird::center;
-    return ZoomThird::right;
-}
-
-game::game(Options o) : opts_(std::move(o)), group_(engine::newGroup()) {
+game::game(Options o)
+    : opts_(std::move(o)),
+      standart_(opts_.gameType != gv().dailyPuzzleName),
+      model_({.dailyPuzzle = !standart_,
+              .words = opts_.words,
+              .wordsFromSlogs = opts_.wordsFromSlogs,
+              .saved = opts_.loadDataArr,
+              .random = [](int lo, int hi) { return engine::sys().random().nextInt(lo, hi); },
+              .tutorial = opts_.helpMode,
+              .coinsForFinds = !standart_ || opts_.completed == 0,
+              .hintPrice = gv().hintPrice}),
+      store_({.gameType = opts_.gameType,
+              .standart = standart_,
+              .pack = opts_.pack,
+              .level = opts_.level,
+              .completed = opts_.completed,
+              .levelsAtPack = opts_.levelsAtPack}),
+      coins_(opts_.coins),
+      scores_(opts_.scores),
+      group_(engine::newGroup()) {
     const auto& values = gv();
-    standart_ = opts_.gameType != values.dailyPuzzleName;
-    helpMode_ = opts_.helpMode;
-    coins_ = opts_.coins;
-    scores_ = opts_.scores;
     const double W = opts_.W, H = opts_.H, tb = values.toolBarH, side = values.sideStep;
     gap_ = side / 2;
     group_->name = "game";
@@ -94,16 +90,13 @@ game::game(Options o) : opts_(std::move(o)), group_(engine::newGroup()) {
     toolBar_->getImgGroup()->y = toolTop_ + tb / 2;
     group_->insert(toolBar_->getImgGroup());
 
-    grid_ = std::make_unique<controlPanel>(controlPanel::Options{.W = W,
-                                                                 .H = 20 * tb + 19 * gap_,
-                                                                 .gameType = opts_.gameType,
-                                                                 .words = opts_.words,
-                                                                 .wordsFromSlogs = opts_.wordsFromSlogs,
-                                                                 .loadDataArr = opts_.loadDataArr,
-                                                                 .random = {}});
-    const int tiles = static_cast<int>(grid_->getCells().size());
-    progressBar_ = std::make_unique<progressBar>(progressBar::Options{
-        .W = W, .H = tb, .gameType = opts_.gameType, .max = tiles, .completed = opts_.completed});
+    grid_ = std::make_unique<controlPanel>(controlPanel::Options{
+        .W = W, .H = 20 * tb + 19 * gap_, .gameType = opts_.gameType, .tiles = model_.builtTiles()});
+    progressBar_ = std::make_unique<progressBar>(progressBar::Options{.W = W,
+                                                                      .H = tb,
+                                                                      .gameType = opts_.gameType,
+                                                                      .max = model_.tileCount(),
+                                                                      .completed = opts_.completed});
     progressTop_ = H - (opts_.adsHeight + values.safeAreaBot + side) - tb;
     progressBar_->getImgGroup()->x = W / 2;
     progressBar_->getImgGroup()->y = progressTop_ + tb / 2;
@@ -119,8 +112,7 @@ game::game(Options o) : opts_(std::move(o)), group_(engine::newGroup()) {
     grid_->fitToFilledRows();
     gridH_ = grid_->getFilledHeight();
     areaH_ = freePictureHeight();
-    const double areaW = W - 2 * side;
-    LevelImageOptions imageOptions{.W = areaW,
+    LevelImageOptions imageOptions{.W = W - 2 * side,
                                    .H = areaH_,
                                    .pack = opts_.pack,
                                    .level = opts_.level,
@@ -140,34 +132,25 @@ game::game(Options o) : opts_(std::move(o)), group_(engine::newGroup()) {
     picture->x = engine::sys().random().nextInt(0, 1) == 0 ? -W / 2 : 1.5 * W;
     relayout(true);
 
-    remaining_.assign(opts_.words.begin(), opts_.words.end());
-    checker_ = std::make_unique<wordChecker>(wordChecker::Fields{.words = opts_.words});
-
-    // The zoomed picture pans in a screen-sized view that only scrolls sideways.
-    scrollView_ = engine::newScrollView(group_.get(),
-                                        {.width = W,
-                                         .height = H,
-                                         .horizontal = true,
-                                         .vertical = false,
-                                         .bounce = true,
-                                         .listener = [this](const engine::TouchEvent& e) {
-                                             if (e.phase != engine::TouchPhase::Ended || !zoomed_) return;
-                                             if (std::abs(e.pos.x - e.start.x) <= kZoomTapSlack * opts_.W) {
-                                                 daudio().play(daudio().tap);
-                                                 engine::timeline().after(
-                                                     0, [this] { endZoom(); }, &lifetime_);
-                                             }
-                                         }});
-    scrollView_->name = "zoomView";
-    scrollView_->visible = false;
+    zoom_ = std::make_unique<PictureZoom>(PictureZoom::Fields{
+        .screen = group_.get(),
+        .W = W,
+        .H = H,
+        .adsHeight = opts_.adsHeight,
+        .picture = [this] { return pictureGroup(); },
+        .baseSize =
+            [this] {
+                return engine::Point{standartImage()->baseWidth(), standartImage()->baseHeight()};
+            },
+        .onShown = [this] { analyticsEvents().LVL_IMG_TOUCH(opts_.gameType, opts_.absLevel); },
+        .onEnded = [this] { endZoom(); }});
 
     for (auto* node : {toolBar_->getImgGroup().get(), panel_->getImgGroup().get(), grid_->getImgGroup().get(),
                        progressBar_->getImgGroup().get()})
         node->alpha = 0;
 
-    idleTarget_ = drawIdleTarget();
-    armIdleTimer(idleTarget_ * kTick);
-    engine::timeline().pauseTimer(idleTimer_);
+    // Made here rather than in make_unique, so that its timer is named after this line.
+    idle_.reset(new IdleSniff([this] { progressBar_->smellAnim(); }));
     hintLookTimer_ = engine::timeline().timer({.delay = kTick,
                                                .count = 0,
                                                .onFire =
@@ -205,31 +188,18 @@ engine::GroupPtr game::pictureGroup() const {
     return withPicture([](auto& p) { return p.getImgGroup(); });
 }
 
-int game::foundTiles() const {
-    int n = 0;
-    for (const auto& c : grid_->getCells()) n += c->getIsGuess() ? 1 : 0;
-    return n;
-}
-
-int game::tilesOfWord(int w) const {
-    int n = 0;
-    for (const auto& c : grid_->getCells()) n += c->getWordIndex() == w ? 1 : 0;
-    return n;
-}
-
 bool game::videoReady() const {
     return ads().isLoadedRewarded() && ads().canShowRewarded(ads().placements.RewardedHint);
 }
 
 void game::start() {
-    auto& tl = engine::timeline();
     toolBar_->setScores(scores_);
     toolBar_->setCoins(coins_);
     checkAndShowAdLabel();
 
     const auto& cells = grid_->getCells();
     std::vector<int> reveal;
-    if (!opts_.loadDataArr) {
+    if (!model_.resumed()) {
         for (size_t k = 0; k < cells.size(); ++k) {
             cells[k]->setStartState(true);
             reveal.push_back(static_cast<int>(k) + 1);
@@ -237,10 +207,10 @@ void game::start() {
         f().array1Dim_shuffle(reveal);
         saveGame();
     } else {
-        const auto& saved = *opts_.loadDataArr;
+        const LevelState saved = model_.state();
         panel_->setState(saved.wordPanel);
         std::vector<int> found;
-        for (size_t k = 0; k < cells.size() && k < saved.controlPanel.cells.size(); ++k) {
+        for (size_t k = 0; k < cells.size(); ++k) {
             cells[k]->setState(saved.controlPanel.cells[k]);
             if (cells[k]->getIsGuess()) {
                 found.push_back(static_cast<int>(k) + 1);
@@ -251,33 +221,19 @@ void game::start() {
         }
         f().array1Dim_shuffle(reveal);
         replaceElements(found, true);
-        remaining_ = saved.wordsIndicArr;
-        remaining_.resize(opts_.words.size());
-        for (size_t w = 0; w < remaining_.size(); ++w)
-            if (!remaining_[w])
-                withPicture([w](auto& p) { p.setMarkForGuessedWord(static_cast<int>(w) + 1); });
-        finishedOnLoad_ =
-            standart_ && !remaining_.empty() &&
-            std::none_of(remaining_.begin(), remaining_.end(), [](const auto& r) { return r.has_value(); });
-        if (finishedOnLoad_) {
-            auto& d = db();
-            const bool began = d.beginTransaction();
-            writeCompletion(completionPlan());
-            if (!(began && d.commit())) {
-                d.rollback();
-                loadCompletionFailed_ = true;
-            }
-        }
+        for (int w = 1; w <= model_.wordCount(); ++w)
+            if (!model_.remaining()[w - 1]) withPicture([w](auto& p) { p.setMarkForGuessedWord(w); });
+        finishedOnLoad_ = standart_ && model_.wordCount() > 0 && model_.complete();
+        if (finishedOnLoad_) loadCompletionFailed_ = !store_.landCompletion();
     }
 
     for (auto* node : {toolBar_->getImgGroup().get(), panel_->getImgGroup().get(), grid_->getImgGroup().get(),
                        progressBar_->getImgGroup().get()})
         node->alpha = 1;
 
-    auto picture = pictureGroup();
     daudio().play(daudio().long_fly);
-    tl.to(
-        picture,
+    engine::timeline().to(
+        pictureGroup(),
         {.time = kFlyIn,
          .x = opts_.W / 2,
          .easing = engine::Easing::OutElastic,
@@ -309,7 +265,7 @@ void game::start() {
                                  &lifetime_);
                          } else if (finishedOnLoad_) {
                              levelCompleteStandart();
-                         } else if (!helpMode_) {
+                         } else if (!helpMode()) {
                              startAllTimersAndListeners();
                              if (firstPackLevel(1, 3))
                                  showTutorialBubble(
@@ -339,7 +295,7 @@ void game::listenCell(int t) {
 
 void game::startAllTimersAndListeners() {
     listening_ = true;
-    for (size_t k = 1; k <= grid_->getCells().size(); ++k) listenCell(static_cast<int>(k));
+    for (int t = 1; t <= model_.tileCount(); ++t) listenCell(t);
     auto picture = pictureGroup();
     if (standart_) {
         std::weak_ptr<engine::Group> weak = picture;
@@ -361,7 +317,7 @@ void game::startAllTimersAndListeners() {
     panel_->getHintBtn().setEnabled(true);
     toolBar_->getBackBtn().setEnabled(true);
     toolBar_->getBananaBtn().setEnabled(true);
-    engine::timeline().resumeTimer(idleTimer_);
+    idle_->resume();
     followHintLook(true);
 }
 
@@ -373,7 +329,7 @@ void game::stopAllTimersAndListeners() {
     panel_->getHintBtn().setEnabled(false);
     toolBar_->getBackBtn().setEnabled(false);
     toolBar_->getBananaBtn().setEnabled(false);
-    engine::timeline().pauseTimer(idleTimer_);
+    idle_->pause();
     followHintLook(false);
 }
 
@@ -388,118 +344,84 @@ void game::setStateHelp1() {
 }
 
 void game::touchAtCell(int t) {
-    auto cell = grid_->getCells()[t - 1];
-    if (cell->getIsGuess()) return;
+    const TapOutcome tap = model_.tap(t);
+    if (tap.kind == TapOutcome::Kind::ignored) return;
     daudio().play(daudio().cell);
-    resetHintGuessWord();
-    if (cell->getIsSelection()) {
+    resetHintLooks();
+    auto& cell = *grid_->getCells()[t - 1];
+    if (tap.kind == TapOutcome::Kind::released) {
         panel_->deleteSlog(t);
-        cell->setIsSelection(false);
+        cell.setIsSelection(false);
     } else {
-        panel_->setSlog(cell->getSlog(), t);
-        cell->setIsSelection(true);
+        panel_->setSlog(tap.tile.slog, t);
+        cell.setIsSelection(true);
     }
-    auto w = checker_->checkWord(remaining_, panel_->getWordText());
-    if (!w) {
-        saveGame();
+    if (tap.found) {
+        findSequence(*tap.found);
         return;
     }
-    std::vector<int> panelTiles = panel_->getIndexes();
-    if (!checker_->checkSlogsHaveEqualIndex(*w, grid_->getCells(), panelTiles)) {
-        saveGame();
-        engine::scenes().showOverlay("wrongWord", {.isModal = true});
-        return;
-    }
-    findSequence(*w, std::move(panelTiles));
+    saveGame();
+    if (tap.wrongWord) engine::scenes().showOverlay("wrongWord", {.isModal = true});
 }
 
-void game::findSequence(int w, std::vector<int> panelTiles) {
-    if (w >= 1 && w <= static_cast<int>(remaining_.size())) remaining_[w - 1].reset();
-    const bool lastWord =
-        std::none_of(remaining_.begin(), remaining_.end(), [](const auto& r) { return r.has_value(); });
-    if (!landFind(w, panelTiles, lastWord)) {
-        refuseFind(w, panelTiles);
+void game::findSequence(const FoundWord& found) {
+    // The tiles show the identities the checker gave them to spell the word.
+    const auto& cells = grid_->getCells();
+    for (const auto& [a, b] : found.exchanged)
+        cells[a - 1]->setAllInfoByArr(model_.info(a)), cells[b - 1]->setAllInfoByArr(model_.info(b));
+    const auto credit = store_.landFind(found, model_.state(), helpMode(), scores_, coins_);
+    if (!credit) {
+        refuseFind(found);
         return;
     }
-    if (helpMode_ && !engine::scenes().getSceneName("overlay").empty()) engine::scenes().hideOverlay();
-    restartIdleCount();
+    if (credit->points > 0) {
+        countUp(pointsTimer_, scores_, credit->points, &toolBar::setScores);
+        scores_ = credit->scores;
+        if (credit->gained > 0) countUp(coinsTimer_, coins_, credit->gained, &toolBar::setCoins);
+        coins_ = credit->coins;
+        checkAndShowAdLabel();
+    }
+    if (helpMode() && !engine::scenes().getSceneName("overlay").empty()) engine::scenes().hideOverlay();
+    idle_->restart();
     daudio().play(daudio().correctWord);
     stopAllTimersAndListeners();
-    if (hintWord_ == w) {
-        hintWord_.reset();
-        hintRevealed_ = 0;
-    }
-    panel_->doWordGuessAnim(w);
+    panel_->doWordGuessAnim(found.word);
     engine::timeline().after(
-        kFindPause, [this, w, panelTiles] { afterFind(w, panelTiles); }, &lifetime_);
+        kFindPause, [this, found] { afterFind(found); }, &lifetime_);
 }
 
-bool game::landFind(int w, const std::vector<int>& panelTiles, bool lastWord) {
-    auto& d = db();
-    const bool began = d.beginTransaction();
-    // The tutorial stores nothing of the level before its hint, so a player who leaves (or is
-    // killed) before the hint meets the tutorial and its first word again. That word earns its
-    // credit once per first play: the mark lands in the same transaction as the credit, so
-    // neither can be kept without the other. Replays run the tutorial too and keep their
-    // points, which no mark holds back.
-    const bool firstPlayTutorial = helpMode_ && standart_ && opts_.completed == 0;
-    const bool credit = !firstPlayTutorial || d.readOneValueFromSettingsTbl(kHelpWordCredited) == 0;
-    if (credit) {
-        achChecker().checkAch1to5(opts_.gameType, opts_.completed);
-        addScores(kPointsPerTile * static_cast<int>(panelTiles.size()));
-        addCoins(1);
-        if (firstPlayTutorial) d.writeOneValueToSettingsTbl(kHelpWordCredited, 1);
-    }
-    // The state the pause after the find shows: the word's tiles found, the panel empty.
-    LevelState state{.wordPanel = {}, .controlPanel = grid_->getState(), .wordsIndicArr = remaining_};
-    for (int t : panelTiles) {
-        if (t < 1 || t > static_cast<int>(state.controlPanel.cells.size())) continue;
-        state.controlPanel.cells[t - 1].isGuess = true;
-        state.controlPanel.cells[t - 1].isSelection = false;
-    }
-    storeState(state);
-    if (lastWord && standart_) writeCompletion(completionPlan());
-    if (began && d.commit()) return true;
-    d.rollback();
-    std::fprintf(stderr, "zorvel: the find of word %d was not stored and stays to find\n", w);
-    return false;
-}
-
-void game::refuseFind(int w, const std::vector<int>& panelTiles) {
-    if (w >= 1 && w <= static_cast<int>(remaining_.size()) && w <= static_cast<int>(opts_.words.size()))
-        remaining_[w - 1] = opts_.words[w - 1];
-    auto& d = db();
-    coins_ = d.readOneValueFromSettingsTbl("coins");
-    scores_ = d.readOneValueFromSettingsTbl("scores");
-    gv().guessedWords = static_cast<int>(d.readOneValueFromSettingsTbl("guessedWords"));
-    achChecker().reload();
+// After a find that did not commit: the word stays to find and the counters show what is stored.
+void game::refuseFind(const FoundWord& found) {
+    model_.takeBack(found);
+    const auto stored = store_.reread();
+    coins_ = stored.coins;
+    scores_ = stored.scores;
     auto& tl = engine::timeline();
     tl.cancelTimer(pointsTimer_);
     tl.cancelTimer(coinsTimer_);
     toolBar_->setScores(scores_);
     toolBar_->setCoins(coins_);
-    const auto& cells = grid_->getCells();
-    for (int t : panelTiles)
-        if (t >= 1 && t <= static_cast<int>(cells.size())) cells[t - 1]->setIsSelection(false);
-    panel_->breakWord();
+    std::vector<int> tiles;
+    for (const auto& tile : found.tiles) tiles.push_back(tile.tile);
+    releaseTiles(tiles);
     saveGame();
     checkAndShowAdLabel();
 }
 
-void game::afterFind(int w, const std::vector<int>& panelTiles) {
-    withPicture([w](auto& p) { p.setMarkForGuessedWordWithAnim(w); });
+void game::afterFind(const FoundWord& found) {
+    withPicture([w = found.word](auto& p) { p.setMarkForGuessedWordWithAnim(w); });
     const auto& cells = grid_->getCells();
-    for (int t : panelTiles) {
-        cells[t - 1]->setIsSelection(false);
-        cells[t - 1]->setIsGuess(true);
+    std::vector<int> tiles;
+    for (const auto& tile : found.tiles) {
+        tiles.push_back(tile.tile);
+        cells[tile.tile - 1]->setIsSelection(false);
+        cells[tile.tile - 1]->setIsGuess(true);
     }
     progressBar_->setState(foundTiles());
-    replaceElements(panelTiles, false);
+    replaceElements(tiles, false);
     panel_->breakWord();
     // The state with this word found was stored at the find, together with its credit.
-    const bool anyLeft =
-        std::any_of(remaining_.begin(), remaining_.end(), [](const auto& r) { return r.has_value(); });
-    if (!anyLeft) {
+    if (found.lastWord) {
         if (gv().gn) gv().gn->setHighScore(scores_);
         if (standart_)
             levelCompleteStandart();
@@ -507,7 +429,7 @@ void game::afterFind(int w, const std::vector<int>& panelTiles) {
             levelCompleteDaily();
         return;
     }
-    if (!helpMode_)
+    if (!helpMode())
         engine::timeline().after(
             kListenAgain, [this] { startAllTimersAndListeners(); }, &lifetime_);
     else
@@ -532,43 +454,27 @@ void game::tutorialAfterFirstWord() {
          .tag = kHelp3Tag});
 }
 
-void game::addScores(int p) {
-    const std::int64_t from = scores_;
-    scores_ += p;
-    db().writeOneValueToSettingsTbl("scores", scores_);
+// The tool bar's number counts up by one, `steps` times, over about 0.9 s.
+void game::countUp(engine::TimerId& timer, std::int64_t from, int steps, void (toolBar::*show)(long long)) {
     auto& tl = engine::timeline();
-    tl.cancelTimer(pointsTimer_);
-    if (p <= 0) {
-        toolBar_->setScores(scores_);
+    tl.cancelTimer(timer);
+    if (steps <= 0) {
+        (toolBar_.get()->*show)(from);
         return;
     }
-    pointsTimer_ = tl.timer({.delay = std::floor(kCountUp / p),
-                             .count = p,
-                             .onFire = [this, from](int k) { toolBar_->setScores(from + k); },
-                             .owner = &lifetime_});
+    timer = tl.timer({.delay = std::floor(kCountUp / steps),
+                      .count = steps,
+                      .onFire = [this, from, show](int k) { (toolBar_.get()->*show)(from + k); },
+                      .owner = &lifetime_});
 }
 
-void game::addCoins(int c) {
-    auto& tl = engine::timeline();
-    if (c > 0) {
-        if ((standart_ && opts_.completed == 0) || !standart_) {
-            const std::int64_t from = coins_;
-            coins_ += c;
-            db().writeOneValueToSettingsTbl("coins", coins_);
-            if (gv().gn) gv().gn->changeValue(c);
-            tl.cancelTimer(coinsTimer_);
-            coinsTimer_ = tl.timer({.delay = std::floor(kCountUp / c),
-                                    .count = c,
-                                    .onFire = [this, from](int k) { toolBar_->setCoins(from + k); },
-                                    .owner = &lifetime_});
-        }
-    } else if (c < 0 && !helpMode_) {
-        coins_ += c;
-        db().writeOneValueToSettingsTbl("coins", coins_);
-        if (gv().gn) gv().gn->changeValue(c);
-        tl.cancelTimer(coinsTimer_);
-        toolBar_->setCoins(coins_);
-    }
+// A spend is written and shown at once.
+void game::spendCoins(int c) {
+    coins_ -= c;
+    db().writeOneValueToSettingsTbl("coins", coins_);
+    if (gv().gn) gv().gn->changeValue(-c);
+    engine::timeline().cancelTimer(coinsTimer_);
+    toolBar_->setCoins(coins_);
     checkAndShowAdLabel();
 }
 
@@ -580,10 +486,7 @@ void game::updateCoins(int n) {
 }
 
 void game::checkAndShowAdLabel() {
-    if (coins_ >= gv().hintPrice)
-        panel_->setAdLabelVisible(false, videoReady());
-    else
-        panel_->setAdLabelVisible(true, videoReady());
+    panel_->setAdLabelVisible(coins_ < gv().hintPrice, videoReady());
     followHintLook(hintLookWanted_);
 }
 
@@ -599,119 +502,65 @@ void game::followHintLook(bool wanted) {
 }
 
 void game::useHint() {
-    const int price = gv().hintPrice;
     daudio().play(daudio().tap);
-    if (coins_ < price && !(firstPackLevel(1, 1) && helpMode_)) {
+    if (coins_ < gv().hintPrice && !(firstPackLevel(1, 1) && helpMode())) {
         engine::scenes().showOverlay("addCoinsRewarded", {.isModal = true});
         return;
     }
-    bool give = true;
-    if (hintWord_) {
-        const int c = tilesOfWord(*hintWord_);
-        if (hintRevealed_ < c) {
-            if (hintRevealed_ + 1 == c) panel_->setHintActive(false, coins_ >= price, videoReady());
-        } else {
-            give = false;
-        }
-    }
-    if (give) {
-        if (!hintWord_) {
-            std::vector<int> left;
-            for (size_t w = 0; w < remaining_.size(); ++w)
-                if (remaining_[w]) left.push_back(static_cast<int>(w) + 1);
-            if (!left.empty()) {
-                const int pick =
-                    helpMode_ ? 0 : engine::sys().random().nextInt(1, static_cast<int>(left.size())) - 1;
-                hintWord_ = left[pick];
-                hintRevealed_ = 0;
-            }
-        }
-        // Paid only when something is revealed: with no word left there is nothing to show.
-        if (hintWord_) {
-            if (!helpMode_) addCoins(-price);
-            hintRevealed_ += 1;
-            breakBtnTouchFunc("hint");
-            hintMarks_.end();
-            const int word = *hintWord_;
-            for (int k = 1; k <= hintRevealed_; ++k) {
-                auto mark = [this, word, k] {
-                    for (const auto& cell : grid_->getCells())
-                        if (cell->getWordIndex() == word && cell->getSlogAtWordInx() == k &&
-                            !cell->getIsGuess())
-                            cell->setHintUsed(true);
-                    daudio().play(daudio().hint);
-                };
-                if (k == 1)
-                    mark();
-                else
-                    engine::timeline().after(kHintStep * (k - 1), mark, &hintMarks_);
-            }
-        }
-    }
-    if (helpMode_) {
-        helpMode_ = false;
-        saveGame();
-        panel_->getHintBtn().setEnabled(false);
-        engine::timeline().cancelTimers(kHelp3Tag);
-        if (engine::scenes().getSceneName("overlay") == "help3") engine::scenes().hideOverlay();
-        engine::timeline().after(
-            kHelp4Delay,
-            [this] {
-                startAllTimersAndListeners();
-                showTutorialBubble("help4", {.isModal = true}, &lifetime_);
-            },
-            &lifetime_);
+    const HintOutcome hint = model_.hint();
+    if (hint.given) showHint(hint);
+    if (helpMode()) endTutorial();
+}
+
+void game::showHint(const HintOutcome& hint) {
+    if (hint.usedUp) panel_->setHintActive(false, coins_ >= gv().hintPrice, videoReady());
+    if (hint.price > 0) spendCoins(hint.price);
+    releaseTiles(hint.released);
+    hintMarks_.end();
+    for (size_t k = 0; k < hint.revealed.size(); ++k) {
+        auto mark = [this, tile = hint.revealed[k].tile] {
+            grid_->getCells()[tile - 1]->setHintUsed(true);
+            daudio().play(daudio().hint);
+        };
+        if (k == 0)
+            mark();
+        else
+            engine::timeline().after(kHintStep * static_cast<double>(k), mark, &hintMarks_);
     }
 }
 
-void game::resetHintGuessWord() {
-    if (!hintWord_ || hintRevealed_ >= tilesOfWord(*hintWord_)) {
-        hintWord_.reset();
-        hintRevealed_ = 0;
-    }
+// The tutorial's hint ends the tutorial: the level is saved for the first time and plays on.
+void game::endTutorial() {
+    model_.endTutorial();
+    saveGame();
+    panel_->getHintBtn().setEnabled(false);
+    engine::timeline().cancelTimers(kHelp3Tag);
+    if (engine::scenes().getSceneName("overlay") == "help3") engine::scenes().hideOverlay();
+    engine::timeline().after(
+        kHelp4Delay,
+        [this] {
+            startAllTimersAndListeners();
+            showTutorialBubble("help4", {.isModal = true}, &lifetime_);
+        },
+        &lifetime_);
+}
+
+void game::resetHintLooks() {
     hintMarks_.end();
     for (const auto& c : grid_->getCells()) c->setHintUsed(false);
     panel_->setHintActive(true, coins_ >= gv().hintPrice, videoReady());
 }
 
 void game::breakBtnTouchFunc(const std::string& reason) {
-    const auto& cells = grid_->getCells();
-    for (int t : std::vector<int>(panel_->getIndexes()))
-        if (t >= 1 && t <= static_cast<int>(cells.size())) cells[t - 1]->setIsSelection(false);
-    panel_->breakWord();
+    releaseTiles(model_.clearPanel());
     if (reason != "hint") daudio().play(daudio().breakWord);
 }
 
-// The idle count runs in whole seconds of listening, and the trunk sniffs when it reaches its
-// target. One timer is due at the end of the count (paused with the listening) rather than one
-// every second, so an untouched level sleeps between sniffs.
-void game::armIdleTimer(double ms) {
-    auto& tl = engine::timeline();
-    tl.cancelTimer(idleTimer_);
-    idleTimer_ =
-        tl.timer({.delay = ms, .count = 1, .onFire = [this](int) { idleDue(); }, .owner = &lifetime_});
-}
-
-void game::idleDue() {
-    progressBar_->smellAnim();
-    idleTarget_ = drawIdleTarget();
-    armIdleTimer(idleTarget_ * kTick);
-}
-
-int game::idleCounter() const {
-    const auto left = engine::timeline().timerDueIn(idleTimer_);
-    if (!left) return 0;
-    // A hair under a whole second left still counts that second as begun (clock rounding).
-    return idleTarget_ - static_cast<int>(std::ceil(*left / kTick - 1e-6));
-}
-
-void game::restartIdleCount() {
-    // Back to nought, keeping the beat of the seconds: the count goes up at the next second as it
-    // would have, and reaches the target a whole count later.
-    const double left = engine::timeline().timerDueIn(idleTimer_).value_or(0);
-    double toNextSecond = std::fmod(left, kTick);
-    if (toNextSecond < 1e-6) toNextSecond = kTick;
-    engine::timeline().delayTimer(idleTimer_, toNextSecond + (idleTarget_ - 1) * kTick);
+void game::releaseTiles(const std::vector<int>& tiles) {
+    const auto& cells = grid_->getCells();
+    for (int t : tiles)
+        if (t >= 1 && t <= static_cast<int>(cells.size())) cells[t - 1]->setIsSelection(false);
+    panel_->breakWord();
 }
 
 void game::replaceElements(const std::vector<int>& foundTiles, bool instant) {
@@ -750,9 +599,9 @@ void game::relayout(bool instant) {
     normalScale_ = std::min(areaW / baseW, areaH_ / baseH);
     normalCentre_ = {opts_.W / 2, toolTop_ + tb + 2 * gap_ + areaH_ / 2};
     auto picture = pictureGroup();
-    if (instant || zoomed_) {
+    if (instant || zoomed()) {
         picture->xScale = picture->yScale = normalScale_;
-        if (!zoomed_) picture->y = normalCentre_.y;
+        if (!zoomed()) picture->y = normalCentre_.y;
         return;
     }
     auto& tl = engine::timeline();
@@ -765,62 +614,21 @@ void game::relayout(bool instant) {
 }
 
 void game::zoom(double touchX) {
-    const auto& values = gv();
     daudio().play(daudio().tap);
     daudio().play(daudio().long_fly);
     stopAllTimersAndListeners();
-    zoomed_ = true;
-    auto picture = pictureGroup();
-    picture->toFront();
-    scrollView_->toFront();
-    const double FH = opts_.H - opts_.adsHeight - values.safeAreaTop - values.safeAreaBot;
-    const double baseW = standartImage()->baseWidth(), baseH = standartImage()->baseHeight();
-    const double scale = FH / baseH;
-    const double zoomW = baseW * scale;
-    const auto third = zoomThird(touchX, picture->x, baseW);
-    double x = opts_.W / 2;
-    if (third == ZoomThird::left) x = zoomW / 2;
-    if (third == ZoomThird::right) x = opts_.W - zoomW / 2;
-    const double y = FH / 2 + values.safeAreaTop;
-    engine::timeline().to(picture, {.time = kZoomTime,
-                                    .x = x,
-                                    .y = y,
-                                    .xScale = scale,
-                                    .yScale = scale,
-                                    .onComplete =
-                                        [this, third, zoomW, FH, y] {
-                                            auto p = pictureGroup();
-                                            scrollView_->setScrollSize(zoomW, FH);
-                                            scrollView_->content().insert(p);
-                                            p->x = zoomW / 2;
-                                            p->y = y;
-                                            double offset = 0;
-                                            if (third == ZoomThird::right) offset = -(zoomW - opts_.W);
-                                            if (third == ZoomThird::center) offset = -(zoomW - opts_.W) / 2;
-                                            scrollView_->scrollToPosition({offset, 0}, 0);
-                                            scrollView_->visible = true;
-                                            analyticsEvents().LVL_IMG_TOUCH(opts_.gameType, opts_.absLevel);
-                                        },
-                                    .owner = &lifetime_});
+    zoom_->zoomIn(touchX);
 }
 
 void game::endZoom() {
-    if (!zoomed_) return;
-    auto picture = pictureGroup();
-    engine::timeline().cancelTweens(picture.get());
-    group_->insert(picture);
-    picture->xScale = picture->yScale = normalScale_;
-    picture->x = normalCentre_.x;
-    picture->y = normalCentre_.y;
-    scrollView_->visible = false;
-    scrollView_->scrollToPosition({0, 0}, 0);
-    zoomed_ = false;
+    if (!zoomed()) return;
+    zoom_->zoomOut(normalScale_, normalCentre_);
     startAllTimersAndListeners();
 }
 
 void game::backBtnTouchFunc() {
     daudio().play(daudio().tap);
-    if (zoomed_) {
+    if (zoomed()) {
         endZoom();
         return;
     }
@@ -831,56 +639,13 @@ void game::backBtnTouchFunc() {
 }
 
 void game::saveGame() {
-    storeState(
-        {.wordPanel = panel_->getState(), .controlPanel = grid_->getState(), .wordsIndicArr = remaining_});
-}
-
-bool game::storeState(const LevelState& state) {
-    if (!standart_ || helpMode_ || opts_.completed != 0) return true;
-    return db().setLoadData(opts_.pack, opts_.level, encodeLevelState(state));
-}
-
-game::Completion game::completionPlan() const {
-    const int pack = opts_.pack, level = opts_.level;
-    const auto& counts = opts_.levelsAtPack;
-    const int levelsHere = pack >= 1 && pack <= static_cast<int>(counts.size()) ? counts[pack - 1] : 0;
-    Completion c{.nextPack = pack, .nextLevel = level + 1};
-    c.packDone = c.nextLevel > levelsHere;
-    if (c.packDone) {
-        // The next pack that has levels: a pack number without rows is passed over.
-        c.nextPack = pack + 1;
-        while (c.nextPack <= static_cast<int>(counts.size()) && counts[c.nextPack - 1] == 0) ++c.nextPack;
-        c.nextLevel = 1;
-    }
-    c.allDone = c.packDone && c.nextPack > static_cast<int>(counts.size());
-    return c;
-}
-
-void game::writeCompletion(const Completion& c) {
-    const int pack = opts_.pack, level = opts_.level;
-    auto& d = db();
-    d.completeLevel(pack, level);
-    if (opts_.completed != 0) return;
-    if (c.packDone) {
-        d.completedPack(pack);
-        if (!c.allDone) {
-            d.openPack(c.nextPack);
-            d.openLevel(c.nextPack, 1);
-            d.writeOneValueToSettingsTbl("lastPackPlayed", c.nextPack);
-            d.writeOneValueToSettingsTbl("lastLevelPlayed", 1);
-        }
-    } else {
-        d.openLevel(pack, c.nextLevel);
-        d.writeOneValueToSettingsTbl("lastLevelPlayed", c.nextLevel);
-    }
+    store_.save(model_.state(), helpMode());
 }
 
 // The completion's writes landed with the last find (or as the finished level was loaded).
 void game::levelCompleteStandart() {
     const int pack = opts_.pack, level = opts_.level;
-    const Completion c = completionPlan();
-    const int nextPack = c.nextPack, nextLevel = c.nextLevel;
-    const bool allDone = c.allDone;
+    const Completion c = store_.completion();
     if (opts_.completed == 0) {
         analyticsEvents().LVL_PASS(opts_.gameType, opts_.absLevel);
         if (c.packDone) {
@@ -888,13 +653,12 @@ void game::levelCompleteStandart() {
             analyticsEvents().PACK_TIME_END(opts_.gameType, pack, opts_.firstStartTime);
         }
     }
-
     engine::Params params;
     std::string next;
     if (opts_.completed == 0) {
         next = "levelEnd";
-        params = {{"pack", nextPack},  {"level", nextLevel},           {"oldPack", pack},
-                  {"oldLevel", level}, {"allLevelsComplete", allDone}, {"absLevel", opts_.absLevel}};
+        params = {{"pack", c.nextPack}, {"level", c.nextLevel},           {"oldPack", pack},
+                  {"oldLevel", level},  {"allLevelsComplete", c.allDone}, {"absLevel", opts_.absLevel}};
     } else {
         next = "selectLevel";
         params = {{"pack", pack}};
@@ -912,14 +676,15 @@ void game::deleteSelf() {
     hintMarks_.end();
     lifetime_.end();
     auto& tl = engine::timeline();
-    for (auto id : {idleTimer_, hintLookTimer_, pointsTimer_, coinsTimer_}) tl.cancelTimer(id);
+    for (auto id : {hintLookTimer_, pointsTimer_, coinsTimer_}) tl.cancelTimer(id);
+    if (idle_) idle_->deleteSelf();
+    if (zoom_) zoom_->deleteSelf();
     if (panel_) panel_->deleteSelf();
     if (toolBar_) toolBar_->deleteSelf();
     if (grid_) grid_->deleteSelf();
     if (progressBar_) progressBar_->deleteSelf();
     withPicture([](auto& p) { p.deleteSelf(); });
     if (bg_) bg_->deleteSelf();
-    if (checker_) checker_->deleteSelf();
     if (group_) group_->removeSelf();
 }
 

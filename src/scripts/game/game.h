@@ -1,7 +1,7 @@
 #pragma once
 // The level play object: builds the game screen from the grid, the word panel, the picture and
-// the bars, runs the tile taps, the finds, hints and zoom, keeps the level's state saved and does
-// the bookkeeping at the end of the level.
+// the bars, and plays out on it what the level model answers to the taps, finds and hints; the
+// level store writes what the model says, and the end of the level leads to the next screen.
 
 #include <cstdint>
 #include <functional>
@@ -16,12 +16,15 @@
 #include "platform/timeline.h"
 #include "scripts/game/bg.h"
 #include "scripts/game/controlPanel.h"
+#include "scripts/game/idleSniff.h"
 #include "scripts/game/levelImage/levelImage_dailyPuzzle.h"
 #include "scripts/game/levelImage/levelImage_standart.h"
+#include "scripts/game/levelModel.h"
 #include "scripts/game/levelState.h"
+#include "scripts/game/levelStore.h"
+#include "scripts/game/pictureZoom.h"
 #include "scripts/game/progressBar.h"
 #include "scripts/game/toolBar.h"
-#include "scripts/game/wordChecker.h"
 #include "scripts/game/wordPanel.h"
 
 namespace zorvel {
@@ -51,7 +54,7 @@ public:
         std::vector<int> levelsAtPack{};
         int absLevel = 0;
     };
-    enum class ZoomThird { left, center, right };
+    using ZoomThird = PictureZoom::Third;
 
     explicit game(Options options);
     ~game();
@@ -71,21 +74,24 @@ public:
     void deleteSelf();
 
     // The third of the picture a zoom touch at content x picks.
-    static ZoomThird zoomThird(double touchX, double centreX, double baseWidth);
+    static ZoomThird zoomThird(double touchX, double centreX, double baseWidth) {
+        return PictureZoom::third(touchX, centreX, baseWidth);
+    }
 
     // What the scene and the tests read.
     bool isStandart() const { return standart_; }
-    bool helpMode() const { return helpMode_; }
+    bool helpMode() const { return model_.tutorial(); }
     bool listening() const { return listening_; }
-    bool zoomed() const { return zoomed_; }
+    bool zoomed() const { return zoom_ && zoom_->zoomed(); }
     std::int64_t coins() const { return coins_; }
     std::int64_t scores() const { return scores_; }
-    std::optional<int> hintWord() const { return hintWord_; }
-    int hintRevealed() const { return hintRevealed_; }
-    int idleTarget() const { return idleTarget_; }
+    std::optional<int> hintWord() const { return model_.hintWord(); }
+    int hintRevealed() const { return model_.hintRevealed(); }
+    int idleTarget() const { return idle_->target(); }
     // Whole seconds of listening since the last find or sniff.
-    int idleCounter() const;
-    const RemainingWords& remainingWords() const { return remaining_; }
+    int idleCounter() const { return idle_->counter(); }
+    const RemainingWords& remainingWords() const { return model_.remaining(); }
+    const LevelModel& model() const { return model_; }
     double normalScale() const { return normalScale_; }
     engine::Point normalCentre() const { return normalCentre_; }
     controlPanel& grid() { return *grid_; }
@@ -95,52 +101,36 @@ public:
     levelImage_standart* standartImage() const;
     levelImage_dailyPuzzle* dailyImage() const;
     engine::GroupPtr pictureGroup() const;
-    const std::shared_ptr<engine::ScrollView>& zoomView() const { return scrollView_; }
+    const std::shared_ptr<engine::ScrollView>& zoomView() const { return zoom_->view(); }
     // The picture area of the current layout.
     double pictureAreaHeight() const { return areaH_; }
-    int foundTiles() const;
+    int foundTiles() const { return model_.foundTiles(); }
 
 private:
     void touchAtCell(int t);
-    void findSequence(int w, std::vector<int> panelTiles);
-    void afterFind(int w, const std::vector<int>& panelTiles);
+    void findSequence(const FoundWord& found);
+    void afterFind(const FoundWord& found);
+    void refuseFind(const FoundWord& found);
     void tutorialAfterFirstWord();
-    void addScores(int p);
-    void addCoins(int c);
-    void resetHintGuessWord();
+    void countUp(engine::TimerId& timer, std::int64_t from, int steps, void (toolBar::*show)(long long));
+    void spendCoins(int c);
+    void resetHintLooks();
+    void showHint(const HintOutcome& hint);
+    void endTutorial();
+    void releaseTiles(const std::vector<int>& tiles);
     bool videoReady() const;
     void startAllTimersAndListeners();
     void stopAllTimersAndListeners();
     void listenCell(int t);
-    void idleDue();
-    void armIdleTimer(double ms);
-    void restartIdleCount();
     void followHintLook(bool wanted);
     void zoom(double touchX);
     void endZoom();
     void relayout(bool instant);
-    // Where a first completion leads, and what it opens.
-    struct Completion {
-        int nextPack = 0;
-        int nextLevel = 0;
-        bool packDone = false;
-        bool allDone = false;
-    };
-    Completion completionPlan() const;
-    // The completion's database writes, inside the caller's transaction.
-    void writeCompletion(const Completion& c);
-    // Lands a find in the database: the credit, the state with the word found and, after the
-    // last word, the completion, in one transaction. False when it did not commit.
-    bool landFind(int w, const std::vector<int>& panelTiles, bool lastWord);
-    // After a find that did not commit: the word stays to find and the counters show what is stored.
-    void refuseFind(int w, const std::vector<int>& panelTiles);
-    bool storeState(const LevelState& state);
     // The height left to the picture above the word panel for the grid as it now stands, at
     // least 1 (the first layout and every later one alike).
     double freePictureHeight() const;
     void levelCompleteStandart();
     void levelCompleteDaily();
-    int tilesOfWord(int w) const;
     bool firstPackLevel(int pack, int level) const {
         return standart_ && opts_.pack == pack && opts_.level == level;
     }
@@ -151,19 +141,15 @@ private:
 
     Options opts_;
     bool standart_ = true;
-    bool helpMode_ = false;
     bool listening_ = false;
-    bool zoomed_ = false;
     double gap_ = 0, toolTop_ = 0, progressTop_ = 0, panelH_ = 0, gridH_ = 0, areaH_ = 0;
-    RemainingWords remaining_;
+    LevelModel model_;
+    LevelStore store_;
     // A saved state with every word found (a kill between the last word and the completion in
     // an earlier build): the level is completed as soon as it is shown.
     bool finishedOnLoad_ = false;
     bool loadCompletionFailed_ = false;
     std::int64_t coins_ = 0, scores_ = 0;
-    std::optional<int> hintWord_;
-    int hintRevealed_ = 0;
-    int idleTarget_ = 5;
     bool hintLookWanted_ = false;  // the hint look runs (while the coins are short)
     double normalScale_ = 1;
     engine::Point normalCentre_;
@@ -175,10 +161,10 @@ private:
     std::unique_ptr<controlPanel> grid_;
     std::unique_ptr<progressBar> progressBar_;
     std::variant<std::unique_ptr<levelImage_standart>, std::unique_ptr<levelImage_dailyPuzzle>> picture_;
-    std::unique_ptr<wordChecker> checker_;
-    std::shared_ptr<engine::ScrollView> scrollView_;
+    std::unique_ptr<PictureZoom> zoom_;
+    std::unique_ptr<IdleSniff> idle_;
 
-    engine::TimerId idleTimer_ = 0, hintLookTimer_ = 0, pointsTimer_ = 0, coinsTimer_ = 0;
+    engine::TimerId hintLookTimer_ = 0, pointsTimer_ = 0, coinsTimer_ = 0;
     engine::Lifetime lifetime_;   // everything the level play object schedules
     engine::Lifetime hintMarks_;  // the pending marks of the last hint
 };

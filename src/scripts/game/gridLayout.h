@@ -55,6 +55,7 @@ struct CellPlace {
     int row = 0;
     int col = 0;
     bool isGuess = false;
+    bool operator==(const CellPlace&) const = default;
 };
 
 inline constexpr int gridColumns = 5;

@@ -101,16 +101,18 @@ void present::setAmountText(int n) {
     text_->x = -heap_->width / 2;
 }
 
-void present::open(std::function<void()> onOpened) {
-    if (opened_) return;
-    opened_ = true;
-    amount_ = engine::sys().random().nextInt(kMinCoins, kMaxCoins);
+bool present::open(std::function<void()> onOpened) {
+    if (opened_) return true;
+    // One draw per gift: a tap that could not store the coins is tried again with the same heap.
+    if (amount_ == 0) amount_ = engine::sys().random().nextInt(kMinCoins, kMaxCoins);
     // Stored before anything else can run: leaving the screen or closing the game right after
-    // the tap keeps the coins.
+    // the tap keeps the coins. A passing fault (a full disk, a database held by another program)
+    // leaves the gift closed, to be tapped again.
     granted_ = addCoinsToSettings(amount_);
-    if (granted_ && gv().gn) gv().gn->changeValue(amount_);
-    // A balance that could not be stored is not shown as won.
-    setAmountText(granted_ ? amount_ : 0);
+    if (!granted_) return false;
+    opened_ = true;
+    if (gv().gn) gv().gn->changeValue(amount_);
+    setAmountText(amount_);
 
     auto& tl = engine::timeline();
     tl.to(bow_, {.time = kFade, .alpha = 0, .owner = &lifetime_});
@@ -134,6 +136,7 @@ void present::open(std::function<void()> onOpened) {
                             if (onOpened) onOpened();
                         },
                     .owner = &lifetime_});
+    return true;
 }
 
 void present::doubleCoins() {

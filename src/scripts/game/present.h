@@ -1,6 +1,6 @@
 #pragma once
 // The gift box of the level-end screen: opened once, it grants a random heap of coins and shows
-// the amount; a watched video may double it once.
+// the amount; a watched video may double it once. It opens only once its coins are stored.
 
 #include <functional>
 #include <memory>
@@ -24,8 +24,9 @@ public:
     present& operator=(const present&) = delete;
 
     // Grants the coins at once (written before anything else runs), then plays the opening and
-    // calls `onOpened` when the amount is shown. Only the first call does anything.
-    void open(std::function<void()> onOpened);
+    // calls `onOpened` when the amount is shown. False when the coins could not be stored: the
+    // gift stays closed and a later call tries again. Once opened, further calls do nothing.
+    bool open(std::function<void()> onOpened);
     // Grants the same amount again and shows the doubled figure. Only once, and only after an
     // opening whose coins were stored.
     void doubleCoins();
@@ -35,9 +36,8 @@ public:
 
     // What the owner and the tests read.
     bool opened() const { return opened_; }
-    bool doubled() const { return doubled_; }
     int amount() const { return amount_; }     // N of the opening, 0 before it
-    bool granted() const { return granted_; }  // the opening's coins are in the settings
+    bool granted() const { return granted_; }  // the coins are in the settings
     double boxWidth() const { return boxW_; }
     double boxHeight() const { return boxH_; }
     const engine::GroupPtr& reward() const { return reward_; }

@@ -6,7 +6,7 @@
 #include "scripts/core/colors.h"
 #include "scripts/core/daudio.h"
 #include "scripts/core/gv.h"
-#include "scripts/game/gameFrame.h"
+#include "scripts/kit/gameFrame.h"
 
 namespace zorvel {
 
@@ -35,11 +35,11 @@ toolBar::toolBar(Options o) : group_(engine::newGroup()) {
                                 .height = barH_,
                                 .touchEndedFunc = o.backBtnTouchFunc,
                                 .animation = "scaleUp",
-                                .frame = oneFrameButton::Frame{.ss = values.gameSpritesSprSheet,
-                                                               .info = values.gameSpriteInfo,
-                                                               .name = "pause_btn",
-                                                               .width = backW_,
-                                                               .height = barH_},
+                                .frame = SpriteFrame{.ss = values.gameSpritesSprSheet,
+                                                     .info = values.gameSpriteInfo,
+                                                     .name = "pause_btn",
+                                                     .width = backW_,
+                                                     .height = barH_},
                                 .name = "backBtn"});
     auto back = backBtn_->getImgGroup();
     back->name = "backBtn";
@@ -82,11 +82,11 @@ toolBar::toolBar(Options o) : group_(engine::newGroup()) {
                                         engine::scenes().showOverlay("addCoinsRewarded", {.isModal = true});
                                     },
                                 .animation = "scaleUp",
-                                .frame = oneFrameButton::Frame{.ss = values.gameSpritesSprSheet,
-                                                               .info = values.gameSpriteInfo,
-                                                               .name = "banan",
-                                                               .width = bananaW,
-                                                               .height = bananaH},
+                                .frame = SpriteFrame{.ss = values.gameSpritesSprSheet,
+                                                     .info = values.gameSpriteInfo,
+                                                     .name = "banan",
+                                                     .width = bananaW,
+                                                     .height = bananaH},
                                 .name = "bananaBtn"});
     bananaBtn_->getImgGroup()->name = "bananaBtn";
     group_->insert(bananaBtn_->getImgGroup());

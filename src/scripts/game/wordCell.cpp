@@ -3,7 +3,7 @@
 #include "scripts/core/anim.h"
 #include "scripts/core/colors.h"
 #include "scripts/core/gv.h"
-#include "scripts/game/gameFrame.h"
+#include "scripts/kit/gameFrame.h"
 
 namespace zorvel {
 

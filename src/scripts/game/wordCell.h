@@ -34,7 +34,6 @@ public:
     engine::GroupPtr getImgGroup() const { return group_; }
 
     // The identity fields; overwriting them changes no look (the checker swaps them).
-    WordCellInfo getAllInfoByArr() const { return info_; }
     void setAllInfoByArr(const WordCellInfo& info) { info_ = info; }
     WordCellInfo& info() { return info_; }
 

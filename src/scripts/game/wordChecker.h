@@ -18,13 +18,9 @@ std::optional<int> findRemainingWord(const RemainingWords& remaining, const std:
 // with an equal-syllable tile of word n left in the grid, so the panel holds word n's tiles.
 bool acceptPanelTiles(int n, const std::vector<WordCellInfo*>& tiles, const std::vector<int>& panel);
 
+// The checks work on their arguments alone: the checker keeps nothing of the level.
 class wordChecker {
 public:
-    struct Fields {
-        std::vector<std::string> words;
-    };
-    explicit wordChecker(Fields fields) : words_(std::move(fields.words)) {}
-
     std::optional<int> checkWord(const RemainingWords& remaining, const std::string& text) const {
         return findRemainingWord(remaining, text);
     }
@@ -41,11 +37,6 @@ public:
         for (const auto& c : cells) tiles.push_back(&c->info());
         return acceptPanelTiles(n, tiles, panel);
     }
-    void deleteSelf() { words_.clear(); }
-    const std::vector<std::string>& words() const { return words_; }
-
-private:
-    std::vector<std::string> words_;
 };
 
 }  // namespace zorvel

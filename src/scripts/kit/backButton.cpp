@@ -1,7 +1,7 @@
 #include "scripts/kit/backButton.h"
 
 #include "scripts/core/gv.h"
-#include "scripts/game/gameFrame.h"
+#include "scripts/kit/gameFrame.h"
 
 namespace zorvel {
 
@@ -13,11 +13,11 @@ std::unique_ptr<oneFrameButton> newBackButton(std::function<void()> action) {
                                 .height = h,
                                 .touchEndedFunc = std::move(action),
                                 .animation = "scaleUp",
-                                .frame = oneFrameButton::Frame{.ss = values.gameSpritesSprSheet,
-                                                               .info = values.gameSpriteInfo,
-                                                               .name = "back_idle",
-                                                               .width = w,
-                                                               .height = h},
+                                .frame = SpriteFrame{.ss = values.gameSpritesSprSheet,
+                                                     .info = values.gameSpriteInfo,
+                                                     .name = "back_idle",
+                                                     .width = w,
+                                                     .height = h},
                                 .name = "backBtn"});
     auto g = button->getImgGroup();
     g->x = values.sideStep + w / 2;

@@ -19,11 +19,11 @@ std::unique_ptr<oneFrameButton> newDialogButton(const DialogButtonOptions& o) {
                               .height = o.height,
                               .touchEndedFunc = o.onRelease,
                               .animation = "scaleUp",
-                              .frame = oneFrameButton::Frame{.ss = values.dialogSpritesSprSheet,
-                                                             .info = values.dialogSpriteInfo,
-                                                             .name = o.picture,
-                                                             .width = o.width,
-                                                             .height = o.height},
+                              .frame = SpriteFrame{.ss = values.dialogSpritesSprSheet,
+                                                   .info = values.dialogSpriteInfo,
+                                                   .name = o.picture,
+                                                   .width = o.width,
+                                                   .height = o.height},
                               .name = o.name};
     if (!o.label.empty()) {
         const std::string font = o.font.empty() ? values.neSkif : o.font;

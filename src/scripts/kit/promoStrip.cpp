@@ -29,26 +29,26 @@ promoStrip::promoStrip(Options o) : group_(engine::newGroup()), hang_(o.hang) {
 
     const double arrowH = 0.4 * height_, arrowW = 0.7 * arrowH;
     auto arrow = [&](const char* name, bool right) {
-        auto b = std::make_unique<oneFrameButton>(oneFrameButton::Options{
-            .width = arrowW,
-            .height = arrowH,
-            .touchEndedFunc =
-                [this, right] {
-                    daudio().play(daudio().tap);
-                    if (right)
-                        previous();
-                    else
-                        next();
-                },
-            .animation = "scaleUp",
-            .frame = oneFrameButton::Frame{.ss = values.gameSpritesSprSheet,
-                                           .info = values.gameSpriteInfo,
-                                           .name = "arrow",
-                                           .width = arrowW,
-                                           .height = arrowH,
-                                           .rotation = right && !o.mirroredArrow ? 180.0 : 0.0,
-                                           .xScale = right && o.mirroredArrow ? -1.0 : 1.0},
-            .name = name});
+        auto b = std::make_unique<oneFrameButton>(
+            oneFrameButton::Options{.width = arrowW,
+                                    .height = arrowH,
+                                    .touchEndedFunc =
+                                        [this, right] {
+                                            daudio().play(daudio().tap);
+                                            if (right)
+                                                previous();
+                                            else
+                                                next();
+                                        },
+                                    .animation = "scaleUp",
+                                    .frame = SpriteFrame{.ss = values.gameSpritesSprSheet,
+                                                         .info = values.gameSpriteInfo,
+                                                         .name = "arrow",
+                                                         .width = arrowW,
+                                                         .height = arrowH,
+                                                         .rotation = right && !o.mirroredArrow ? 180.0 : 0.0,
+                                                         .xScale = right && o.mirroredArrow ? -1.0 : 1.0},
+                                    .name = name});
         auto g = b->getImgGroup();
         g->name = name;
         g->x = (right ? 1 : -1) * (W / 2 - values.sideStep - arrowW / 2);

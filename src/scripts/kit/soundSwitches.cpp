@@ -9,8 +9,8 @@ namespace zorvel {
 namespace {
 SpriteFrame menuFrame(const std::string& name, double size) {
     const auto& values = gv();
-    return SpriteFrame{.SS = values.menuSpritesSprSheet,
-                       .SSInfo = values.menuSpriteInfo,
+    return SpriteFrame{.ss = values.menuSpritesSprSheet,
+                       .info = values.menuSpriteInfo,
                        .name = name,
                        .width = size,
                        .height = size};

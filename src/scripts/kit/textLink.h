@@ -32,7 +32,6 @@ public:
     void setEnabled(bool enabled);
     void deleteSelf();
     std::shared_ptr<engine::Text> text() const { return text_; }
-    std::shared_ptr<engine::Line> underline() const { return line_; }
 
 private:
     engine::GroupPtr group_;

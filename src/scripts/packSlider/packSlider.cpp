@@ -8,9 +8,9 @@
 #include "scripts/core/colors.h"
 #include "scripts/core/gv.h"
 #include "scripts/core/translations.h"
-#include "scripts/game/packImage.h"
-#include "scripts/game/packImageSoon.h"
 #include "scripts/kit/oneFrameButton.h"
+#include "scripts/packSlider/packImage.h"
+#include "scripts/packSlider/packImageSoon.h"
 
 namespace zorvel {
 

@@ -42,9 +42,7 @@ public:
     engine::GroupPtr getImgGroup() const { return strip_; }
     // The packs' covers; element p - 1 is the cover of page p.
     const std::vector<std::unique_ptr<packImage>>& getPackImages() const { return covers_; }
-    packImageSoon* getSoonImage() const { return soon_.get(); }
     int getCurPageNmbr() const { return page_; }
-    int pageCount() const { return pages_; }
 
     // "left": the next page; "right": the previous one.
     void slide(const std::string& direction);

@@ -37,7 +37,7 @@ GameNetwork* gameNetworkFor(const std::string& platform) {
 
 void installDesktopServices() {
     engine::sdk::DesktopSdkSetup setup;
-    setup.adsEnabled = engine::sdk::adsEnabledBy(engine::app().options());
+    setup.houseAds = engine::sdk::houseAdsWantedBy(engine::app().options());
     setup.texts = [](const std::string& key) { return translations().get(key); };
     // The desktop account stands in for the service of the platform the game poses as.
     const bool android = engine::sys().platform() == "android";

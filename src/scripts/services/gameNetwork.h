@@ -26,7 +26,7 @@ public:
 // The wrapper for a platform name: `gpgs` for "android", `gCenter` for everything else.
 GameNetwork* gameNetworkFor(const std::string& platform);
 // Puts the desktop's working SDKs behind the service seams, with the game's identifiers and its
-// text table, honouring "--ads off" of the command line. The app's start-up handler calls it
+// text table, with the house adverts only on "--ads house". The app's start-up handler calls it
 // before the first system event.
 void installDesktopServices();
 

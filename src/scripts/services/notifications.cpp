@@ -33,11 +33,14 @@ void Notifications::cancelAllNotifications() {
     engine::sdk::localNotifications().cancelAll();
 }
 
+// The week is replaced as one change of the stored schedule, not one per reminder.
 void onApplicationStartServices() {
+    engine::sdk::ScheduleChanges oneStore;
     notifications().resetOldAndCreateNewNotifications(G_LNG);
 }
 
 void onApplicationSuspendServices() {
+    engine::sdk::ScheduleChanges oneStore;
     notifications().resetOldAndCreateNewNotifications(G_LNG);
 }
 

@@ -79,6 +79,10 @@ bool openStoreAddress(const std::string& androidKey, const std::string& iosKey) 
     return openAddressOfKey(gv().platform == "android" ? androidKey : iosKey);
 }
 
+std::string storeAddress(const std::string& androidKey, const std::string& iosKey) {
+    return translations().get(gv().platform == "android" ? androidKey : iosKey);
+}
+
 bool openMail(const std::string& to, const std::string& subject, const std::string& what) {
     if (to.empty()) {
         refuse(what, "no address is set");

@@ -19,6 +19,10 @@ bool openAddressOfKey(const std::string& key);
 // The store address of the running platform: `androidKey` on Android, `iosKey` everywhere else.
 bool openStoreAddress(const std::string& androidKey, const std::string& iosKey);
 
+// The store address of the running platform as `openStoreAddress` picks it; "" when the publisher
+// has set none, and a control leading there is then not shown.
+std::string storeAddress(const std::string& androidKey, const std::string& iosKey);
+
 // The system's new-mail screen to `to` with `subject` and an empty body; nothing for an empty
 // recipient (one line to stderr naming `what`).
 bool openMail(const std::string& to, const std::string& subject, const std::string& what);

@@ -1,5 +1,5 @@
-// The window's loop draws a frame only when what it shows changed, a tween moves something or a
-// finger is down; a still screen costs no drawing. Run through the real loop on SDL's dummy video
+// The window's loop presents a frame only when what it shows changed; a still screen, or a finger
+// held still, costs no drawing. Run through the real loop on SDL's dummy video
 // driver (no screen: the loop draws offscreen), on real time.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -58,7 +58,7 @@ TEST(Redraw, AStillScreenDrawsOnceAndEachChangeDrawsAgain) {
     EXPECT_EQ(at[0], 1u) << "the first frame, then nothing for 300 ms";
     EXPECT_EQ(at[1], 2u) << "one change, one frame";
     EXPECT_GE(at[2] - at[1], 5u) << "a 300 ms tween draws frame after frame";
-    EXPECT_GE(at[3] - at[2], 5u) << "a finger down draws every frame";
+    EXPECT_LE(at[3] - at[2], 1u) << "a finger held still changes nothing and draws nothing";
     EXPECT_LE(at[4] - at[3], 2u) << "after the finger lifts, nothing more";
     app.shutdown();
     engine::resetCoreForTests();

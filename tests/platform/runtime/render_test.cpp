@@ -412,7 +412,9 @@ TEST_F(RenderTest, LongPicturesAreSplitOnlyWhereTheyAreFilledAsTriangles) {
     EXPECT_EQ(s.at(300, 100), kRed);
 }
 
-TEST(Renderer, TextTextureCacheStaysBounded) {
+// Numbers that count up show each value for a frame or two: they must not stay cached, while a
+// text shown for a second or more does; and what is kept stays within its bytes.
+TEST(Renderer, TextTextureCacheKeepsOnlyTextsThatStayAndStaysWithinItsBytes) {
     engine::resetCoreForTests();
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 320, 480, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surface);
@@ -420,16 +422,31 @@ TEST(Renderer, TextTextureCacheStaysBounded) {
     {
         engine::Renderer r(soft, text);
         auto root = engine::newGroup();
-        auto t = engine::newText(root.get(), {.text = "x", .font = fixtures::dejaVuSans(), .fontSize = 10});
-        for (size_t i = 0; i < engine::Renderer::kTextCacheLimit + 50; ++i) {
-            t->setText(std::to_string(i));
+        auto label =
+            engine::newText(root.get(), {.text = "счёт", .font = fixtures::dejaVuSans(), .fontSize = 10});
+        auto count =
+            engine::newText(root.get(), {.text = "0", .font = fixtures::dejaVuSans(), .fontSize = 10});
+        for (int i = 0; i < 600; ++i) {
+            count->setText(std::to_string(i));
             r.drawFrame(*root);
+            engine::timeline().advance(1000.0 / 60);
         }
-        EXPECT_EQ(r.cachedTextTextures(), engine::Renderer::kTextCacheLimit);
-        t->setText("again");
+        EXPECT_EQ(r.cachedTextTextures(), 2u) << "the label and the value on screen, no value before it";
+        count->setText("again");
         r.drawFrame(*root);
-        r.drawFrame(*root);
-        EXPECT_EQ(r.cachedTextTextures(), engine::Renderer::kTextCacheLimit);
+        EXPECT_EQ(r.cachedTextTextures(), 2u) << "the label was shown long enough to stay";
+
+        // Texts that each stay long enough fill the cache only up to its bytes.
+        label->removeSelf();
+        r.setTextCacheBytes(64 * 1024);
+        for (int i = 0; i < 400; ++i) {
+            count->setText("слово " + std::to_string(i));
+            r.drawFrame(*root);
+            engine::timeline().advance(1100);
+            r.drawFrame(*root);
+            EXPECT_LE(r.textTextureBytes(), 64u * 1024) << "after text " << i;
+        }
+        EXPECT_GT(r.cachedTextTextures(), 10u) << "kept within its bytes, not emptied";
     }
     SDL_DestroyRenderer(soft);
     SDL_FreeSurface(surface);

@@ -41,8 +41,6 @@ TEST(ScreenMetrics, LetterboxFillsTheWholeScreenFromTheTopLeft) {
         EXPECT_GE(m.contentHeight, 480 - 1e-9);
         EXPECT_NEAR(m.halfWidth, c.w / 2, 1e-4);
         EXPECT_NEAR(m.halfHeight, c.h / 2, 1e-4);
-        EXPECT_NEAR(m.sideStep, c.w * 0.0125 + c.h * 0.0125, 1e-6);
-        EXPECT_NEAR(m.toolBarH, c.h * 0.06, 1e-6);
         // Content (W, H) is the bottom-right pixel corner.
         EXPECT_NEAR(m.toPixels(m.contentWidth), c.pw, 1e-6);
         EXPECT_NEAR(m.toPixels(m.contentHeight), c.ph, 1e-6);

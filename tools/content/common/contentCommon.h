@@ -1,4 +1,3 @@
-// house rules are binding for your task.
 #pragma once
 // Shared pieces of the content tools: the pinned emoji art, image files, input-keyed caching and
 // all-or-nothing writing of output files. Both the art tool and the content tool build on these.

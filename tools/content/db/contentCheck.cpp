@@ -366,6 +366,10 @@ void checkPacksAndLevels(const ContentSet& content, std::vector<Problem>* out) {
 
     // A player who meets the same things twice, or all but one of them, feels the level repeat.
     std::map<std::string, const LevelSource*> captions;
+    // Each level's words as a set, made once: every level is compared with every other.
+    std::vector<std::set<std::string>> wordSets;
+    wordSets.reserve(content.levels.size());
+    for (const auto& lv : content.levels) wordSets.emplace_back(lv.words.begin(), lv.words.end());
     for (size_t i = 0; i < content.levels.size(); ++i) {
         const LevelSource& a = content.levels[i];
         std::string where = "level " + std::to_string(a.pack) + "-" + std::to_string(a.level);
@@ -373,10 +377,10 @@ void checkPacksAndLevels(const ContentSet& content, std::vector<Problem>* out) {
             out->push_back({a.at, where + ": the caption '" + a.name + "' is already the caption of level " +
                                       std::to_string(it->second->pack) + "-" +
                                       std::to_string(it->second->level)});
-        std::set<std::string> mine(a.words.begin(), a.words.end());
+        const std::set<std::string>& mine = wordSets[i];
         for (size_t j = 0; j < i; ++j) {
             const LevelSource& b = content.levels[j];
-            std::set<std::string> theirs(b.words.begin(), b.words.end());
+            const std::set<std::string>& theirs = wordSets[j];
             size_t onlyMine = 0, onlyTheirs = 0;
             for (const auto& w : mine) onlyMine += theirs.count(w) ? 0 : 1;
             for (const auto& w : theirs) onlyTheirs += mine.count(w) ? 0 : 1;
@@ -596,6 +600,27 @@ std::vector<Problem> checkContent(const ContentSet& content,
     checkTexts(content, &out);
     checkSettingsAndPhrases(content, &out);
     checkLicencePages(content, &out);
+    return out;
+}
+
+std::vector<Problem> checkContentAfter(const ContentSet& content, const std::string& name,
+                                       const std::function<bool(const std::string&)>& pictureExists) {
+    std::vector<Problem> out;
+    auto under = [&name](const char* folder) { return name.rfind(folder, 0) == 0; };
+    if (name == "lexicon.tsv") {
+        checkLexicon(content, pictureExists, &out);
+        checkPacksAndLevels(content, &out);
+    } else if (name == "packs.tsv" || name == "conflicts.tsv" || under("levels/")) {
+        checkPacksAndLevels(content, &out);
+    } else if (name == "themes.tsv" || under("themes/")) {
+        checkThemes(content, &out);
+    } else if (name == "texts.tsv" || name == "publisher.tsv") {
+        checkTexts(content, &out);
+    } else if (name == "settings.tsv" || name == "phrases.txt") {
+        checkSettingsAndPhrases(content, &out);
+    } else {
+        return checkContent(content, pictureExists);
+    }
     return out;
 }
 

@@ -51,6 +51,12 @@ std::vector<std::string> requiredTextKeys();
 std::vector<Problem> checkContent(const ContentSet& content,
                                   const std::function<bool(const std::string&)>& pictureExists);
 
+// The checks that read what the source file `name` gives (named as for readContentFile): after a
+// change of that file alone, the problems the change can bring, without the checks it cannot
+// touch. A name that is no source file gets the whole check.
+std::vector<Problem> checkContentAfter(const ContentSet& content, const std::string& name,
+                                       const std::function<bool(const std::string&)>& pictureExists);
+
 // Checks the built level pictures and thumbnails under an asset tree: present, and within size.
 std::vector<Problem> checkPictures(const ContentSet& content, const std::filesystem::path& assetsDir);
 

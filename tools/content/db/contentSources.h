@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace content {
@@ -122,6 +123,12 @@ struct ContentSet {
 // skipped, so one run reports everything at once. `displayRoot` prefixes the file names printed.
 ContentSet readContent(const std::filesystem::path& contentDir, const std::string& displayRoot,
                        std::vector<Problem>* problems);
+
+// Reads one source file's text (`name` as under content/: "lexicon.tsv", "levels/pack2.tsv",
+// "themes/4.txt", ...) into `set` in place of what that file gave it before, as readContent
+// would have read it; false for a name that is no source file.
+bool readContentFile(ContentSet& set, const std::string& name, std::string_view text,
+                     std::vector<Problem>* problems);
 
 // Every source file the build reads, for cache keys.
 std::vector<std::filesystem::path> contentFiles(const std::filesystem::path& contentDir);

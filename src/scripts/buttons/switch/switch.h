@@ -6,12 +6,13 @@
 #include <memory>
 
 #include "platform/display.h"
-#include "scripts/buttons/twoFrame/button.h"
+#include "scripts/kit/pressMachine.h"
+#include "scripts/kit/spriteFrame.h"
 
 namespace zorvel {
 
 // Two pictures for two states; a completed tap runs the callback, then shows the other one.
-class switchButton {
+class switchButton : public PressControl {
 public:
     struct Options {
         double width = 0;
@@ -24,20 +25,9 @@ public:
     };
 
     explicit switchButton(Options options);
-    ~switchButton();
-    switchButton(const switchButton&) = delete;
-    switchButton& operator=(const switchButton&) = delete;
-
-    engine::GroupPtr getImgGroup() const;
-    void setEnabled(bool enabled);
-    // Nothing of its own: the group goes with the screen that holds it.
+    // Nothing of its own: the group goes with the screen that holds it, and the press ends when
+    // the switch is destroyed.
     void deleteSelf() {}
-
-    std::shared_ptr<engine::RectShape> hitRect() const;
-
-private:
-    struct State;
-    std::shared_ptr<State> state_;
 };
 
 }  // namespace zorvel

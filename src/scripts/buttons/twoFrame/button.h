@@ -5,32 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "common/atlasDescription.h"
 #include "platform/display.h"
+#include "scripts/kit/pressMachine.h"
+#include "scripts/kit/spriteFrame.h"
 
 namespace zorvel {
 
-// One picture of a two-picture control: an atlas frame with its size and placement.
-struct SpriteFrame {
-    std::string type = "sprite";
-    std::shared_ptr<const engine::ImageSheet> SS{};
-    const atlas::Description* SSInfo = nullptr;  // the sheet's own description when null
-    std::string name{};
-    double width = 0;
-    double height = 0;
-    double x = 0;
-    double y = 0;
-    double rotation = 0;
-    double alpha = 1;
-    double xScale = 1;
-    double yScale = 1;
-};
-
-// Draws a SpriteFrame into `group`.
-std::shared_ptr<engine::Image> newSpriteFrame(engine::Group& group, const SpriteFrame& frame);
-
 // Two pictures, the second shown while pressed.
-class button {
+class button : public PressControl {
 public:
     struct Options {
         double width = 0;
@@ -44,20 +26,6 @@ public:
     };
 
     explicit button(Options options);
-    ~button();
-    button(const button&) = delete;
-    button& operator=(const button&) = delete;
-
-    engine::GroupPtr getImgGroup() const;
-    void setEnabled(bool enabled);
-    // Removes the group.
-    void deleteSelf();
-
-    std::shared_ptr<engine::RectShape> hitRect() const;
-
-private:
-    struct State;
-    std::shared_ptr<State> state_;
 };
 
 }  // namespace zorvel

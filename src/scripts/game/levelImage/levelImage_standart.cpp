@@ -5,7 +5,7 @@
 #include "platform/files.h"
 #include "platform/system.h"
 #include "scripts/core/daudio.h"
-#include "scripts/game/gameFrame.h"
+#include "scripts/kit/gameFrame.h"
 
 namespace zorvel {
 

@@ -1,4 +1,4 @@
-#include "scripts/game/packImage.h"
+#include "scripts/packSlider/packImage.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "scripts/game/gameFrame.h"
+#include "scripts/kit/gameFrame.h"
 
 #include <stdexcept>
 

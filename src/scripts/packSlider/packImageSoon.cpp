@@ -1,4 +1,4 @@
-#include "scripts/game/packImageSoon.h"
+#include "scripts/packSlider/packImageSoon.h"
 
 namespace zorvel {
 
