@@ -22,7 +22,7 @@ zorvel_test(startup_gv_tests
 
 zorvel_test(startup_launch_tests
     SOURCES tests/startup/launchTest.cpp
-    LIBS zorvel_startup_fixture zorvel_game)
+    LIBS zorvel_startup_fixture zorvel_game PkgConfig::SDL2)
 
 # Benchmarks; run them from an optimised build (the release preset) so the ratios mean something.
 add_executable(startup_bench bench/startup/spineBench.cpp tests/startup/gameDbFixture.cpp)
