@@ -30,7 +30,7 @@ target_compile_definitions(zorvel_test_page PRIVATE ZORVEL_APP_VERSION="${PROJEC
 target_link_options(zorvel_test_page PRIVATE ${zorvel_web_link_options}
                     "-sEXPORTED_FUNCTIONS=['_main','_zorvel_test_command','_free']")
 get_property(zorvel_web_game_libs GLOBAL PROPERTY ZORVEL_GAME_LIBS)
-target_link_libraries(zorvel_test_page PRIVATE ${zorvel_web_game_libs})
+target_link_libraries(zorvel_test_page PRIVATE ${zorvel_web_game_libs} SQLite::SQLite3)
 
 # The static folders: data packages (what every screen needs, one per picture bucket, one per
 # pack's photographs), the page, its manifest, icons and service worker.
