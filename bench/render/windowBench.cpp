@@ -53,9 +53,9 @@
 
 namespace {
 
-constexpr double kSettleMs = 4000, kIdleMs = 10000;
+constexpr double kSettleMs = 3000, kIdleMs = 10000;
 constexpr int kLevels = 50;
-constexpr double kLevelMs = 900, kLevelEndMs = 1800;
+constexpr double kLevelMs = 700, kLevelEndMs = 1500;
 int width = 1080, height = 1920;  // the window's pixels, from the command line in a child
 
 double cpuMs() {
@@ -537,38 +537,56 @@ int main(int argc, char** argv) {
                     modes.push_back("--still " + std::string(s.flag) + " " + size());
             const auto timed = children(self, modes, driver);
             const size_t n = screensAtRest().size();
+            struct Row {
+                Still counted;
+                Spread cpu, frames;
+                bool ok = false;
+            };
+            std::vector<Row> rows(n);
+            // Then the bare loops, each presenting as many frames as its screen did, side by side.
+            std::vector<std::string> bare;
             for (size_t i = 0; i < n; ++i) {
-                const auto& screen = screensAtRest()[i];
-                const Still c = parseStill(counted[i]);
+                Row& row = rows[i];
+                row.counted = parseStill(counted[i]);
                 std::vector<double> cpus, frames;
-                bool ok = c.ok;
+                row.ok = row.counted.ok;
                 for (int run = 0; run < runs; ++run) {
                     const Still t = parseStill(timed[run * n + i]);
-                    ok = ok && t.ok;
+                    row.ok = row.ok && t.ok;
                     cpus.push_back(t.cpu);
                     frames.push_back(static_cast<double>(t.frames));
                 }
-                if (!ok) {
+                row.cpu = spread(cpus), row.frames = spread(frames);
+                for (int run = 0; run < runs; ++run)
+                    bare.push_back("--bare " + std::to_string(static_cast<int>(row.frames.median)) + " " +
+                                   size());
+            }
+            const auto bareOuts = children(self, bare, driver);
+            for (size_t i = 0; i < n; ++i) {
+                const auto& screen = screensAtRest()[i];
+                const Row& row = rows[i];
+                if (!row.ok) {
                     std::printf("%-9s %-9s %s: the run failed\n", driver, sz.c_str(), screen.what);
                     continue;
                 }
-                const Spread cpu = spread(cpus), fr = spread(frames);
-                // The bare loop presents as many frames as the screen did, as many times.
-                std::vector<std::string> bare;
-                for (int run = 0; run < runs; ++run)
-                    bare.push_back("--bare " + std::to_string(static_cast<int>(fr.median)) + " " + size());
                 std::vector<double> bareCpu;
-                for (const auto& out : children(self, bare, driver)) bareCpu.push_back(parseStill(out).cpu);
-                const Spread b = spread(bareCpu);
+                for (int run = 0; run < runs; ++run)
+                    bareCpu.push_back(parseStill(bareOuts[i * runs + run]).cpu);
+                const Spread b = spread(bareCpu), &cpu = row.cpu, &fr = row.frames;
+                const Still& c = row.counted;
                 const std::string what = screen.what;
-                const double framesGoal = screen.modal ? 0 : std::floor(c.changed * 1.1 + 1);
-                std::printf("%-9s %-9s %-46s %12.0f %12llu %8s %s (%.0f-%.0f over %d runs)\n", driver,
-                            sz.c_str(), (what + ": frames in 10 s / changed").c_str(), fr.median, c.changed,
-                            "-", screen.modal ? "0" : "changed + 10 %", fr.low, fr.high, runs);
-                bench_report::atMost(
-                    tag + what + ": frames presented in 10 s (goal: the frames that change, " +
-                        std::to_string(c.changed) + ", +10 %" + (screen.modal ? "; 0 under a dialog)" : ")"),
-                    fr.median, "", framesGoal);
+                // Presented against changed in the same run, each frame read back as it is shown.
+                const double framesGoal = screen.modal ? 0 : c.changed * 1.1;
+                std::printf("%-9s %-9s %-46s %12llu %12llu %8s %s\n", driver, sz.c_str(),
+                            (what + ": frames presented / changed, 10 s").c_str(), c.frames, c.changed, "-",
+                            screen.modal ? "0" : "changed + 10 %");
+                bench_report::atMost(tag + what + ": frames presented in 10 s (goal: the " +
+                                         std::to_string(c.changed) + " that change, +10 %" +
+                                         (screen.modal ? "; 0 under a dialog)" : ")"),
+                                     static_cast<double>(c.frames), "", framesGoal);
+                std::printf("%-9s %-9s %-46s %12.0f %12s %8s (%.0f-%.0f over %d runs)\n", driver, sz.c_str(),
+                            (what + ": frames presented, timed runs").c_str(), fr.median, "-", "-", fr.low,
+                            fr.high, runs);
                 std::printf("%-9s %-9s %-46s %10.1fms %10.1fms %7.2fx 2x (%.1f-%.1f / %.1f-%.1f ms)\n",
                             driver, sz.c_str(), (what + ": CPU against a bare loop").c_str(), cpu.median,
                             b.median, b.median > 0 ? cpu.median / b.median : 0.0, cpu.low, cpu.high, b.low,

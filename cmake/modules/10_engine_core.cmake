@@ -18,5 +18,4 @@ zorvel_test(zorvel_engine_core_tests
             tests/platform/core/scenes_test.cpp
             tests/platform/core/input_test.cpp
             tests/platform/core/globals_test.cpp
-            tests/platform/core/drawSignature_test.cpp
     LIBS zorvel_engine_core)

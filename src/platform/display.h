@@ -278,10 +278,6 @@ private:
 // over it.
 Group& stage();
 
-// A fingerprint of everything under `root` that shows on screen: two trees with the same
-// fingerprint draw the same picture. Hidden subtrees count only by being hidden. The window's loop
-// compares it from frame to frame and draws nothing while it stays the same.
-std::uint64_t drawSignature(const Node& root);
 GroupPtr stagePtr();
 
 // Factories: each makes a node and, when `parent` is given, inserts it on top of the parent.

@@ -301,3 +301,26 @@ TEST_F(ScenesTest, AnErrorInsideASceneDoesNotStallLaterChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// A modal overlay covers the screen below: its ambient motion waits until the overlay goes; a
+// non-modal one leaves it moving.
+TEST_F(ScenesTest, AModalOverlayHoldsTheAmbientMotionBelowItUntilItGoes) {
+    add("screen");
+    add("dialog");
+    scenes().gotoScene("screen");
+    EXPECT_FALSE(timeline().ambientHeld());
+    scenes().showOverlay("dialog");
+    EXPECT_TRUE(timeline().ambientHeld());
+    scenes().hideOverlay();
+    EXPECT_FALSE(timeline().ambientHeld());
+    scenes().showOverlay("dialog", {.isModal = false});
+    EXPECT_FALSE(timeline().ambientHeld());
+    scenes().hideOverlay();
+    scenes().showOverlay("dialog");
+    scenes().gotoScene("screen", {.anew = true});  // a scene change drops the overlay
+    EXPECT_FALSE(timeline().ambientHeld());
+}
+
+}  // namespace

@@ -323,3 +323,82 @@ TEST_F(TimelineTest, ZeroDelayChainsWaitForTheNextAdvanceInsteadOfSpinning) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ambient motion waits where it is while held and goes on from there; what its owner paused stays
+// paused when the hold ends, and what starts while held starts held.
+TEST_F(TimelineTest, AmbientMotionWaitsWhileHeldAndGoesOnWhereItWas) {
+    auto& t = timeline();
+    auto eyes = newRect(nullptr, 0, 0, 1, 1);
+    auto other = newRect(nullptr, 0, 0, 1, 1);
+    t.to(eyes, {.time = 1000, .x = 100, .ambient = true});
+    t.to(other, {.time = 1000, .x = 100});
+    int sniffs = 0, paused = 0;
+    t.timer({.delay = 500, .count = 1, .onFire = [&](int) { ++sniffs; }, .ambient = true});
+    const TimerId ownerPaused =
+        t.timer({.delay = 300, .count = 1, .onFire = [&](int) { ++paused; }, .ambient = true});
+    t.pauseTimer(ownerPaused);
+    t.advance(250);
+    EXPECT_DOUBLE_EQ(eyes->x, 25);
+
+    setAmbientCovered(true);
+    int lateFirings = 0;
+    t.timer({.delay = 100, .count = 1, .onFire = [&](int) { ++lateFirings; }, .ambient = true});
+    t.advance(2000);
+    EXPECT_DOUBLE_EQ(eyes->x, 25) << "held where it was";
+    EXPECT_DOUBLE_EQ(other->x, 100) << "what is not ambient goes on";
+    EXPECT_EQ(sniffs, 0);
+    EXPECT_EQ(lateFirings, 0) << "started while held, held too";
+    EXPECT_FALSE(t.idleFor()) << "nothing held wakes the loop";
+
+    setWindowHidden(true);
+    setAmbientCovered(false);
+    t.advance(500);
+    EXPECT_DOUBLE_EQ(eyes->x, 25) << "a hidden window holds it as well";
+
+    setWindowHidden(false);
+    t.advance(250);
+    EXPECT_DOUBLE_EQ(eyes->x, 50) << "on from where it was, the held stretch not counted";
+    EXPECT_EQ(sniffs, 1);
+    EXPECT_EQ(lateFirings, 1);
+    EXPECT_EQ(paused, 0) << "its owner paused it: it stays paused";
+    t.resumeTimer(ownerPaused);
+    t.advance(300);
+    EXPECT_EQ(paused, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The clock's idle time, by which the window's loop sleeps until something is due.
+TEST(Timeline, IdleForTellsHowLongNothingHappens) {
+    engine::resetCoreForTests();
+    auto& t = engine::timeline();
+    EXPECT_FALSE(t.idleFor()) << "nothing scheduled: sleep until an event";
+    auto id = t.after(300, [] {});
+    EXPECT_DOUBLE_EQ(*t.idleFor(), 300);
+    t.advance(100);
+    EXPECT_DOUBLE_EQ(*t.idleFor(), 200);
+    t.pauseTimer(id);
+    EXPECT_FALSE(t.idleFor()) << "a paused timer wakes nobody";
+    t.resumeTimer(id);
+
+    t.advance(200);
+    EXPECT_FALSE(t.idleFor()) << "the timer has fired";
+
+    t.after(1000, [] {});
+    auto node = engine::newRect(nullptr, 0, 0, 1, 1);
+    t.to(node, {.time = 500, .delay = 50, .x = 10});
+    ASSERT_TRUE(t.idleFor());
+    EXPECT_DOUBLE_EQ(*t.idleFor(), 50) << "a delayed tween is due when it starts";
+    t.advance(60);
+    EXPECT_DOUBLE_EQ(*t.idleFor(), 0) << "a moving tween needs every frame";
+    t.advance(500);
+    ASSERT_TRUE(t.idleFor());
+    EXPECT_DOUBLE_EQ(*t.idleFor(), 440) << "the tween has ended; the timer is next";
+    engine::resetCoreForTests();
+}
+
+}  // namespace

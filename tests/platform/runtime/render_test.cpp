@@ -529,3 +529,49 @@ TEST_F(RenderTest, OpaquePicturesAtFullStrengthAreDrawnWithoutBlending) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window's frame is drawn only when what lands on the screen changes: positions snapped to
+// the pixels an upright picture is drawn at, colours in 8 bits. Turned pieces change with every
+// move, as their edges and samples do.
+TEST_F(RenderTest, OnlyAChangeThatLandsOnTheScreenDrawsAFrame) {
+    engine::Renderer* r = engine::app().renderer();
+    ASSERT_NE(r, nullptr);
+    r->setScale(2);
+    auto picture = engine::newImage(&stage(), "halves.png", 40, 20);
+    picture->x = 100, picture->y = 100;
+    auto box = engine::newRect(&stage(), 200, 200, 20, 20);
+    auto turned = engine::newImage(&stage(), "white.png", 20, 20);
+    turned->x = 50, turned->y = 300, turned->rotation = 30;
+    auto label = engine::newText(&stage(), {.text = "один", .x = 100, .y = 400, .fontSize = 12});
+    ASSERT_TRUE(r->drawChanges(stage(), false)) << "the first frame";
+    EXPECT_FALSE(r->drawChanges(stage(), false)) << "nothing changed";
+    EXPECT_TRUE(r->drawChanges(stage(), true)) << "the window lost its pixels";
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool draws;
+    } cases[] = {
+        {"a tenth of a pixel", [&] { picture->x += 0.05; }, false},
+        {"a whole pixel", [&] { picture->x += 0.5; }, true},
+        {"a colour step below 8 bits", [&] { box->fill.g = 1 - 0.001; }, false},
+        {"a colour step of 8 bits", [&] { box->fill.g = 0.5; }, true},
+        {"a fade below 8 bits", [&] { box->alpha = 0.9995; }, false},
+        {"a turned picture turning a little", [&] { turned->rotation += 0.01; }, true},
+        {"new text", [&] { label->setText("два"); }, true},
+        {"hidden", [&] { box->visible = false; }, true},
+        {"a hidden piece moving", [&] { box->x += 30; }, false},
+        {"a piece put below another", [&] { label->toBack(); }, true},
+        {"a touch handler", [&] { picture->onTouch = [](const engine::TouchEvent&) { return true; }; },
+         false},
+    };
+    for (auto& c : cases) {
+        c.change();
+        EXPECT_EQ(r->drawChanges(stage(), false), c.draws) << c.what;
+        EXPECT_FALSE(r->drawChanges(stage(), false)) << c.what << ", then nothing";
+    }
+}
+
+}  // namespace

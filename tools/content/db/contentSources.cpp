@@ -186,27 +186,26 @@ void takeThemes(ContentSet& set, const std::vector<Row>& rows, std::vector<Probl
 
 void takeThemeWords(ContentSet& set, int theme, const std::vector<Row>& rows,
                     std::vector<Problem>* problems) {
-    for (auto& t : set.themes) {
-        if (t.id != theme) continue;
-        t.words.clear();
-        for (const auto& w : rows) {
-            if (w.cols.size() > 2) {
-                problems->push_back(
-                    {w.at, "a theme word line is the word, or the word and its syllables after a tab"});
-                continue;
-            }
-            ThemeWord word{w.cols[0], w.at, "", "", {}, {}};
-            if (w.cols.size() == 2) {
-                StressedSyllables stress = readStress(w.cols[1]);
-                word.written = stress.syllables;
-                word.slogs = stress.syllables;
-                std::replace(word.slogs.begin(), word.slogs.end(), '|', '*');
-                word.stressed = std::move(stress.stressed);
-                word.stressFaults = std::move(stress.faults);
-            }
-            t.words.push_back(std::move(word));
+    std::vector<ThemeWord> words;
+    for (const auto& w : rows) {
+        if (w.cols.size() > 2) {
+            problems->push_back(
+                {w.at, "a theme word line is the word, or the word and its syllables after a tab"});
+            continue;
         }
+        ThemeWord word{w.cols[0], w.at, "", "", {}, {}};
+        if (w.cols.size() == 2) {
+            StressedSyllables stress = readStress(w.cols[1]);
+            word.written = stress.syllables;
+            word.slogs = stress.syllables;
+            std::replace(word.slogs.begin(), word.slogs.end(), '|', '*');
+            word.stressed = std::move(stress.stressed);
+            word.stressFaults = std::move(stress.faults);
+        }
+        words.push_back(std::move(word));
     }
+    for (auto& t : set.themes)
+        if (t.id == theme) t.words = words;
 }
 
 void takeTexts(ContentSet& set, bool publisher, const std::vector<Row>& rows,
