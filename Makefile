@@ -7,7 +7,7 @@ ARGS ?=
 # `make fuzz` runs every fuzz harness for FUZZ_SECONDS each, JOBS at a time (clang builds them).
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test bench fuzz package bootstrap bootstrap-game release debug clang game clean soak tour format
+.PHONY: run test bench fuzz package bootstrap bootstrap-game release debug clang game clean soak tour format voice-sheet web web-serve
 
 bootstrap:
 	@./setup/bootstrap.sh
@@ -39,8 +39,24 @@ game: bootstrap-game
 run: game
 	./build/release/zorvel $(ARGS)
 
-test: debug
+# The web page is built too: its browser tests are part of the run.
+test: debug web
 	ctest --preset debug -j $(JOBS)
+
+# The game as a web page: build/web/site is a folder of static files any web server can serve
+# (build/web/test-site is the same page with the browser tests' hook). The libraries are built
+# from Debian's sources once, into build/web-deps; the assets are the debug build's.
+web: bootstrap
+	cmake --preset debug
+	cmake --build --preset debug -j $(JOBS) --target assets
+	JOBS=$(JOBS) ./setup/web-deps.sh
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS)
+
+# Serves the page on http://127.0.0.1:$(WEB_PORT)/ for a person to open in a browser.
+WEB_PORT ?= 8080
+web-serve: web
+	python3 -m http.server --bind 127.0.0.1 --directory build/web/site $(WEB_PORT)
 
 # The Debian package, build/release/zorvel_<version>_<arch>.deb (install with apt install ./build/release/zorvel_*.deb).
 package: release
@@ -63,6 +79,10 @@ soak: release
 # in build/release/tour/<size>/.
 tour: game
 	cmake --build --preset release -j $(JOBS) --target tour
+
+# What the voice says in packs 1 and 2, phonemes and stress, in build/release/voice-sheet.md.
+voice-sheet: release
+	cmake --build --preset release -j $(JOBS) --target voice_sheet
 
 # Rewrites every C++ file that drifts from the repository's clang-format style; the test run checks it.
 format:

@@ -7,6 +7,7 @@
 // Prints each figure with its goal.
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "platform/scenes.h"
 #include "scenes/gameScene.h"
 #include "scenes/registry.h"
+#include "scripts/core/daudio.h"
+#include "scripts/core/gv.h"
 #include "scripts/data/db.h"
 
 namespace {
@@ -110,6 +113,36 @@ Sequence findSequence(int pack, int level) {
     return s;
 }
 
+// A tap that selects a tile and the frame it completes in, with the voice on (its syllable's file
+// loaded in that tap, the module's voice store emptied before each round) against the same tap
+// with the voice off. Both sides tap the same tile and take it back outside the timing.
+Pair tapWithVoice(int pack, int level) {
+    enterLevel(pack, level);
+    engine::app().advance(3000);
+    drawTreeFrame(engine::stage());
+    const auto& cell = currentGame().grid().getCells().front();
+    const auto p = cell->getImgGroup()->localToContent({0, 0});
+    const std::string tap = "tap " + std::to_string(p.x) + " " + std::to_string(p.y);
+    std::vector<double> on, off;
+    for (int round = 0; round < 15; ++round)
+        for (int voice : {1, 0}) {
+            zorvel::resetDaudio();
+            zorvel::daudio();
+            zorvel::gv().playVoice = voice;
+            const auto started = std::chrono::steady_clock::now();
+            engine::app().runCommand(tap);
+            engine::app().advance(kFrameMs);
+            drawTreeFrame(engine::stage());
+            const double us =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
+            (voice ? on : off).push_back(us);
+            engine::app().runCommand(tap);  // the tile back into the grid
+            engine::app().advance(500);
+        }
+    zorvel::gv().playVoice = 1;
+    return {median(on), median(off)};
+}
+
 // From level selection's list, the way players come: a second on the list, then a tap on the
 // level to go on with. Each time after a fresh start, so nothing of the level is decoded yet.
 FirstFrame firstLevelFrame() {
@@ -155,6 +188,9 @@ void levelFrames() {
     std::printf("a word found in level 1-3: %zu frames\n", s.frames);
     reportRatio("found word, median frame", median(s.tree), median(s.baseline), kFrameGoal);
     reportRatio("found word, 95th percentile frame", percentile(s.tree, 0.95), percentile(s.baseline, 0.95),
+                kFrameGoal);
+    const Pair tap = tapWithVoice(1, 2);
+    reportRatio("tap on a tile with its syllable said, against the voice off", tap.tree, tap.baseline,
                 kFrameGoal);
     stopGame(data);
 }

@@ -315,7 +315,7 @@ int memoryChild() {
             }
             const auto [pack, level] = order[at++];
             gotoLevel(pack, level);
-            after(kLevelMs, [pack, level] {
+            after(kLevelMs, [pack = pack, level = level] {
                 gotoLevelEnd(pack, level);
                 after(kLevelEndMs, [] { next(); });
             });

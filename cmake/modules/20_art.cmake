@@ -1,6 +1,9 @@
 # The art half of the content tool: the shared content library, the `zorvel-art` program that draws
 # every atlas, picture, font and sound into the asset tree, its tests, contact sheets and benchmark.
 pkg_check_modules(ART_DEPS REQUIRED IMPORTED_TARGET cairo libwebp libjpeg libpng fluidsynth)
+# The voice: espeak-ng says the syllables and words, libsamplerate brings them to the game's rate,
+# libmpg123 decodes the finished files for their check.
+pkg_check_modules(VOICE_DEPS REQUIRED IMPORTED_TARGET espeak-ng samplerate libmpg123)
 find_library(MP3LAME_LIBRARY mp3lame REQUIRED)
 find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 
@@ -13,9 +16,9 @@ target_link_libraries(zorvel_content_common PUBLIC PkgConfig::ART_DEPS OpenSSL::
 add_library(zorvel_art_lib STATIC
     tools/content/art/packer.cpp tools/content/art/draw.cpp tools/content/art/mascot.cpp
     tools/content/art/frames.cpp tools/content/art/covers.cpp tools/content/art/atlasBuilder.cpp
-    tools/content/art/pictures.cpp tools/content/art/music.cpp tools/content/art/sounds.cpp tools/content/art/contactSheet.cpp)
+    tools/content/art/pictures.cpp tools/content/art/music.cpp tools/content/art/sounds.cpp tools/content/art/voices.cpp tools/content/art/contactSheet.cpp)
 zorvel_tool_defaults(zorvel_art_lib)
-target_link_libraries(zorvel_art_lib PUBLIC zorvel_content_common ${MP3LAME_LIBRARY} Threads::Threads)
+target_link_libraries(zorvel_art_lib PUBLIC zorvel_content_common ${MP3LAME_LIBRARY} PkgConfig::VOICE_DEPS Threads::Threads)
 
 add_executable(zorvel-art tools/content/art/main.cpp)
 zorvel_tool_defaults(zorvel-art)

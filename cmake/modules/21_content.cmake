@@ -4,9 +4,9 @@ add_library(zorvel_content_db STATIC
     tools/content/db/syllables.cpp tools/content/db/contentSources.cpp tools/content/db/contentCheck.cpp
     tools/content/db/levelLayout.cpp tools/content/db/databaseBuilder.cpp tools/content/db/textTable.cpp
     tools/content/db/backdrop.cpp tools/content/db/levelPictures.cpp tools/content/db/contentBuild.cpp
-    tools/content/db/contactSheets.cpp)
+    tools/content/db/contactSheets.cpp tools/content/db/voiceLines.cpp)
 zorvel_tool_defaults(zorvel_content_db)
-target_link_libraries(zorvel_content_db PUBLIC zorvel_content_common SQLite::SQLite3 nlohmann_json::nlohmann_json
+target_link_libraries(zorvel_content_db PUBLIC zorvel_content_common zorvel_art_lib SQLite::SQLite3 nlohmann_json::nlohmann_json
                                                Threads::Threads)
 
 add_executable(zorvel-content tools/content/db/main.cpp)
@@ -32,6 +32,12 @@ add_custom_target(content_check
     COMMAND zorvel-content check --source ${PROJECT_SOURCE_DIR} --cache ${ZORVEL_CONTENT_CACHE}
     USES_TERMINAL VERBATIM)
 
+# `voice_sheet`: what the voice says in the first two packs, phonemes and stress, for a reader to check.
+add_custom_target(voice_sheet
+    COMMAND zorvel-content voices --source ${PROJECT_SOURCE_DIR} --cache ${ZORVEL_CONTENT_CACHE}
+            --sheet ${CMAKE_BINARY_DIR}/voice-sheet.md
+    USES_TERMINAL VERBATIM)
+
 # `content_sheets`: one review sheet per pack in <build>/content-sheets, from the built pictures.
 add_custom_target(content_sheets
     COMMAND zorvel-content sheets --source ${PROJECT_SOURCE_DIR} --cache ${ZORVEL_CONTENT_CACHE}
@@ -43,6 +49,7 @@ add_dependencies(content_sheets zorvel_content_assets)
 zorvel_test(zorvel_content_tests
     SOURCES tests/content/contentFixture.cpp tests/content/contentCheckTest.cpp tests/content/syllablesTest.cpp
             tests/content/levelLayoutTest.cpp tests/content/shippedContentTest.cpp tests/content/contentBuildTest.cpp
+            tests/content/voiceTest.cpp
     LIBS zorvel_content_db)
 target_include_directories(zorvel_content_tests PRIVATE ${PROJECT_SOURCE_DIR}/tools)
 

@@ -6,20 +6,21 @@ target_link_libraries(zorvel_startup_fixture PUBLIC zorvel_database)
 
 zorvel_test(startup_db_tests
     SOURCES tests/startup/dbTest.cpp
-    LIBS zorvel_startup_fixture zorvel_game)
+    LIBS zorvel_startup_fixture zorvel_game PkgConfig::SDL2)
 
 zorvel_test(startup_db_upgrade_tests
     SOURCES tests/startup/dbUpgradeTest.cpp
-    LIBS zorvel_startup_fixture zorvel_game)
+    LIBS zorvel_startup_fixture zorvel_game PkgConfig::SDL2)
 
 zorvel_test(startup_db_crash_tests
     SOURCES tests/startup/dbCrashTest.cpp
-    LIBS zorvel_startup_fixture zorvel_game)
+    LIBS zorvel_startup_fixture zorvel_game PkgConfig::SDL2)
 
 zorvel_test(startup_gv_tests
     SOURCES tests/startup/gvTest.cpp
     LIBS zorvel_game)
 
+# The renderer's header (the kill test waits for its picture decodes before it forks) needs SDL.
 zorvel_test(startup_launch_tests
     SOURCES tests/startup/launchTest.cpp
     LIBS zorvel_startup_fixture zorvel_game PkgConfig::SDL2)

@@ -9,7 +9,7 @@ zorvel_test(levelend_tests
         ${PROJECT_SOURCE_DIR}/tests/levelend/playFixesTest.cpp
         ${PROJECT_SOURCE_DIR}/tests/levelend/pauseTest.cpp
         ${PROJECT_SOURCE_DIR}/tests/levelend/levelEndTest.cpp
-    LIBS zorvel_game PkgConfig::SDL2)
+    LIBS zorvel_game PkgConfig::SDL2)  # SDL for the renderer's decode wait before a fork
 target_include_directories(levelend_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/play)
 
 # The screens' pictures for review; they stay in levelend-screens/ of the build tree.

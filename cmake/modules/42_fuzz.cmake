@@ -82,11 +82,15 @@ zorvel_fuzz_harness(dailyCutter SOURCES ${ZORVEL_FUZZ_DIR}/dailyCutterFuzz.cpp L
 zorvel_fuzz_harness(atlasDescription
     SOURCES ${ZORVEL_FUZZ_DIR}/atlasDescriptionFuzz.cpp ${PROJECT_SOURCE_DIR}/src/common/atlasDescription.cpp
     LIBS nlohmann_json::nlohmann_json)
-get_target_property(zorvel_content_db_sources zorvel_content_db SOURCES)
-list(TRANSFORM zorvel_content_db_sources PREPEND ${PROJECT_SOURCE_DIR}/)
+# Only the content readers and checks: every other file of the tool would add coverage counters
+# that each run has to sweep, for code no input reaches.
+set(zorvel_content_read_sources
+    ${PROJECT_SOURCE_DIR}/tools/content/db/contentSources.cpp
+    ${PROJECT_SOURCE_DIR}/tools/content/db/contentCheck.cpp
+    ${PROJECT_SOURCE_DIR}/tools/content/db/syllables.cpp)
 zorvel_fuzz_harness(contentTsv
-    SOURCES ${ZORVEL_FUZZ_DIR}/contentTsvFuzz.cpp ${zorvel_content_db_sources}
-    LIBS zorvel_content_common SQLite::SQLite3 nlohmann_json::nlohmann_json Threads::Threads)
+    SOURCES ${ZORVEL_FUZZ_DIR}/contentTsvFuzz.cpp ${zorvel_content_read_sources}
+    LIBS zorvel_content_common zorvel_art_lib SQLite::SQLite3 nlohmann_json::nlohmann_json Threads::Threads)
 
 # The faults these harnesses found, each kept as a test of the sound behaviour.
 zorvel_test(fuzz_fault_tests

@@ -1,4 +1,5 @@
 #include "platform/app.h"
+#include "platform/windowLoop.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -574,6 +575,18 @@ std::string App::dumpTree() const {
                    {"previous", scenes().getSceneName("previous")},
                    {"overlay", scenes().getSceneName("overlay")}};
     j["tree"] = nlohmann::json::parse(treeJson(engine::stage()));
+    // What the audio stand-in played lately and the channels' volumes, so tests can hear a run.
+    nlohmann::json played = nlohmann::json::array();
+    const std::vector<PlayedSound> log = audio().played();
+    for (size_t i = log.size() > 60 ? log.size() - 60 : 0; i < log.size(); ++i)
+        played.push_back({{"file", log[i].file},
+                          {"channel", log[i].channel},
+                          {"start", log[i].startMs},
+                          {"end", log[i].endMs},
+                          {"completed", log[i].completed}});
+    nlohmann::json volumes = nlohmann::json::array();
+    for (int c = 1; c <= Audio::kChannels; ++c) volumes.push_back(audio().getVolume(c));
+    j["audio"] = {{"played", played}, {"volumes", volumes}};
     return j.dump(1);
 }
 
@@ -822,26 +835,16 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
         }
     }
     shutdown();
-    // Ends the run: a headless run leaves nothing behind in the temporary directory it made.
-    auto finish = [this](int status) {
-        const std::filesystem::path temporary = impl_->temporaryDataDir;
-        shutdown();
-        impl_->temporaryDataDir.clear();
-        if (!temporary.empty()) {
-            std::error_code ec;
-            std::filesystem::remove_all(temporary, ec);
-        }
-        return status;
-    };
+    auto finish = [this](int status) { return finishRun(status); };
     if (auto e = impl_->setup(*this, options, false); !e.empty()) {
         std::fprintf(stderr, "zorvel: %s\n", e.c_str());
         return finish(1);
     }
     // The game cannot go on without its storage: the log says why, and a window shows the
     // player's text before the game exits.
-    auto stopFatally = [this, &options](const FatalError& e) {
+    auto stopFatally = [this, headless = options.headless](const FatalError& e) {
         std::fprintf(stderr, "zorvel: %s\n", e.what());
-        if (!options.headless && impl_->window)
+        if (!headless && impl_->window)
             SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zorvel",
                                      e.playerText().empty() ? e.what() : e.playerText().c_str(),
                                      impl_->window);
@@ -878,8 +881,20 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
                 std::fprintf(stderr, "zorvel: %s\n", e.what());
             }
         };
-        Uint64 freq = SDL_GetPerformanceFrequency();
-        Uint64 last = SDL_GetPerformanceCounter();
+        // What the loop keeps from one step to the next. It lives on the heap: where the page
+        // owns the loop, this function's frame is gone before the first step runs.
+        struct LoopState {
+            Uint64 freq = SDL_GetPerformanceFrequency();
+            Uint64 last = SDL_GetPerformanceCounter();
+            bool drawnOnce = false;
+            double plannedWait = 0;  // ms the loop meant to sleep before this step
+            SDL_Event ev{};
+            bool wokenBy = false;             // `ev` holds the event that ended the last sleep
+            std::string nextCause = "start";  // why the next step runs, when tracing
+            bool quit = false;
+            int status = 0;
+        };
+        auto state = std::make_shared<LoopState>();
         // Other threads (sound that ended, SDK answers) wake the loop with an event of its own.
         const Uint32 wakeEvent = SDL_RegisterEvents(1);
         impl_->wakeEvent = wakeEvent;
@@ -889,14 +904,11 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
                 e.type = wakeEvent;
                 SDL_PushEvent(&e);
             });
-        bool drawnOnce = false;
-        double plannedWait = 0;  // ms the loop meant to sleep before this step
-        SDL_Event ev;
-        bool wokenBy = false;             // `ev` holds the event that ended the last sleep
-        std::string nextCause = "start";  // why the next step runs, when tracing
         // Sleeps until an event the game needs or until `wait` ms have passed (no limit without
         // one); true when `ev` holds such an event. Events nobody needs are read and slept through.
-        auto sleepUntilNeeded = [&](std::optional<double> wait) {
+        auto sleepUntilNeeded = [this, state](std::optional<double> wait) {
+            SDL_Event& ev = state->ev;
+            const Uint64 freq = state->freq;
             const Uint64 from = SDL_GetPerformanceCounter();
             for (;;) {
                 bool got = false;
@@ -912,9 +924,18 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
                 if (wait && (SDL_GetPerformanceCounter() - from) * 1000.0 / freq >= *wait) return false;
             }
         };
-        try {
-            bool quit = false;
-            while (!quit && !sys().exitRequested()) {
+        // One step of the window loop; false once the game is to end. Where the platform owns
+        // the loop (a browser page), `mayWait` is false and the step never sleeps: the page
+        // calls it again at its next frame.
+        auto step = [this, state, keepGoing, sleepUntilNeeded, stopFatally](bool mayWait) -> bool {
+            LoopState& loop = *state;
+            bool& quit = loop.quit;
+            SDL_Event& ev = loop.ev;
+            bool& wokenBy = loop.wokenBy;
+            double& plannedWait = loop.plannedWait;
+            std::string& nextCause = loop.nextCause;
+            try {
+                if (quit || sys().exitRequested()) return false;
                 Uint64 frameStart = SDL_GetPerformanceCounter();
                 ++impl_->loopSteps;
                 if (impl_->tracing) ++impl_->wakeCauses[wokenBy ? impl_->eventName(ev) : nextCause];
@@ -929,12 +950,12 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
                         if (!handleSdlEvent(ev)) quit = true;
                     });
                 }
-                if (quit) break;
+                if (quit) return false;
                 Uint64 nowCounter = SDL_GetPerformanceCounter();
                 // A long stall (a debugger, a suspended laptop) must not fast-forward the game;
                 // a sleep the loop chose itself is real time the clock must keep.
-                double elapsed = std::min(plannedWait + 100.0, (nowCounter - last) * 1000.0 / freq);
-                last = nowCounter;
+                double elapsed = std::min(plannedWait + 100.0, (nowCounter - loop.last) * 1000.0 / loop.freq);
+                loop.last = nowCounter;
                 keepGoing([&] { runPostedTasks(); });
                 keepGoing([&] { timeline().advance(elapsed); });
                 audio().update();
@@ -946,20 +967,21 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
                 setWindowHidden(hidden);
                 if (!hidden) {
                     impl_->followOutputSize();
-                    if (impl_->renderer->drawChanges(engine::stage(), !drawnOnce || impl_->mustRedraw)) {
+                    if (impl_->renderer->drawChanges(engine::stage(), !loop.drawnOnce || impl_->mustRedraw)) {
                         SDL_RenderPresent(impl_->sdlRenderer);
                         ++impl_->framesPresented;
                         if (impl_->onPresented) impl_->onPresented();
                     }
-                    drawnOnce = true;
+                    loop.drawnOnce = true;
                     impl_->mustRedraw = false;
                 }
 
-                if (sys().exitRequested()) break;
+                if (sys().exitRequested()) return false;
+                if (!mayWait) return true;
                 // Something moving or a finger down: the next frame at the frame rate (vsync may
                 // already have waited). Otherwise sleep until an event or the next timer.
                 const std::optional<double> idle = timeline().idleFor();
-                const double spent = (SDL_GetPerformanceCounter() - frameStart) * 1000.0 / freq;
+                const double spent = (SDL_GetPerformanceCounter() - frameStart) * 1000.0 / loop.freq;
                 const double frameMs = impl_->frameMs();
                 if (!hidden && ((idle && *idle < frameMs) || impl_->touching())) {
                     if (impl_->tracing)
@@ -976,18 +998,37 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
                     // back could put it behind SDL's own bookkeeping of what a poll has seen).
                     wokenBy = sleepUntilNeeded(wait);
                 }
+                return true;
+            } catch (const FatalError& e) {
+                stopFatally(e);
+                loop.status = 1;
+            } catch (const std::exception& e) {
+                // Thrown from game code mid-run: say what it was and end, rather than abort.
+                std::fprintf(stderr, "zorvel: %s\n", e.what());
+                loop.status = 1;
             }
-        } catch (const FatalError& e) {
-            stopFatally(e);
-            status = 1;
-        } catch (const std::exception& e) {
-            // Thrown from game code mid-run: say what it was and end, rather than abort.
-            std::fprintf(stderr, "zorvel: %s\n", e.what());
-            status = 1;
-        }
+            return false;
+        };
+        return runWindowLoop(step, [this, state] { return endRun(state->status, false); });
     }
+    return endRun(status, options.headless);
+}
+
+// Ends the run: a headless run leaves nothing behind in the temporary directory it made.
+int App::finishRun(int status) {
+    const std::filesystem::path temporary = impl_->temporaryDataDir;
+    shutdown();
+    impl_->temporaryDataDir.clear();
+    if (!temporary.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(temporary, ec);
+    }
+    return status;
+}
+
+int App::endRun(int status, bool headless) {
     setGameThreadWaker(nullptr);
-    if (impl_->traceToStderr && !options.headless) {
+    if (impl_->traceToStderr && !headless) {
         std::fprintf(stderr,
                      "zorvel: the window's loop took %llu steps and showed %llu frames; why it woke:\n",
                      static_cast<unsigned long long>(impl_->loopSteps),
@@ -999,7 +1040,7 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
     // game's storage, which the exit handlers close.
     scenes().removeAll();
     deliverSystemEvent(SystemEvent::ApplicationExit);
-    return finish(status);
+    return finishRun(status);
 }
 
 }  // namespace engine

@@ -159,6 +159,9 @@ public:
     ~App();
 
 private:
+    // What follows the window's loop: the exit event, then the platform closed down.
+    int endRun(int status, bool headless);
+    int finishRun(int status);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

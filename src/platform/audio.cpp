@@ -146,6 +146,13 @@ public:
         c.sound = sound;
         c.onComplete = options.onComplete;
         c.generation = ++generation_;
+        if (log_.size() >= kLogSize) {
+            log_.erase(log_.begin(), log_.begin() + kLogSize / 2);
+            ++logGeneration_;
+        }
+        log_.push_back({sound->file, ch, timeline().now(), -1, false});
+        c.logged = log_.size() - 1;
+        c.loggedGeneration = logGeneration_;
         if (options.loops >= 0) {
             double total = sound->durationMs * (options.loops + 1);
             std::uint64_t gen = c.generation;
@@ -196,8 +203,10 @@ public:
     double duration(const SoundHandle& sound) const override { return sound ? sound->durationMs : 0; }
     void setAmbientMix(bool) override {}
     bool silent() const override { return true; }
+    std::vector<PlayedSound> played() const override { return log_; }
 
 private:
+    static constexpr size_t kLogSize = 400;
     struct Channel {
         bool active = false;
         bool paused = false;
@@ -206,6 +215,8 @@ private:
         std::function<void(bool)> onComplete;
         TimerId timer = 0;
         std::uint64_t generation = 0;
+        size_t logged = 0;  // its entry in log_
+        std::uint64_t loggedGeneration = 0;
     };
 
     SoundHandle load(const std::string& file, bool stream) {
@@ -233,13 +244,19 @@ private:
         if (!c.active) return;
         if (c.timer) timeline().cancelTimer(c.timer);
         auto callback = std::move(c.onComplete);
-        c = Channel{false, false, c.volume, nullptr, nullptr, 0, 0};
+        if (c.loggedGeneration == logGeneration_ && c.logged < log_.size()) {
+            log_[c.logged].endMs = timeline().now();
+            log_[c.logged].completed = completed;
+        }
+        c = Channel{false, false, c.volume, nullptr, nullptr, 0, 0, 0, 0};
         if (callback) callback(completed);
     }
 
     std::array<Channel, kChannels + 1> channels_;
     double master_ = 1;
     std::uint64_t generation_ = 0;
+    std::vector<PlayedSound> log_;
+    std::uint64_t logGeneration_ = 0;  // moves on when the log drops its older half
     Lifetime lifetime_;
 };
 

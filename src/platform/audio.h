@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -18,6 +19,15 @@ struct PlayOptions {
     double fadeIn = 0;  // ms
     // Called once on the app thread: true when the sound ended by itself, false when stopped.
     std::function<void(bool completed)> onComplete;
+};
+
+// One sound a backend was asked to play, as the silent backend remembers it for the driver.
+struct PlayedSound {
+    std::string file;  // resource-relative, as loaded
+    int channel = 0;
+    double startMs = 0;      // on the app clock
+    double endMs = -1;       // -1 while it plays
+    bool completed = false;  // ended by itself rather than stopped or cut short
 };
 
 class Audio {
@@ -48,6 +58,9 @@ public:
     virtual void update() {}
     // True for the backend that plays nothing.
     virtual bool silent() const = 0;
+    // The latest sounds played, oldest first (the silent backend keeps the last few hundred; a
+    // backend that plays for real keeps none).
+    virtual std::vector<PlayedSound> played() const { return {}; }
 };
 
 // The length of a WAV, MP3 or OGG file in ms from its headers and frames, without playing it;

@@ -1,4 +1,5 @@
 #include "platform/database.h"
+#include "platform/durability.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -127,6 +128,10 @@ bool DbStatement::step() {
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE) failed_ = true;
+    // A write outside a transaction is final once it is done: it reaches lasting storage now.
+    if (rc == SQLITE_DONE && !sqlite3_stmt_readonly(stmt_) &&
+        sqlite3_get_autocommit(sqlite3_db_handle(stmt_)))
+        storageWritten();
     probe("statement");
     return false;
 }
@@ -196,6 +201,8 @@ bool Database::exec(std::string_view sql) {
     std::string text(sql);
     bool ok = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!ok) noteFailedWrite();
+    // A commit (or a write of its own) is what the player was told is kept.
+    if (ok && !inTransaction()) storageWritten();
     probe("exec");
     return ok;
 }
@@ -252,6 +259,9 @@ bool Database::inTransaction() const {
 }
 
 bool Database::useWriteAheadLog() {
+    // Where files live in memory and are copied to lasting storage, the log's shared memory
+    // has nothing to map: the rollback journal keeps the same promises there.
+    if (!writeAheadLogAvailable()) return useRollbackJournalFull();
     DbStatement* s = prepare("PRAGMA journal_mode=WAL");
     if (!s) return false;
     bool wal = s->step() && s->columnText(0) == "wal";

@@ -1,4 +1,5 @@
 #include "platform/driver.h"
+#include "platform/numberText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -94,8 +95,7 @@ int jsonNesting(const std::string& text) {
 }
 
 bool parseDouble(const std::string& s, double& out) {
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+    return parseDecimal(s, out) && std::isfinite(out);
 }
 
 nlohmann::json nodeJson(const Node& n) {

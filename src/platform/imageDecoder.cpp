@@ -12,7 +12,9 @@ ImageDecoder::ImageDecoder(int workers) {
     // The decoders' libraries are set up once here, on the creating thread, never lazily by two
     // workers at once.
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    for (int i = 0; i < std::max(1, workers); ++i) workers_.emplace_back([this] { work(); });
+    // No workers: a platform without threads decodes every picture on the game thread, the ones
+    // asked for early one at a time as the game takes what is finished.
+    for (int i = 0; i < std::max(0, workers); ++i) workers_.emplace_back([this] { work(); });
 }
 
 ImageDecoder::~ImageDecoder() {
@@ -156,6 +158,7 @@ ImageDecoder::Decoded ImageDecoder::take(const std::string& path) {
 }
 
 std::vector<std::pair<std::string, ImageDecoder::Decoded>> ImageDecoder::takeFinished() {
+    if (workers_.empty()) decodeOneQueued();
     std::vector<std::pair<std::string, Decoded>> out;
     std::vector<std::pair<std::uint64_t, std::string>> done;
     std::lock_guard lock(mutex_);
@@ -172,6 +175,9 @@ std::vector<std::pair<std::string, ImageDecoder::Decoded>> ImageDecoder::takeFin
 }
 
 void ImageDecoder::waitIdle() {
+    if (workers_.empty())
+        while (decodeOneQueued()) {
+        }
     std::unique_lock lock(mutex_);
     done_.wait(lock, [&] { return queue_.empty() && busy_ == 0; });
 }
@@ -189,6 +195,25 @@ void ImageDecoder::clear() {
 ImageDecoder::Stats ImageDecoder::stats() const {
     std::lock_guard lock(mutex_);
     return stats_;
+}
+
+bool ImageDecoder::decodeOneQueued() {
+    std::string path;
+    {
+        std::lock_guard lock(mutex_);
+        if (queue_.empty()) return false;
+        path = std::move(queue_.front());
+        queue_.pop_front();
+    }
+    Decoded d = decodeFile(path);
+    std::lock_guard lock(mutex_);
+    if (auto it = jobs_.find(path); it != jobs_.end()) {
+        it->second.state = State::Done;
+        it->second.result = d;
+    } else if (d.surface) {
+        SDL_FreeSurface(d.surface);
+    }
+    return true;
 }
 
 void ImageDecoder::work() {

@@ -34,6 +34,7 @@ public:
         std::uint64_t movedAhead = 0;  // put at the front of the queue by requestFirst
     };
 
+    // `workers` threads decode; with none, the caller's thread does (see takeFinished).
     explicit ImageDecoder(int workers);
     ~ImageDecoder();
     ImageDecoder(const ImageDecoder&) = delete;
@@ -69,6 +70,8 @@ private:
         std::uint64_t order = 0;
     };
     void work();
+    // Without workers: decodes the oldest queued picture on the caller; false when none is queued.
+    bool decodeOneQueued();
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;  // workers: a job came or the decoder ends

@@ -71,6 +71,10 @@ SDL_Rect pixelBox(const Affine& t, double w, double h) {
 namespace {
 // Enough workers to decode a screen's few pictures side by side, leaving the game thread a core.
 int decodeWorkers() {
+#if defined(__EMSCRIPTEN__)
+    // The page runs without threads: pictures are decoded on the game thread.
+    return 0;
+#endif
     const unsigned cores = std::thread::hardware_concurrency();
     return static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 3u));
 }

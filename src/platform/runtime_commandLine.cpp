@@ -3,8 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <sstream>
+#include <type_traits>
 
 #include "platform/app.h"
+#include "platform/numberText.h"
 
 namespace engine {
 
@@ -12,8 +14,15 @@ namespace {
 template <typename T>
 bool parseNumber(const std::string& s, T& out) {
     if (s.empty()) return false;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size();
+    if constexpr (std::is_floating_point_v<T>) {
+        double v = 0;
+        if (!parseDecimal(s, v)) return false;
+        out = static_cast<T>(v);
+        return true;
+    } else {
+        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+        return ec == std::errc() && end == s.data() + s.size();
+    }
 }
 
 // Splits "a<sep>b<sep>c" into its parts, keeping empty ones so that "1,,2" is caught.

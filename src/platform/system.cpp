@@ -1,5 +1,9 @@
 #include "platform/system.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include "platform/files.h"
 
 #include <SDL.h>
@@ -221,6 +225,11 @@ bool connectOne(const addrinfo* ai, Clock::time_point deadline) {
 
 bool System::tcpProbe(const std::string& host, int port, int timeoutMs) {
     if (port <= 0 || port > 65535 || timeoutMs <= 0) return false;
+#if defined(__EMSCRIPTEN__)
+    // A page opens no sockets: the browser's own word on whether it is online stands in.
+    (void)host;
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+#endif
     auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     auto lookup = resolve(host, port, deadline);
     if (!lookup || !lookup->result) return false;

@@ -46,6 +46,7 @@ void countStartAndReadFlags() {
     GameValues& values = gv();
     values.playSound = static_cast<int>(setting("playSound"));
     values.playMusic = static_cast<int>(setting("playMusic"));
+    values.playVoice = static_cast<int>(setting("playVoice"));
     values.adsShow = static_cast<int>(setting("adsShow"));
     values.guessedWords = static_cast<int>(setting("guessedWords"));
     values.playerAge = static_cast<int>(setting("playerAge"));

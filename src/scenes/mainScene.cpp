@@ -21,6 +21,7 @@
 #include "scripts/data/db.h"
 #include "scripts/kit/buttonStateGetter.h"
 #include "scripts/kit/oneFrameButton.h"
+#include "scripts/kit/soundSwitches.h"
 #include "scripts/services/gameNetwork.h"
 
 namespace zorvel {
@@ -42,6 +43,8 @@ constexpr double kMascotFeet = 0.65;
 // The radio's speaker grille carries the two switches: their centres in shares of the radio's
 // width and height from its centre.
 constexpr double kMusicSwitchX = -0.265, kSoundSwitchX = -0.035, kSwitchesY = 0.07;
+// The voice switch sits on the radio's right, under its dial.
+constexpr double kVoiceSwitchX = 0.275, kVoiceSwitchY = 0.12;
 
 constexpr double kCheckPeriod = 2000;  // ms between availability checks
 constexpr double kRingPeriod = 10000;  // ms between rings
@@ -220,6 +223,18 @@ void mainScene::buildShelf(engine::Group& view) {
     sound->x = kSoundSwitchX * rw;
     sound->y = kSwitchesY * rh;
     radio_->insert(sound);
+    voiceSwitch_ = std::make_unique<switchButton>(
+        switchButton::Options{.width = sw,
+                              .height = sh,
+                              .touchEndedFunc = [] { soundSwitches::toggleVoice(); },
+                              .state = values.playVoice == 1 ? 1 : 2,
+                              .frame1 = menuFrame("voice_idle", sw, sh),
+                              .frame2 = menuFrame("voice_press", sw, sh)});
+    auto voice = voiceSwitch_->getImgGroup();
+    voice->name = "voiceSwitch";
+    voice->x = kVoiceSwitchX * rw;
+    voice->y = kVoiceSwitchY * rh;
+    radio_->insert(voice);
     place(radio_, 4);
 }
 
@@ -435,6 +450,7 @@ void mainScene::destroy() {
     if (clockBtn_) clockBtn_->deleteSelf();
     if (musicSwitch_) musicSwitch_->deleteSelf();
     if (soundSwitch_) soundSwitch_->deleteSelf();
+    if (voiceSwitch_) voiceSwitch_->deleteSelf();
     playBtn_.reset();
     iBtn_.reset();
     achBtn_.reset();
@@ -445,6 +461,7 @@ void mainScene::destroy() {
     clockBtn_.reset();
     musicSwitch_.reset();
     soundSwitch_.reset();
+    voiceSwitch_.reset();
 }
 
 bool mainScene::backBtnFunc() {
@@ -457,6 +474,7 @@ void mainScene::enableButtons(bool flag) {
         if (*b) (*b)->setEnabled(flag);
     if (musicSwitch_) musicSwitch_->setEnabled(flag);
     if (soundSwitch_) soundSwitch_->setEnabled(flag);
+    if (voiceSwitch_) voiceSwitch_->setEnabled(flag);
     if (clockBtn_) clockBtn_->setEnabled(flag);
 }
 

@@ -103,7 +103,7 @@ private:
     double shelfBottom_ = 0, bottomRowTop_ = 0;
 
     std::unique_ptr<button> playBtn_, iBtn_, achBtn_, leadBtn_, vkBtn_, fBtn_, storeBtn_;
-    std::unique_ptr<switchButton> musicSwitch_, soundSwitch_;
+    std::unique_ptr<switchButton> musicSwitch_, soundSwitch_, voiceSwitch_;
     std::unique_ptr<oneFrameButton> clockBtn_;
     // Pack selection's pictures, decoded while the menu rests: its play button leads there.
     pictureDecoder decoder_;

@@ -33,7 +33,7 @@ struct AtlasRow {
 };
 const std::vector<AtlasRow> kRegistry = {
     {"game_sprites", 42, {{398, 325}, {962, 511}, {1904, 1008}}},
-    {"menu_sprites", 28, {{477, 308}, {1005, 557}, {1935, 1108}}},
+    {"menu_sprites", 30, {{477, 320}, {1005, 557}, {1935, 1108}}},
     {"dialog_sprites", 23, {{486, 488}, {1005, 907}, {1964, 1787}}},
     {"packs_sprites", 240, {{0, 0}, {0, 0}, {0, 0}}},
     {"packs_whole_sprites", 8, {{431, 404}, {848, 794}, {1685, 1574}}},

@@ -145,6 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "яблоко банан груша", "two syllables", "Первый"},
         BrokenCase{"ConflictWordNotInLexicon", "conflicts.tsv", "кот собака", "кот собака слон",
                    "'слон', which is not in the lexicon", "кот собака"},
+        BrokenCase{"ConflictListedTwice", "conflicts.tsv", "", "собака кот\n", "already listed at line",
+                   "собака кот"},
         BrokenCase{"LevelWithTheSameWordsAsAnother", "levels/pack2.tsv", "",
                    "2\tСнова\tmeadow\tсобака корова самолёт\n", "has the same words as level 2-1", "Снова"},
         BrokenCase{"LevelOneWordOffAnother", "levels/pack2.tsv", "",
@@ -204,6 +206,17 @@ TEST(ContentCheck, ThemeNamesMayBeginWithACapital) {
     fixture::ContentFixture f;
     f.append("themes/3.txt", "Новая Зеландия\tН+о*ва*я Зе*л+ан*ди*я\nОскар\t+О*скар\nЁлкино\tЁл*ки*но\n");
     EXPECT_EQ(all(check(f)), "");
+}
+
+// The refused words stay out of the themes and the lexicon, whatever the picture.
+TEST(ContentCheck, RefusedWordsAreReportedWhereTheyAppear) {
+    fixture::ContentFixture f;
+    f.write("refused.tsv", "# word<TAB>why\nволк\tfrightening\nгруша\tnot a fruit here\n");
+    const std::string found = all(check(f));
+    EXPECT_NE(found.find("content/themes/1.txt:7: theme word 'волк' is refused for children"),
+              std::string::npos)
+        << found;
+    EXPECT_NE(found.find("content/lexicon.tsv:3: word 'груша' is refused"), std::string::npos) << found;
 }
 
 // A licence text next to the content is shipped, so the licences page must link it.

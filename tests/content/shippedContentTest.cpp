@@ -109,8 +109,14 @@ TEST_F(ShippedDatabase, ThemesAchievementsPhrasesAndSettings) {
         EXPECT_EQ(themes[i][0], std::to_string(i + 1));
         EXPECT_LE(i + 1, 14u) << "theme pictures exist for themes 1 to 14";
         EXPECT_EQ(themes[i][3], "0");
-        auto words = rows(db_, "SELECT word FROM themesWords WHERE themeId = " + themes[i][0]);
+        auto words = rows(db_, "SELECT word, slogs FROM themesWords WHERE themeId = " + themes[i][0]);
         EXPECT_GE(words.size(), 10u) << themes[i][1];
+        // The daily tiles are syllables that spell the word, with no stress mark left in them.
+        for (const auto& w : words) {
+            std::string joined;
+            for (const auto& part : content::splitAll(w[1], '*')) joined += part;
+            EXPECT_EQ(joined, w[0]) << w[1];
+        }
     }
     auto ach = rows(db_, "SELECT id, open FROM achievements");
     ASSERT_EQ(ach.size(), 5u);
@@ -209,9 +215,12 @@ TEST(ShippedTexts, EveryKeyInBothLanguagesAndTheGivenRows) {
     for (const char* key : {"PrivacyPolicyLink", "TermsLink", "LicenseLink"})
         for (const char* lang : {"en", "ru"})
             EXPECT_TRUE(fs::exists(kAssets / table[key][lang].get<std::string>())) << key << " " << lang;
-    // Spaces around the number of the coins message are part of the texts.
+    // The space before the number of the coins message is part of the text; the word after the
+    // number comes in the form that agrees with it.
     EXPECT_EQ(table["AddCoins-1"]["ru"].get<std::string>().back(), ' ');
-    EXPECT_EQ(table["AddCoins-2"]["ru"].get<std::string>().front(), ' ');
+    EXPECT_EQ(table["Banana-one"]["ru"], "банан");
+    EXPECT_EQ(table["Banana-few"]["ru"], "банана");
+    EXPECT_EQ(table["Banana-many"]["ru"], "бананов");
 }
 
 }  // namespace

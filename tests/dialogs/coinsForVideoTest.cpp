@@ -30,8 +30,8 @@ TEST_F(CoinsForVideo, AWatchedVideoCreditsFiftyOnceAndTheGameShowsTheNewBalance)
     openGame();
     overlay("addCoinsRewarded");
     const auto& t = zorvel::translations();
-    EXPECT_EQ(textOf("dialogText"),
-              t.get("ShowRewardedToGetBanana1") + " 50 " + t.get("ShowRewardedToGetBanana2"));
+    EXPECT_EQ(textOf("dialogText"), t.get("ShowRewardedToGetBanana1") + " 50 " + t.get("Banana-many") +
+                                        t.get("ShowRewardedToGetBanana2"));
     run("tapName videoBtn");
     ASSERT_EQ(fakeAds->shows.size(), 1u);
     EXPECT_EQ(fakeAds->shows[0].rfind("RewardedBananas", 0), 0u);
@@ -49,7 +49,8 @@ TEST_F(CoinsForVideo, AWatchedVideoCreditsFiftyOnceAndTheGameShowsTheNewBalance)
     EXPECT_EQ(play().tools().coinText()->text(), "57");
     EXPECT_DOUBLE_EQ(play().panel().getHintBtn().getImgGroup()->alpha, 1);
     EXPECT_EQ(overlayName(), "addCoins");
-    EXPECT_EQ(textOf("messageText"), t.get("AddCoins-1") + "50" + t.get("AddCoins-2"));
+    EXPECT_EQ(textOf("messageText"),
+              t.get("AddCoins-1") + "50 " + t.get("Banana-many") + t.get("AddCoins-2"));
     run("tapName okBtn");
     EXPECT_EQ(overlayName(), "");
     EXPECT_EQ(currentName(), "gameScene");
@@ -143,8 +144,9 @@ TEST_F(CoinsForVideo, FromTheMainMenuTheMenuShowsTheNewBalanceAndTheMessage) {
     EXPECT_EQ(changeValues(), 1);
     EXPECT_EQ(menu->balanceText()->text(), "57");
     EXPECT_EQ(overlayName(), "addCoins");
-    EXPECT_EQ(textOf("messageText"),
-              zorvel::translations().get("AddCoins-1") + "50" + zorvel::translations().get("AddCoins-2"));
+    EXPECT_EQ(textOf("messageText"), zorvel::translations().get("AddCoins-1") + "50 " +
+                                         zorvel::translations().get("Banana-many") +
+                                         zorvel::translations().get("AddCoins-2"));
     run("back");
     EXPECT_EQ(overlayName(), "");
     EXPECT_EQ(currentName(), "mainScene");

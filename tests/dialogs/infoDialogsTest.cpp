@@ -17,6 +17,17 @@
 namespace dialogs_test {
 namespace {
 
+// The shipped publisher table sets no studio page and no support mail: About leaves both links
+// out rather than showing links that open nothing.
+TEST_F(DialogTest, AboutLeavesOutLinksWhoseAddressIsNotSet) {
+    setTexts({{"SupportEMail", ""}, {"QuarvitLink", ""}});
+    openGame();
+    overlay("about");
+    for (const char* name : {"studioLink", "supportLink"})
+        EXPECT_EQ(engine::findShown(engine::stage(), name, false), nullptr) << name;
+    EXPECT_NE(engine::findShown(engine::stage(), "licenseLink", false), nullptr);
+}
+
 TEST_F(DialogTest, AboutShowsTheVersionsAndTheYearAndMailsSupportWithTheDeviceInTheSubject) {
     setTexts({{"SupportEMail", "help@zorvel.example"},
               {"QuarvitLink", "zorvel.example"},

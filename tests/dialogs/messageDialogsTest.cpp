@@ -8,6 +8,21 @@
 namespace dialogs_test {
 namespace {
 
+// An amount of bananas agrees with its number, whatever the number.
+TEST(BananaAmount, AgreesWithAnyNumber) {
+    const std::pair<long long, int> forms[] = {{1, 0},   {21, 0}, {101, 0}, {2, 1},   {4, 1},  {22, 1},
+                                               {104, 1}, {0, 2},  {5, 2},   {11, 2},  {12, 2}, {14, 2},
+                                               {20, 2},  {50, 2}, {111, 2}, {112, 2}, {-1, 0}};
+    for (const auto& [n, form] : forms) EXPECT_EQ(zorvel::countForm(n), form) << n;
+    zorvel::Translations table;
+    ASSERT_TRUE(table.loadJson(R"({"Banana-one": {"ru": "банан", "en": "banana"},
+                                   "Banana-few": {"ru": "банана", "en": "bananas"},
+                                   "Banana-many": {"ru": "бананов", "en": "bananas"}})"));
+    EXPECT_EQ(zorvel::amountText(table, 1, "Banana"), "1 " + table.get("Banana-one"));
+    EXPECT_EQ(zorvel::amountText(table, 3, "Banana"), "3 " + table.get("Banana-few"));
+    EXPECT_EQ(zorvel::amountText(table, 50, "Banana"), "50 " + table.get("Banana-many"));
+}
+
 TEST_F(DialogTest, EachMessageShowsItsTextAndPictureAndClosesWithoutTouchingTheGame) {
     const auto& t = zorvel::translations();
     struct Case {
@@ -19,7 +34,7 @@ TEST_F(DialogTest, EachMessageShowsItsTextAndPictureAndClosesWithoutTouchingTheG
     const std::vector<Case> cases = {
         {"addCoins",
          {{"addCoins", 50}},
-         t.get("AddCoins-1") + "50" + t.get("AddCoins-2"),
+         t.get("AddCoins-1") + "50 " + t.get("Banana-many") + t.get("AddCoins-2"),
          "dlg_img_not_available"},
         {"allCellsSelected", {}, t.get("AllCellsSelected"), "dlg_img_generic"},
         {"dailyPuzzleDisabled",

@@ -154,7 +154,8 @@ TEST_F(FindDurability, AFailedCompletionIsNeverTakenAsDone) {
 TEST_F(FindDurability, AStopSpeaksToThePlayer) {
     const zorvel::StorageError full(engine::StorageFault::full, "/home/player/.local/share/zorvel",
                                     "cannot copy");
-    EXPECT_NE(full.playerText().find("Не хватает места"), std::string::npos) << full.playerText();
+    EXPECT_NE(full.playerText().find("не хватает места, чтобы сохранить игру"), std::string::npos)
+        << full.playerText();
     EXPECT_NE(full.playerText().find("/home/player/.local/share/zorvel"), std::string::npos);
     EXPECT_NE(std::string(full.what()).find("the disk is full"), std::string::npos) << full.what();
     const auto running = zorvel::StorageError::alreadyRunning("/data");

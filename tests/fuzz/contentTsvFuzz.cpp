@@ -22,10 +22,11 @@ const char* const kSources[] = {"lexicon.tsv",  "packs.tsv",    "levels/pack1.ts
                                 "themes/1.txt", "texts.tsv",    "publisher.tsv",    "phrases.txt",
                                 "settings.tsv", "conflicts.tsv"};
 
-// The shipped content, with the levels of its first pack only: the check compares every level
-// with every other, so all the packs would make each input pay for the square of their levels,
-// while one pack's levels already take every path of the check. Each input changes the part its
-// file gives and puts it back afterwards, so no input pays for a copy of the rest either.
+// The shipped content, with the levels of its first pack and the words of its first theme only:
+// the check compares every level with every other, so all the packs would make each input pay
+// for the square of their levels, while one pack's levels already take every path of the check. Each input
+// changes the part its file gives and puts it back afterwards, so no input pays for a copy of the rest
+// either.
 content::ContentSet& loaded() {
     static content::ContentSet set = [] {
         std::vector<content::Problem> problems;
@@ -33,6 +34,8 @@ content::ContentSet& loaded() {
             content::readContent(std::filesystem::path(ZORVEL_SOURCE_DIR) / "content", "content/", &problems);
         const int first = s.packs.empty() ? 0 : s.packs.front().id;
         std::erase_if(s.levels, [first](const content::LevelSource& l) { return l.pack != first; });
+        // Likewise every theme's words are checked, and one theme's words take every path.
+        for (size_t i = 1; i < s.themes.size(); ++i) s.themes[i].words.clear();
         return s;
     }();
     return set;

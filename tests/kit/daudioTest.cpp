@@ -111,7 +111,8 @@ protected:
 TEST_F(SoundModule, VolumesAreSetWhenTheModuleLoads) {
     daudio();
     EXPECT_DOUBLE_EQ(audio_->volumes.at(1), 0.2);
-    for (int c = 2; c <= 8; ++c) EXPECT_DOUBLE_EQ(audio_->volumes.at(c), 0.6) << "channel " << c;
+    for (int c = 2; c <= 7; ++c) EXPECT_DOUBLE_EQ(audio_->volumes.at(c), 0.6) << "channel " << c;
+    EXPECT_DOUBLE_EQ(audio_->volumes.at(8), 1.0) << "the voice, over the tap";
 }
 
 TEST_F(SoundModule, FlagsAreReadAtEveryRequest) {

@@ -63,6 +63,24 @@ TEST(LevelModelTap, EveryTileInThePanelAndBackOut) {
     EXPECT_TRUE(m.clearPanel().empty());
 }
 
+// What the voice says: a pack level's selected syllable and its hint's syllables; a release says
+// nothing, and the daily puzzle, cut by length, says no syllable at all.
+TEST(LevelModelTap, ThePackLevelsSelectedSyllableIsSpokenTheDailyPuzzlesIsNot) {
+    LevelModel pack(threeWords());
+    EXPECT_EQ(pack.tap(5).spoken, "ко");
+    EXPECT_EQ(pack.tap(5).spoken, "") << "a release";
+    EXPECT_TRUE(pack.hint().spoken);
+
+    LevelModel::Fields f = threeWords();
+    f.dailyPuzzle = true;
+    f.wordsFromSlogs.clear();
+    LevelModel daily(std::move(f));
+    const auto tap = daily.tap(1);
+    ASSERT_EQ(tap.kind, Kind::selected);
+    EXPECT_EQ(tap.spoken, "");
+    EXPECT_FALSE(daily.hint().spoken);
+}
+
 TEST(LevelModelFind, AWordFoundLeavesTheGridWithItsCredit) {
     auto fields = threeWords();
     LevelModel m(fields);

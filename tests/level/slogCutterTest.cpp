@@ -87,6 +87,19 @@ TEST(LevelTiles, WordOrderBeforeShuffle) {
     EXPECT_EQ(tiles.slogAtWordInx, (std::vector<int>{1, 2, 1, 2}));
 }
 
+// A daily word stored with its syllables is cut by them; one without keeps the length rule.
+TEST(LevelTiles, DailyWordsBySyllablesWhereStored) {
+    auto tiles = cutLevelTiles(true, {"черепаха", "Новая Зеландия", "корова"},
+                               {"че*ре*па*ха", "Но*ва*я *Зе*лан*ди*я", ""}, test::keepOrder);
+    const Strings lengthCut = cutDailyWord("корова", test::keepOrder);
+    Strings expected = {"че", "ре", "па", "ха", "Но", "ва", "я ", "Зе", "лан", "ди", "я"};
+    expected.insert(expected.end(), lengthCut.begin(), lengthCut.end());
+    EXPECT_EQ(tiles.slogs, expected);
+    EXPECT_EQ(tiles.wordIndex.back(), 3);
+    EXPECT_EQ(cutLevelTiles(true, {"корова"}, {}, test::keepOrder).slogs, lengthCut)
+        << "a daily puzzle with no syllables at all";
+}
+
 TEST(LevelTiles, ShuffleMovesTheThreeListsTogether) {
     auto fresh =
         cutLevelTiles(false, {"яблоко", "груша", "банан"}, {"я*бло*ко", "гру*ша", "ба*нан"}, test::keepOrder);

@@ -391,8 +391,10 @@ TEST_F(MenuTest, TheGamesOwnOverlaysReadWhatTheMenuPasses) {
     advance(500);
     ASSERT_EQ(overlayName(), "addCoins");
     EXPECT_EQ(menu().balanceText()->text(), "57");
-    EXPECT_NE(engine::findShown(engine::stage(), t.get("AddCoins-1") + "50" + t.get("AddCoins-2"), true),
-              nullptr);
+    EXPECT_NE(
+        engine::findShown(engine::stage(),
+                          t.get("AddCoins-1") + "50 " + t.get("Banana-many") + t.get("AddCoins-2"), true),
+        nullptr);
 }
 
 // Coins for a video bought from the menu's coins button: the balance on the menu follows the
@@ -424,8 +426,10 @@ TEST_F(MenuTest, CoinsForAVideoShowOnTheMenu) {
     EXPECT_EQ(network.calls, std::vector<std::string>{"changeValue 50"});
     ASSERT_EQ(overlayName(), "addCoins");
     EXPECT_EQ(menu().balanceText()->text(), "57");
-    EXPECT_NE(engine::findShown(engine::stage(), t.get("AddCoins-1") + "50" + t.get("AddCoins-2"), true),
-              nullptr);
+    EXPECT_NE(
+        engine::findShown(engine::stage(),
+                          t.get("AddCoins-1") + "50 " + t.get("Banana-many") + t.get("AddCoins-2"), true),
+        nullptr);
 }
 
 // What a new player meets from the launch screen: the terms, the age, then the menu with the

@@ -78,6 +78,31 @@ TEST_F(SelectPack, CoversShowEachPacksProgress) {
     EXPECT_TRUE(node("packPageSoon"));
 }
 
+// Each page says where its pack stands: an open or finished pack how many of its levels are done,
+// a closed one, beside a lock, which pack to finish to open it.
+TEST_F(SelectPack, PagesSayHowFarAPackIsDoneOrWhatOpensIt) {
+    progress(1, 30);
+    progress(2, 12);
+    progress(3, 0);
+    enter();
+    const auto packs = zorvel::db().readPackAllString();
+    auto pageText = [&](int p, const std::string& name) -> std::string {
+        auto* page = static_cast<engine::Group*>(node("packPage_" + std::to_string(p)));
+        auto* text = page ? dynamic_cast<engine::Text*>(engine::findByName(*page, name)) : nullptr;
+        return text ? text->text() : "<none>";
+    };
+    EXPECT_EQ(pageText(1, "packProgressText"), "30 / 30");
+    EXPECT_EQ(pageText(2, "packProgressText"), "12 / 30");
+    EXPECT_EQ(pageText(3, "packProgressText"), "0 / " + std::to_string(levelsOf(3)));
+    EXPECT_EQ(pageText(3, "packClosedText"), "<none>");
+    std::string opener = zorvel::translations().get("PackClosedBy");
+    opener.replace(opener.find("{pack}"), 6, packs[2].name);
+    EXPECT_EQ(pageText(4, "packClosedText"), opener);
+    EXPECT_EQ(pageText(4, "packProgressText"), "<none>");
+    auto* page4 = static_cast<engine::Group*>(node("packPage_4"));
+    EXPECT_TRUE(engine::findByName(*page4, "packLock"));
+}
+
 TEST_F(SelectPack, OpensOnTheLastPackPlayedOrTheSoonPage) {
     struct Case {
         bool allCompleted;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "gameDbFixture.h"
@@ -206,6 +207,37 @@ TEST(DailyWordCut, TileCountsAndTheFieldLimit) {
         {letters(7), 3},       {letters(1), 1},
     };
     for (const Tiles& t : tiles) EXPECT_EQ(dailyWordTiles(t.word), t.tiles) << t.word;
+}
+
+// Theme words stored with their syllables take one tile a syllable; one stored without them, or
+// with syllables that do not spell it, is cut by length.
+TEST(DailyWordCut, SyllablesCountOneTileEach) {
+    EXPECT_EQ(dailyWordTiles(DailyWord{"черепаха", "че*ре*па*ха"}), 4);
+    EXPECT_EQ(dailyWordTiles(DailyWord{"кот", "кот"}), 1);
+    EXPECT_EQ(dailyWordTiles(DailyWord{"черепаха", ""}), dailyWordTiles("черепаха"));
+    std::vector<DailyWord> drawn(6, DailyWord{"черепаха", "че*ре*па*ха"});  // 24 tiles
+    drawn.push_back({"обезьяна", "о*бе*зья*на"});                           // would make 28
+    EXPECT_EQ(fitDailyWords(drawn).size(), 6u);
+}
+
+TEST_F(DbTest, DailyPuzzleWordsComeWithTheirSyllables) {
+    GameDbPlan plan;
+    plan.themes = 1;
+    plan.themeWords = {"кошка", "Новая Зеландия", "сова"};
+    plan.afterSql = {"ALTER TABLE themesWords ADD COLUMN slogs TEXT NOT NULL DEFAULT ''",
+                     "UPDATE themesWords SET slogs = 'ко*шка' WHERE word = 'кошка'",
+                     "UPDATE themesWords SET slogs = 'Но*ва*я *Зе*лан*ди*я' WHERE word = 'Новая Зеландия'",
+                     "UPDATE themesWords SET slogs = 'со*ва*ва' WHERE word = 'сова'"};  // spells another word
+    ship(plan);
+    start();
+    LevelWords w = db().readWordsForLevel(0, 0, "dailyPuzzle", 1);
+    ASSERT_EQ(w.words.size(), 3u);
+    ASSERT_EQ(w.slogs.size(), 3u);
+    std::map<std::string, std::string> slogsOf;
+    for (size_t i = 0; i < w.words.size(); ++i) slogsOf[w.words[i]] = w.slogs[i];
+    EXPECT_EQ(slogsOf["кошка"], "ко*шка");
+    EXPECT_EQ(slogsOf["Новая Зеландия"], "Но*ва*я *Зе*лан*ди*я");
+    EXPECT_EQ(slogsOf["сова"], "") << "syllables that do not spell the word are not shown";
 }
 
 TEST_F(DbTest, DailyPuzzleDrawsAtMostTenWordsOfTheTheme) {

@@ -117,6 +117,48 @@ TEST_F(DbUpgradeTest, From22To24CarriesProgressAndDropsOnlyChangedStates) {
     }
 }
 
+// From the release before theme words had syllables: everything the player did is carried, a
+// half-played level whose words stayed keeps its state, and the daily words come with syllables.
+TEST_F(DbUpgradeTest, From26To27KeepsProgressAndTheHalfPlayedLevel) {
+    GameDbPlan old = version(26);
+    old.packs = 8;
+    old.afterSql = {
+        "UPDATE settings SET value = 333 WHERE name = 'coins'",
+        "UPDATE settings SET value = 0 WHERE name = 'playMusic'",
+        "UPDATE achievements SET open = 1 WHERE id = 1",
+        "UPDATE pack SET completed = 1 WHERE id = 1",
+        "UPDATE pack SET open = 1 WHERE id IN (1, 2)",
+        "UPDATE level SET completed = 1 WHERE pack = 1 OR (pack = 2 AND level < 5)",
+        "UPDATE level SET open = 1 WHERE pack = 1 OR (pack = 2 AND level <= 5)",
+        "UPDATE level SET loadData = '{\"half\":25}' WHERE pack = 2 AND level = 5",
+        "UPDATE level SET loadData = '{\"half\":16}' WHERE pack = 1 AND level = 6",
+        "UPDATE themes SET used = 1 WHERE id = 3",
+    };
+    GameDbPlan shipped = version(27);
+    shipped.packs = 8;
+    shipped.themeWords = {"кошка"};
+    shipped.afterSql = {"ALTER TABLE themesWords ADD COLUMN slogs TEXT NOT NULL DEFAULT ''",
+                        "UPDATE themesWords SET slogs = 'ко*шка'"};
+    upgrade(old, shipped);
+
+    const Settings s = db().readAllValueFromSettingsTable();
+    EXPECT_EQ(s.at("versionDB"), 27);
+    EXPECT_EQ(s.at("coins"), 333);
+    EXPECT_EQ(s.at("playMusic"), 0);
+    EXPECT_EQ(db().readAllValueFromAchTable(), (std::vector<int>{1, 0, 0, 0, 0}));
+    EXPECT_EQ(pack(1).completed, 1);
+    EXPECT_EQ(pack(2).open, 1);
+    EXPECT_EQ(level(2, 4).completed, 1);
+    EXPECT_EQ(level(2, 5).open, 1);
+    EXPECT_EQ(level(2, 5).completed, 0);
+    EXPECT_EQ(level(2, 5).loadData, "{\"half\":25}")
+        << "its words stayed: the level goes on where it was left";
+    EXPECT_EQ(level(1, 6).loadData, "NULL") << "its words changed: the level starts again";
+    EXPECT_EQ(level(1, 6).completed, 1) << "but stays completed";
+    for (const ThemeRow& t : db().readAllValueFromThemesTable()) EXPECT_EQ(t.used, t.id == 3) << t.id;
+    EXPECT_EQ(db().readWordsForLevel(0, 0, "dailyPuzzle", 1).slogs, (std::vector<std::string>{"ко*шка"}));
+}
+
 TEST_F(DbUpgradeTest, SavedStatesDroppedByOldVersion) {
     struct Case {
         std::int64_t oldVersion;

@@ -7,9 +7,10 @@ namespace zorvel {
 
 std::unique_ptr<engine::Scene> newAddCoins() {
     return std::make_unique<messageDialog>("dlg_img_not_available", [](const engine::Params& p) {
-        // The two texts carry their own spaces.
+        // The first text carries its own space; the amount agrees with its number.
         const auto& t = translations();
-        return t.get("AddCoins-1") + std::to_string(numberParam(p, "addCoins")) + t.get("AddCoins-2");
+        return t.get("AddCoins-1") + amountText(t, numberParam(p, "addCoins"), "Banana") +
+               t.get("AddCoins-2");
     });
 }
 

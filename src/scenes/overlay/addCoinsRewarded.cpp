@@ -45,10 +45,10 @@ public:
         // Decided once: a video that loads while the dialog is open waits for the next opening.
         // The check asks for the hint's placement; the video is then shown as the bananas'.
         videoAvailable_ = a.isLoadedRewarded() && a.canShowRewarded(a.placements.RewardedHint);
-        const std::string text = videoAvailable_
-                                     ? t.get("ShowRewardedToGetBanana1") + " " + std::to_string(reward()) +
-                                           " " + t.get("ShowRewardedToGetBanana2")
-                                     : t.get("NoAds");
+        const std::string text = videoAvailable_ ? t.get("ShowRewardedToGetBanana1") + " " +
+                                                       amountText(t, reward(), "Banana") +
+                                                       t.get("ShowRewardedToGetBanana2")
+                                                 : t.get("NoAds");
         newDialogVeil(view);
         // Without adverts there is no video to offer: the dialog says how bananas are earned.
         if (!a.offersAdverts()) {

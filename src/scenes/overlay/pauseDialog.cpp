@@ -76,7 +76,7 @@ void pauseDialog::create(engine::Group& view, const engine::Params& params) {
     std::vector<DialogButtonOptions> list;
     if (!daily) {
         list.push_back({.name = "continueBtn",
-                        .label = translations().get("Continue"),
+                        .label = translations().get("Resume"),
                         .onRelease = onContinue,
                         .fontSize = 0.135 * bw});
         list.push_back({.name = "slBtn",
@@ -97,7 +97,7 @@ void pauseDialog::create(engine::Group& view, const engine::Params& params) {
                         .onRelease = toMenu,
                         .fontSize = 0.135 * bw});
         list.push_back({.name = "continueBtn",
-                        .label = translations().get("Continue"),
+                        .label = translations().get("Resume"),
                         .onRelease = onContinue,
                         .fontSize = 0.135 * bw});
     }

@@ -1,5 +1,8 @@
 #include "scripts/core/daudio.h"
 
+#include <algorithm>
+
+#include "common/voicePath.h"
 #include "platform/system.h"
 #include "scripts/core/gv.h"
 
@@ -47,7 +50,8 @@ DAudio::DAudio() : self_(std::make_shared<DAudio*>(this)) {
     for (int n = 1; n <= 3; ++n) gameMusic[n - 1] = loadTrack(n);
 
     engine::audio().setVolume(kMusicVolume, kMusicChannel);
-    for (int c = 2; c <= engine::Audio::kChannels; ++c) engine::audio().setVolume(kEffectsVolume, c);
+    for (int c = 2; c < kVoiceChannel; ++c) engine::audio().setVolume(kEffectsVolume, c);
+    engine::audio().setVolume(kVoiceVolume, kVoiceChannel);
 }
 
 DAudio::~DAudio() {
@@ -96,7 +100,7 @@ void DAudio::play(const Sound& sound, int channel, int loops, double fadeIn) {
     if (track != 0 ? gv().playMusic != 1 : gv().playSound != 1) return;
     if (!sound.handle) return;
     if (channel == 0) {
-        for (int c = 2; c <= engine::Audio::kChannels && channel == 0; ++c)
+        for (int c = 2; c < kVoiceChannel && channel == 0; ++c)
             if (!engine::audio().isChannelPlaying(c)) channel = c;
         if (channel == 0) return;  // every effect channel is busy
     }
@@ -139,6 +143,58 @@ void DAudio::pauseGameMusic() {
 
 void DAudio::resumeGameMusic() {
     if (gv().playMusic == 1) engine::audio().resume(kMusicChannel);
+}
+
+void DAudio::say(const std::string& text, bool word) {
+    if (gv().playVoice != 1 || text.empty()) return;
+    const std::string file = common::voicePath(text, word);
+    auto found = voices_.find(file);
+    if (found == voices_.end()) {
+        // Content without its voice is caught by the content check; here it only stays quiet.
+        found = voices_.emplace(file, engine::audio().loadSound(file)).first;
+    }
+    if (!found->second) return;
+    // Counted before playing: the line it replaces reports its end from inside play().
+    const std::uint64_t line = ++voiceLine_;
+    std::weak_ptr<DAudio*> self = self_;
+    engine::PlayOptions options{
+        .channel = kVoiceChannel, .loops = 0, .fadeIn = 0, .onComplete = [self, line](bool) {
+            if (auto alive = self.lock(); alive && *alive) (*alive)->onVoiceFinished(line);
+        }};
+    if (engine::audio().play(found->second, options) == 0) return;
+    rampMusic(kDuckedMusic, kDuckMs);
+}
+
+void DAudio::stopVoice() {
+    ++voiceLine_;
+    engine::audio().stop(kVoiceChannel);
+    rampMusic(1, kUnduckMs);
+}
+
+void DAudio::onVoiceFinished(std::uint64_t line) {
+    // Only the last line said brings the music back; one cut short by the next keeps it down.
+    if (line == voiceLine_) rampMusic(1, kUnduckMs);
+}
+
+// Moves the music's volume to `to` (a share of kMusicVolume) in small steps on the app clock.
+void DAudio::rampMusic(double to, double ms) {
+    constexpr double kStepMs = 10;
+    const std::uint64_t ramp = ++musicRamp_;
+    const double from = musicLevel_;
+    const int steps = std::max(1, static_cast<int>(ms / kStepMs));
+    if (from == to) return;
+    std::weak_ptr<DAudio*> self = self_;
+    engine::timeline().timer({.delay = kStepMs,
+                              .count = steps,
+                              .onFire =
+                                  [self, ramp, from, to, steps](int firing) {
+                                      auto alive = self.lock();
+                                      if (!alive || !*alive || (*alive)->musicRamp_ != ramp) return;
+                                      DAudio& d = **alive;
+                                      d.musicLevel_ = from + (to - from) * firing / steps;
+                                      engine::audio().setVolume(kMusicVolume * d.musicLevel_, kMusicChannel);
+                                  },
+                              .owner = &timers_});
 }
 
 void DAudio::stop(int channel) {

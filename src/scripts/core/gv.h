@@ -64,6 +64,7 @@ struct GameValues {
     // Player flags; the launch scene overwrites them with the stored values.
     int playSound = 0;
     int playMusic = 0;
+    int playVoice = 0;
     int adsShow = 1;
     int guessedWords = 0;
     int playerAge = 0;

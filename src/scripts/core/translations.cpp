@@ -77,4 +77,17 @@ void resetTranslations() {
     table().reset();
 }
 
+int countForm(long long n) {
+    const long long units = (n < 0 ? -n : n) % 10, tens = (n < 0 ? -n : n) % 100;
+    if (units == 1 && tens != 11) return 0;
+    if (units >= 2 && units <= 4 && (tens < 12 || tens > 14)) return 1;
+    return 2;
+}
+
+std::string amountText(const Translations& table, long long n, const std::string& stem) {
+    static const char* const suffixes[] = {"-one", "-few", "-many"};
+    const std::string& word = table.get(stem + suffixes[countForm(n)]);
+    return word.empty() ? std::to_string(n) : std::to_string(n) + " " + word;
+}
+
 }  // namespace zorvel

@@ -33,6 +33,12 @@ private:
     std::map<std::string, TextEntry> entries_;
 };
 
+// Which form of a counted word agrees with n in Russian: 0 for 1, 21, 101 (банан), 1 for 2 to 4,
+// 22 to 24 ... (банана), 2 for 0, 5 to 20, 25 ... (бананов).
+int countForm(long long n);
+// "n word" with the word's form from the keys stem-one, stem-few and stem-many ("5 бананов").
+std::string amountText(const Translations& table, long long n, const std::string& stem);
+
 // The shared table. Loaded from "texts.json" of the resource directory on first use; a missing
 // or undecodable file stops the start with engine::MissingAssetError naming it.
 Translations& translations();

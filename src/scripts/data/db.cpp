@@ -47,14 +47,27 @@ int dailyWordTiles(const std::string& word) {
     return static_cast<int>((word.size() + bytesPerTile - 1) / bytesPerTile);
 }
 
-std::vector<std::string> fitDailyWords(const std::vector<std::string>& drawn) {
-    std::vector<std::string> kept;
+int dailyWordTiles(const DailyWord& word) {
+    if (word.slogs.empty()) return dailyWordTiles(word.word);
+    return 1 + static_cast<int>(std::count(word.slogs.begin(), word.slogs.end(), '*'));
+}
+
+std::vector<DailyWord> fitDailyWords(const std::vector<DailyWord>& drawn) {
+    std::vector<DailyWord> kept;
     int tiles = 0;
-    for (const std::string& word : drawn) {
+    for (const DailyWord& word : drawn) {
         tiles += dailyWordTiles(word);
         if (tiles > G_MAX_SLOGS_AT_FIELD) break;
         kept.push_back(word);
     }
+    return kept;
+}
+
+std::vector<std::string> fitDailyWords(const std::vector<std::string>& drawn) {
+    std::vector<DailyWord> words;
+    for (const std::string& word : drawn) words.push_back({word, ""});
+    std::vector<std::string> kept;
+    for (const DailyWord& word : fitDailyWords(words)) kept.push_back(word.word);
     return kept;
 }
 
@@ -408,12 +421,23 @@ LevelWords Db::readWordsForLevel(int pack, int level, const std::string& gameTyp
     LevelWords out;
     if (!conn_) return out;
     if (gameType == kDailyPuzzleName) {
-        std::vector<std::string> all;
+        std::vector<DailyWord> all;
+        // A copy from before theme words had syllables has no column for them.
         engine::DbStatement* s =
-            conn_->prepare("SELECT word FROM themesWords WHERE themeId = ? ORDER BY rowid");
+            conn_->prepare("SELECT word, slogs FROM themesWords WHERE themeId = ? ORDER BY rowid");
+        const bool withSlogs = s != nullptr;
+        if (!s) s = conn_->prepare("SELECT word FROM themesWords WHERE themeId = ? ORDER BY rowid");
         if (!s) return out;
         s->bind(1, themeId);
-        while (s->step()) all.push_back(s->columnText(0));
+        while (s->step()) {
+            DailyWord word{s->columnText(0), ""};
+            if (withSlogs && !s->columnIsNull(1)) word.slogs = s->columnText(1);
+            // Syllables that do not join to the word would show tiles of another word.
+            std::string joined = word.slogs;
+            std::erase(joined, '*');
+            if (joined != word.word) word.slogs.clear();
+            all.push_back(std::move(word));
+        }
         s->reset();
         // At most 10 in random order: a partial shuffle with the game's one seeded source.
         const size_t take = std::min<size_t>(10, all.size());
@@ -424,7 +448,13 @@ LevelWords Db::readWordsForLevel(int pack, int level, const std::string& gameTyp
             std::swap(all[i], all[j]);
         }
         all.resize(take);
-        out.words = fitDailyWords(all);
+        const std::vector<DailyWord> kept = fitDailyWords(all);
+        const bool anySlogs =
+            std::any_of(kept.begin(), kept.end(), [](const DailyWord& w) { return !w.slogs.empty(); });
+        for (const DailyWord& word : kept) {
+            out.words.push_back(word.word);
+            if (anySlogs) out.slogs.push_back(word.slogs);
+        }
         return out;
     }
     engine::DbStatement* s = conn_->prepare(

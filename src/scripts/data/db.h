@@ -65,12 +65,22 @@ struct ThemeDraw {
 
 using Settings = std::map<std::string, std::int64_t>;
 
-// Tile count of a daily-puzzle word: its letters (bytes / G_LNG_MULT) cut into tiles of at most
-// G_MAX_SLOG_LENGTH, rounded up.
+// A daily-puzzle word and its syllables as its theme stores them: "*"-joined, the space of a
+// two-word name ending the first word's last syllable, so the tiles join to the word. A file of an
+// older version stores none; its words are cut by length.
+struct DailyWord {
+    std::string word;
+    std::string slogs;
+};
+// Tile count of a daily-puzzle word without syllables: its letters (bytes / G_LNG_MULT) cut into
+// tiles of at most G_MAX_SLOG_LENGTH, rounded up.
 int dailyWordTiles(const std::string& word);
+// Tile count of a daily-puzzle word: one a syllable, or as above when it has none.
+int dailyWordTiles(const DailyWord& word);
 // The daily-puzzle cut: keeps drawn words in order until the running tile count would exceed
 // G_MAX_SLOGS_AT_FIELD, and drops that word and every later one.
 std::vector<std::string> fitDailyWords(const std::vector<std::string>& drawn);
+std::vector<DailyWord> fitDailyWords(const std::vector<DailyWord>& drawn);
 
 // The start stops with this when the game's data directory cannot hold the player's progress,
 // or when another copy of the game already uses it. Nothing has been changed on disk.

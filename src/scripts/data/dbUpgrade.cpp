@@ -18,6 +18,7 @@ struct StaleStates {
     std::function<bool(std::int64_t)> appliesTo;
     int pack;
     std::vector<int> levels;
+    std::int64_t changedIn = 0;  // the content version that changed them: a file older than that keeps them
 };
 
 const std::vector<StaleStates>& staleStates() {
@@ -36,6 +37,17 @@ const std::vector<StaleStates>& staleStates() {
         {[](std::int64_t o) { return o < 20; }, 1, {1, 2, 3, 4, 5}},
         {[](std::int64_t o) { return o < 23; }, 3, {29}},
         {[](std::int64_t o) { return o < 23; }, 7, {3}},
+        // Levels whose words were replaced (clashing pictures, names a child says otherwise); a level
+        // whose words stayed keeps its state, whose tiles still spell them.
+        {[](std::int64_t o) { return o < 27; }, 1, {6, 10, 18, 19}, 27},
+        {[](std::int64_t o) { return o < 27; }, 3, {3, 6, 7, 9, 10, 12, 15, 18, 21, 24, 25, 27, 28, 30}, 27},
+        {[](std::int64_t o) { return o < 27; }, 5, {7, 15, 19, 23}, 27},
+        {[](std::int64_t o) { return o < 27; },
+         6,
+         {5, 8, 9, 12, 14, 15, 18, 19, 20, 21, 23, 24, 25, 26, 29},
+         27},
+        {[](std::int64_t o) { return o < 27; }, 7, {1, 7, 10, 13, 16, 19, 22, 25, 28}, 27},
+        {[](std::int64_t o) { return o < 27; }, 8, {5, 7, 13, 27, 28}, 27},
     };
     return rules;
 }
@@ -137,8 +149,9 @@ void Db::carryAndRepair(std::int64_t oldVersion, const Settings& settings,
         break;
     }
 
+    const std::int64_t newVersion = readDBVersion(*conn_);
     for (const StaleStates& rule : staleStates()) {
-        if (!rule.appliesTo(oldVersion)) continue;
+        if (!rule.appliesTo(oldVersion) || newVersion < rule.changedIn) continue;
         for (int level : rule.levels) setLoadData(rule.pack, level, "NULL");
     }
 

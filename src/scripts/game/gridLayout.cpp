@@ -9,11 +9,13 @@ GridTiles cutLevelTiles(bool dailyPuzzle, const std::vector<std::string>& words,
                         const std::vector<std::string>& wordsFromSlogs, const RandomInt& random) {
     GridTiles tiles;
     for (size_t w = 0; w < words.size(); ++w) {
+        // A daily word is cut by its syllables too; only one stored without them is cut by length.
+        const bool hasSlogs = w < wordsFromSlogs.size() && !wordsFromSlogs[w].empty();
         std::vector<std::string> parts;
-        if (dailyPuzzle)
+        if (dailyPuzzle && !hasSlogs)
             parts = cutDailyWord(words[w], random);
         else
-            parts = cutPackSlogs(w < wordsFromSlogs.size() ? wordsFromSlogs[w] : words[w]);
+            parts = cutPackSlogs(hasSlogs ? wordsFromSlogs[w] : words[w]);
         for (size_t p = 0; p < parts.size(); ++p) {
             tiles.slogs.push_back(parts[p]);
             tiles.wordIndex.push_back(static_cast<int>(w) + 1);

@@ -22,6 +22,7 @@ LevelModel::LevelModel(Fields f)
     : words_(std::move(f.words)),
       random_(std::move(f.random)),
       tutorial_(f.tutorial),
+      dailyPuzzle_(f.dailyPuzzle),
       coinsForFinds_(f.coinsForFinds),
       hintPrice_(f.hintPrice) {
     const int wordCount = static_cast<int>(words_.size());
@@ -77,6 +78,7 @@ TapOutcome LevelModel::tap(int t) {
         panel_.indexes.push_back(t);
         selected_[t - 1] = true;
         out.kind = TapOutcome::Kind::selected;
+        if (!dailyPuzzle_) out.spoken = infos_[t - 1].slog;
     }
     std::string text;
     for (const auto& s : panel_.slogs) text += s;
@@ -157,6 +159,7 @@ HintOutcome LevelModel::hint() {
     out.price = tutorial_ ? 0 : hintPrice_;
     hintRevealed_ += 1;
     out.released = clearPanel();
+    out.spoken = !dailyPuzzle_;
     for (const auto& tile : tilesOfWord(*hintWord_))
         if (tile.place <= hintRevealed_) out.revealed.push_back(tile);
     return out;

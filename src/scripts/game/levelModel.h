@@ -45,6 +45,9 @@ struct TapOutcome {
     };
     Kind kind = Kind::ignored;
     TileRef tile{};
+    // The syllable the voice says for this tap: the selected tile's in a pack level; nothing for a
+    // release, nor in the daily puzzle, whose tiles are cut by length rather than by syllable.
+    std::string spoken{};
     // The panel spells a word still to find with tiles that do not count for it.
     std::optional<int> wrongWord{};
     std::optional<FoundWord> found{};
@@ -58,6 +61,7 @@ struct HintOutcome {
     bool usedUp = false;              // this hint shows the chosen word's last syllable
     int price = 0;                    // the coins it costs
     std::vector<int> released{};      // the panel's tiles, let go before the syllables show
+    bool spoken = false;              // each revealed syllable is said as it shows (pack levels)
 };
 
 // Where completing a pack level leads and what it opens.
@@ -128,6 +132,7 @@ private:
     std::vector<std::string> words_;
     RandomInt random_;
     bool tutorial_ = false;
+    bool dailyPuzzle_ = false;
     bool coinsForFinds_ = true;
     int hintPrice_ = 25;
     bool resumed_ = false;

@@ -63,6 +63,11 @@ bool LevelStore::landCompletion() const {
     return false;
 }
 
+void LevelStore::writeCoins(std::int64_t coins, int change) const {
+    db().writeOneValueToSettingsTbl("coins", coins);
+    if (gv().gn) gv().gn->changeValue(change);
+}
+
 LevelStore::Credit LevelStore::reread() const {
     auto& d = db();
     gv().guessedWords = static_cast<int>(d.readOneValueFromSettingsTbl("guessedWords"));

@@ -39,6 +39,8 @@ public:
                                    std::int64_t scores, std::int64_t coins) const;
     // The completion alone, for a state with every word found loaded from an earlier build.
     bool landCompletion() const;
+    // A spend of `change` coins leaving `coins`.
+    void writeCoins(std::int64_t coins, int change) const;
     // The totals as stored, after a find that was not.
     Credit reread() const;
     Completion completion() const { return planCompletion(f_.pack, f_.level, f_.levelsAtPack); }

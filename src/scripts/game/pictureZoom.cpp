@@ -22,20 +22,20 @@ PictureZoom::Third PictureZoom::third(double touchX, double centreX, double base
 
 PictureZoom::PictureZoom(Fields f) : f_(std::move(f)) {
     // The zoomed picture pans in a screen-sized view that only scrolls sideways.
-    view_ = engine::newScrollView(f_.screen, {.width = f_.W,
-                                              .height = f_.H,
-                                              .horizontal = true,
-                                              .vertical = false,
-                                              .bounce = true,
-                                              .listener = [this](const engine::TouchEvent& e) {
-                                                  if (e.phase != engine::TouchPhase::Ended || !zoomed_)
-                                                      return;
-                                                  if (std::abs(e.pos.x - e.start.x) <= kZoomTapSlack * f_.W) {
-                                                      daudio().play(daudio().tap);
-                                                      engine::timeline().after(
-                                                          0, [this] { f_.onEnded(); }, &lifetime_);
-                                                  }
-                                              }});
+    view_ = engine::newScrollView(f_.screen->group().get(),
+                                  {.width = f_.W,
+                                   .height = f_.H,
+                                   .horizontal = true,
+                                   .vertical = false,
+                                   .bounce = true,
+                                   .listener = [this](const engine::TouchEvent& e) {
+                                       if (e.phase != engine::TouchPhase::Ended || !zoomed_) return;
+                                       if (std::abs(e.pos.x - e.start.x) <= kZoomTapSlack * f_.W) {
+                                           daudio().play(daudio().tap);
+                                           engine::timeline().after(
+                                               0, [this] { f_.onEnded(); }, &lifetime_);
+                                       }
+                                   }});
     view_->name = "zoomView";
     view_->visible = false;
 }
@@ -47,11 +47,12 @@ PictureZoom::~PictureZoom() {
 void PictureZoom::zoomIn(double touchX) {
     const auto& values = gv();
     zoomed_ = true;
-    auto picture = f_.picture();
+    auto picture = f_.screen->pictureGroup();
     picture->toFront();
     view_->toFront();
     const double FH = f_.H - f_.adsHeight - values.safeAreaTop - values.safeAreaBot;
-    const engine::Point base = f_.baseSize();
+    const auto* image = f_.screen->standartImage();
+    const engine::Point base{image->baseWidth(), image->baseHeight()};
     const double scale = FH / base.y;
     const double zoomW = base.x * scale;
     const auto side = third(touchX, picture->x, base.x);
@@ -66,7 +67,7 @@ void PictureZoom::zoomIn(double touchX) {
                                     .yScale = scale,
                                     .onComplete =
                                         [this, side, zoomW, FH, y] {
-                                            auto p = f_.picture();
+                                            auto p = f_.screen->pictureGroup();
                                             view_->setScrollSize(zoomW, FH);
                                             view_->content().insert(p);
                                             p->x = zoomW / 2;
@@ -82,9 +83,9 @@ void PictureZoom::zoomIn(double touchX) {
 }
 
 void PictureZoom::zoomOut(double normalScale, engine::Point normalCentre) {
-    auto picture = f_.picture();
+    auto picture = f_.screen->pictureGroup();
     engine::timeline().cancelTweens(picture.get());
-    f_.screen->insert(picture);
+    f_.screen->group()->insert(picture);
     picture->xScale = picture->yScale = normalScale;
     picture->x = normalCentre.x;
     picture->y = normalCentre.y;

@@ -8,20 +8,19 @@
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/timeline.h"
+#include "scripts/game/gameScreen.h"
 
 namespace zorvel {
 
 class PictureZoom {
 public:
     struct Fields {
-        engine::Group* screen = nullptr;  // the game screen: the view's parent, the picture's home
+        GameScreen* screen = nullptr;  // the view's parent and the pack level picture's home
         double W = 0;
         double H = 0;
         double adsHeight = 0;
-        std::function<engine::GroupPtr()> picture;
-        std::function<engine::Point()> baseSize;  // the picture's size without scale
-        std::function<void()> onShown;            // the view is up and pans
-        std::function<void()> onEnded;            // the picture is back in its place
+        std::function<void()> onShown;  // the view is up and pans
+        std::function<void()> onEnded;  // a tap on the view asks to end the zoom
     };
     enum class Third { left, center, right };
     // The third of the picture a touch at content x picks.

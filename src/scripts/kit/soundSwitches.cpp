@@ -36,6 +36,14 @@ void soundSwitches::toggleSound() {
     storeSetting("playSound", values.playSound);
 }
 
+void soundSwitches::toggleVoice() {
+    auto& values = gv();
+    daudio().play(daudio().tap);
+    values.playVoice = values.playVoice == 1 ? 0 : 1;
+    if (values.playVoice != 1) daudio().stopVoice();
+    storeSetting("playVoice", values.playVoice);
+}
+
 soundSwitches::soundSwitches(Options o) : group_(engine::newGroup()) {
     const auto& values = gv();
     group_->name = "soundSwitches";
@@ -58,13 +66,23 @@ soundSwitches::soundSwitches(Options o) : group_(engine::newGroup()) {
                                                              .state = values.playSound == 1 ? 1 : 2,
                                                              .frame1 = menuFrame("sound_idle", o.size),
                                                              .frame2 = menuFrame("sound_press", o.size)});
-    auto m = music_->getImgGroup(), s = sound_->getImgGroup();
+    voice_ =
+        std::make_unique<switchButton>(switchButton::Options{.width = o.size,
+                                                             .height = o.size,
+                                                             .touchEndedFunc = [] { toggleVoice(); },
+                                                             .state = values.playVoice == 1 ? 1 : 2,
+                                                             .frame1 = menuFrame("voice_idle", o.size),
+                                                             .frame2 = menuFrame("voice_press", o.size)});
+    auto m = music_->getImgGroup(), s = sound_->getImgGroup(), v = voice_->getImgGroup();
     m->name = "musicSwitch";
     s->name = "soundSwitch";
-    m->x = -(o.gap + o.size) / 2;
-    s->x = (o.gap + o.size) / 2;
+    v->name = "voiceSwitch";
+    m->x = -(o.gap + o.size);
+    s->x = 0;
+    v->x = o.gap + o.size;
     group_->insert(m);
     group_->insert(s);
+    group_->insert(v);
 }
 
 soundSwitches::~soundSwitches() = default;
@@ -72,12 +90,14 @@ soundSwitches::~soundSwitches() = default;
 void soundSwitches::setEnabled(bool enabled) {
     music_->setEnabled(enabled);
     sound_->setEnabled(enabled);
+    voice_->setEnabled(enabled);
 }
 
 void soundSwitches::deleteSelf() {
     setEnabled(false);
     music_->deleteSelf();
     sound_->deleteSelf();
+    voice_->deleteSelf();
     group_->removeSelf();
 }
 

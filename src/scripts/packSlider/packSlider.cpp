@@ -8,6 +8,7 @@
 #include "scripts/core/colors.h"
 #include "scripts/core/gv.h"
 #include "scripts/core/translations.h"
+#include "scripts/data/db.h"
 #include "scripts/kit/oneFrameButton.h"
 #include "scripts/packSlider/packImage.h"
 #include "scripts/packSlider/packImageSoon.h"
@@ -79,8 +80,73 @@ packSlider::packSlider(Options o)
         title->name = "packTitle";
         title->x = W_ / 2;
         title->y = (H_ - side) / 2;
+        if (!soonPage) addPackState(*page, i, side);
     }
     strip_->x = pageX(1);
+}
+
+// Over the cover's lower edge: how far an open pack is done («12 / 30»), or, on a closed one, a
+// lock and the pack whose completion opens it, so a closed page says why it is closed.
+void packSlider::addPackState(engine::Group& page, int pageNumber, double side) {
+    const auto& values = gv();
+    const Translations& t = translations();
+    const PackRow& pack = packs_[pageNumber - 1];
+    const bool closed = pack.open != 1 && pack.completed != 1;
+    const double fontSize = 0.022 * (W_ + H_);
+    const double coverBottom = H_;
+    auto band = engine::newGroup(&page);
+    band->name = closed ? "packClosedNote" : "packProgress";
+    std::string text;
+    if (closed) {
+        // Packs open one after another: the one before this is what opens it.
+        const std::string before = pageNumber >= 2 ? packs_[pageNumber - 2].name : "";
+        text = t.get("PackClosedBy");
+        if (const auto at = text.find("{pack}"); at != std::string::npos) text.replace(at, 6, before);
+    } else {
+        int done = 0, total = 0;
+        for (const LevelRow& level : db().readLevelAllStringWherePack(pack.id)) {
+            ++total;
+            done += level.completed == 1 ? 1 : 0;
+        }
+        text = t.get("PackProgress");
+        for (auto [key, value] : {std::pair<std::string, int>{"{done}", done}, {"{total}", total}})
+            if (const auto at = text.find(key); at != std::string::npos)
+                text.replace(at, key.size(), std::to_string(value));
+    }
+    const double padX = 0.6 * fontSize, padY = 0.35 * fontSize;
+    const double lockW = closed ? 1.3 * fontSize : 0;
+    // The closed note wraps so that the band, lock and margins included, stays inside the cover.
+    const double textW = closed ? 0.9 * side - lockW - 3 * padX : 0;
+    auto label = engine::newText(band.get(), {.text = text,
+                                              .width = textW,
+                                              .font = values.calibrib,
+                                              .fontSize = fontSize,
+                                              .align = engine::TextAlign::Center,
+                                              .color = {1, 1, 1, 1}});
+    label->name = closed ? "packClosedText" : "packProgressText";
+    const double boxW = label->width + 2 * padX + (closed ? lockW + padX : 0);
+    const double boxH = std::max(label->height, closed ? 1.6 * fontSize : 0.0) + 2 * padY;
+    auto box = engine::newRoundedRect(band.get(), 0, 0, boxW, boxH, 0.3 * boxH);
+    box->fill = {0.12, 0.1, 0.08, 0.78};
+    box->toBack();
+    label->x = closed ? (lockW + padX) / 2 : 0;
+    if (closed) {
+        // A padlock of plain shapes: the shackle's outline behind a solid body.
+        const double lx = -boxW / 2 + padX + lockW / 2;
+        auto shackle =
+            engine::newRoundedRect(band.get(), lx, -0.25 * lockW, 0.62 * lockW, 0.8 * lockW, 0.31 * lockW);
+        shackle->hasFill = false;
+        shackle->stroke = {0.95, 0.8, 0.3, 1};
+        shackle->strokeWidth = 0.14 * lockW;
+        auto body = engine::newRoundedRect(band.get(), lx, 0.2 * lockW, lockW, 0.75 * lockW, 0.15 * lockW);
+        body->fill = {0.95, 0.8, 0.3, 1};
+        body->name = "packLock";
+        auto hole =
+            engine::newRoundedRect(band.get(), lx, 0.2 * lockW, 0.14 * lockW, 0.3 * lockW, 0.07 * lockW);
+        hole->fill = {0.35, 0.25, 0.1, 1};
+    }
+    band->x = W_ / 2;
+    band->y = coverBottom - 0.08 * side - boxH / 2;
 }
 
 packSlider::~packSlider() {

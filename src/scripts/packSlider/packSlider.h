@@ -65,6 +65,7 @@ public:
     double pageX(int page) const { return x0_ - (page - 1) * W_; }
 
 private:
+    void addPackState(engine::Group& page, int pageNumber, double side);
     void hideButton(oneFrameButton* b);
     void showButton(oneFrameButton* b, bool shown);
 

@@ -779,6 +779,8 @@ std::vector<FrameSpec> menuFrames() {
         add(p ? "fb_press" : "fb_idle", 161, 441, signButton("1f44d", kPurplePlate, p, 0.35));
         add(p ? "music_press" : "music_idle", 131, 130, roundSwitch("1f3b5", p));
         add(p ? "sound_press" : "sound_idle", 131, 130, roundSwitch("1f50a", p));
+        // The voice that reads the tiles and words aloud: a speaking head.
+        add(p ? "voice_press" : "voice_idle", 131, 130, roundSwitch("1f5e3", p));
         add(p ? "options_press" : "options_idle", 131, 130, roundSwitch("2699", p));
     }
     add("cart", 158, 105, sticker("1f6d2", 0.98));
@@ -1499,7 +1501,7 @@ const std::vector<AtlasSpec>& atlasSpecs() {
     static const std::vector<AtlasSpec> specs = [] {
         std::vector<AtlasSpec> s;
         s.push_back({"game_sprites", {{398, 325}, {962, 511}, {1904, 1008}}, gameFrames()});
-        s.push_back({"menu_sprites", {{477, 308}, {1005, 557}, {1935, 1108}}, menuFrames()});
+        s.push_back({"menu_sprites", {{477, 320}, {1005, 557}, {1935, 1108}}, menuFrames()});
         s.push_back({"dialog_sprites", {{486, 488}, {1005, 907}, {1964, 1787}}, dialogFrames()});
         s.push_back({"packs_sprites", {{0, 0}, {0, 0}, {0, 0}}, packPieceFrames()});
         s.push_back({"packs_whole_sprites", {{431, 404}, {848, 794}, {1685, 1574}}, packWholeFrames()});

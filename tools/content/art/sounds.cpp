@@ -367,19 +367,23 @@ bool writeSound(const SoundSpec& s, const std::filesystem::path& out, std::strin
         if (error) *error = s.path + ": " + e.what();
         return false;
     }
+    return writeMp3(b, s.music ? 128 : 96, out / s.path, error);
+}
+
+bool writeMp3(const std::vector<float>& b, int kbps, const std::filesystem::path& file, std::string* error) {
     lame_t lame = lame_init();
     lame_set_in_samplerate(lame, kSampleRate);
     lame_set_out_samplerate(lame, kSampleRate);
     lame_set_num_channels(lame, 1);
     lame_set_mode(lame, MONO);
-    lame_set_brate(lame, s.music ? 128 : 96);
+    lame_set_brate(lame, kbps);
     lame_set_quality(lame, 3);
     // The Info frame carries the encoder delay and padding, so decoders return exactly our samples
     // and a looping track has no gap.
     lame_set_bWriteVbrTag(lame, 1);
     if (lame_init_params(lame) < 0) {
         lame_close(lame);
-        if (error) *error = "libmp3lame refused its settings for " + s.path;
+        if (error) *error = "libmp3lame refused its settings for " + file.string();
         return false;
     }
     std::string mp3(static_cast<size_t>(1.25 * b.size() + 7200 + 7200), '\0');
@@ -394,12 +398,12 @@ bool writeSound(const SoundSpec& s, const std::filesystem::path& out, std::strin
     const size_t tagSize = lame_get_lametag_frame(lame, tag, sizeof tag);
     lame_close(lame);
     if (n < 0 || tail < 0 || tagSize == 0 || tagSize > static_cast<size_t>(n + tail)) {
-        if (error) *error = "libmp3lame could not encode " + s.path;
+        if (error) *error = "libmp3lame could not encode " + file.string();
         return false;
     }
     mp3.resize(static_cast<size_t>(n + tail));
     std::copy(tag, tag + tagSize, mp3.begin());
-    return content::writeFileAtomically(out / s.path, mp3, error);
+    return content::writeFileAtomically(file, mp3, error);
 }
 
 }  // namespace art

@@ -27,5 +27,8 @@ double integratedLoudness(const std::vector<float>& samples);
 
 // Renders the sound and writes it as MP3 with an Info frame, so decoders trim encoder delay and padding.
 bool writeSound(const SoundSpec& s, const std::filesystem::path& out, std::string* error);
+// Writes mono samples at kSampleRate as a constant-rate MP3 with that Info frame.
+bool writeMp3(const std::vector<float>& samples, int kbps, const std::filesystem::path& file,
+              std::string* error);
 
 }  // namespace art

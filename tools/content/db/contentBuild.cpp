@@ -12,6 +12,7 @@
 
 #include "content/db/contentCheck.h"
 #include "content/db/textTable.h"
+#include "content/db/voiceLines.h"
 
 namespace content {
 
@@ -100,14 +101,16 @@ bool buildContent(const ContentSet& content, const BuildOptions& options, BuildR
     fs::path third = options.paths.sourceDir / "tools/content/third_party";
     inputs.push_back(third / "package-lock.json");
     for (const auto& text : licenceTexts(options.paths.sourceDir)) inputs.push_back(text);
-    std::string buildKey =
-        digestBytes(digestFiles(inputs, options.paths.sourceDir) + kPictureStyle +
-                    std::to_string(options.jpegQuality) + "/" + std::to_string(options.thumbnailSide));
+    std::string buildKey = digestBytes(digestFiles(inputs, options.paths.sourceDir) + kPictureStyle +
+                                       std::to_string(options.jpegQuality) + "/" +
+                                       std::to_string(options.thumbnailSide) + art::voiceStyleKey());
+    const std::vector<VoiceItem> voices = voiceItems(content);
     fs::path stamp = out / ".zorvel-content.stamp";
     bool outputsThere = fs::exists(out / "zorvel.db") && fs::exists(out / "texts.json");
     for (const auto& lv : content.levels)
         outputsThere = outputsThere && fs::exists(out / levelPicturePath(lv.pack, lv.level)) &&
                        fs::exists(out / levelThumbnailPath(lv.pack, lv.level));
+    for (const auto& v : voices) outputsThere = outputsThere && fs::exists(out / art::voicePath(v.line));
     if (outputsThere && readAll(stamp) == buildKey) {
         report->upToDate = true;
         return true;
@@ -216,6 +219,7 @@ bool buildContent(const ContentSet& content, const BuildOptions& options, BuildR
     report->rendered = rendered;
     report->fromCache = cached;
 
+    if (!buildVoices(voices, options.paths.cacheDir, staging, &report->voicesMade, error)) return false;
     if (!buildDatabase(content, layouts, staging / "zorvel.db", error)) return false;
     if (!writeFileAtomically(staging / "texts.json", textTableJson(content), error)) return false;
     for (const auto& page : content.pages)
@@ -225,6 +229,8 @@ bool buildContent(const ContentSet& content, const BuildOptions& options, BuildR
 
     std::vector<Problem> pictureProblems = checkPictures(content, staging);
     problems->insert(problems->end(), pictureProblems.begin(), pictureProblems.end());
+    std::vector<Problem> voiceProblems = checkVoices(voices, staging);
+    problems->insert(problems->end(), voiceProblems.begin(), voiceProblems.end());
     for (const auto& lv : content.levels) {
         std::uintmax_t size = fs::file_size(staging / levelPicturePath(lv.pack, lv.level), ec);
         if (!ec) report->pictureBytes += size;
@@ -240,7 +246,7 @@ bool buildContent(const ContentSet& content, const BuildOptions& options, BuildR
     }
     for (const auto& d : dirs)
         if (fs::exists(staging / d) && !moveIntoPlace(staging / d, out / d, error)) return false;
-    for (const char* item : {"docs", "texts.json", "zorvel.db"})
+    for (const char* item : {"docs", "texts.json", "zorvel.db", "voice"})
         if (fs::exists(staging / item) && !moveIntoPlace(staging / item, out / item, error)) return false;
     fs::remove_all(staging, ec);
     return writeFileAtomically(stamp, buildKey, error);

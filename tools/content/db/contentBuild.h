@@ -28,6 +28,7 @@ struct BuildReport {
     int rendered = 0;       // pictures drawn in this run
     int fromCache = 0;      // pictures taken from the cache
     std::uintmax_t pictureBytes = 0;
+    int voicesMade = 0;  // voice files synthesised in this run (the rest came from the cache)
 };
 
 // Layouts of every level, measured from the emoji shapes.

@@ -35,9 +35,10 @@ int sizeRank(const std::string& sizeClass) {
 
 const std::vector<std::string>& requiredSettings() {
     static const std::vector<std::string> keys = {
-        "versionDB", "starts",  "firstStartTime",  "lastPackPlayed", "lastLevelPlayed",  "playSound",
-        "playMusic", "adsShow", "guessedWords",    "playerAge",      "policyAndTerms",   "firstPlay",
-        "coins",     "scores",  "dailyPuzzleTime", "rateDialogCnt",  "rateDialogDenied", "helpWordCredited"};
+        "versionDB",       "starts",         "firstStartTime",   "lastPackPlayed",  "lastLevelPlayed",
+        "playSound",       "playMusic",      "playVoice",        "adsShow",         "guessedWords",
+        "playerAge",       "policyAndTerms", "firstPlay",        "coins",           "scores",
+        "dailyPuzzleTime", "rateDialogCnt",  "rateDialogDenied", "helpWordCredited"};
     return keys;
 }
 
@@ -46,6 +47,10 @@ std::vector<std::string> requiredTextKeys() {
                                      "OurGames",
                                      "SOON",
                                      "Continue",
+                                     "Resume",
+                                     "Banana-one",
+                                     "Banana-few",
+                                     "Banana-many",
                                      "Double",
                                      "DailyPuzzlSelectTheme",
                                      "Theme",
@@ -262,6 +267,10 @@ void checkLexicon(const ContentSet& content, const std::function<bool(const std:
         checkSyllables(e.word, e.written.empty() ? e.slogs : e.written, e.at, out);
         for (const auto& fault : e.stressFaults)
             out->push_back({e.at, "stress of '" + e.word + "': " + fault});
+        for (const auto& r : content.refused)
+            if (e.word == r.text)
+                out->push_back({e.at, "word '" + e.word + "' is refused for children (" + r.at.file + ":" +
+                                          std::to_string(r.at.line) + ")"});
         if (sizeRank(e.size) < 0)
             out->push_back(
                 {e.at, "size '" + e.size + "' of '" + e.word + "' is none of tiny, small, medium, large"});
@@ -283,10 +292,15 @@ void checkPacksAndLevels(const ContentSet& content, std::vector<Problem>* out) {
 
     // A word and everything its picture could be taken for.
     std::map<std::string, std::set<std::string>> confusable;
+    std::map<std::pair<std::string, std::string>, int> listedAt;  // a pair, either way round, and its line
     for (const auto& c : content.conflicts)
         for (const auto& o : c.others) {
             confusable[c.word].insert(o);
             confusable[o].insert(c.word);
+            auto pair = c.word < o ? std::make_pair(c.word, o) : std::make_pair(o, c.word);
+            if (auto [it, fresh] = listedAt.emplace(pair, c.at.line); !fresh)
+                out->push_back({c.at, "'" + c.word + "' and '" + o + "' are already listed at line " +
+                                          std::to_string(it->second)});
         }
 
     std::map<int, int> expected;
@@ -472,6 +486,11 @@ void checkThemes(const ContentSet& content, std::vector<Problem>* out) {
                                "' must be one word, or two joined by one space, of Russian letters in "
                                "lower case (a name may begin with a capital: Россия, Новая Зеландия)"});
         }
+        for (const auto& w : t.words)
+            for (const auto& r : content.refused)
+                if (lowerRussian(w.word) == r.text)
+                    out->push_back({w.at, "theme word '" + w.word + "' is refused for children (" +
+                                              r.at.file + ":" + std::to_string(r.at.line) + ")"});
         // "медведь" and "бурый медведь" in one theme make the same puzzle word twice.
         for (const auto& w : t.words) {
             std::vector<std::string> parts = splitAll(w.word, ' ');
@@ -525,7 +544,8 @@ void checkTexts(const ContentSet& content, std::vector<Problem>* out) {
             out->push_back({t.at, "text key " + t.key + " needs both an en and a ru text"});
     }
     for (const auto& t : content.texts)
-        if (!t.publisher && t.key != "InputAge")  // the age gate's «ВАШ ВОЗРАСТ» is a given text
+        // The age gate's given «ВАШ ВОЗРАСТ» and the consent speak to the grown-up who answers them.
+        if (!t.publisher && t.key != "InputAge" && t.key != "PrivacyAndLicenses")
             for (const std::string& fault : addressFaults(t.ru))
                 out->push_back({t.at, "text key " + t.key + ": " + fault});
     for (const auto& key : requiredTextKeys())

@@ -295,6 +295,9 @@ bool readContentFile(ContentSet& set, const std::string& name, std::string_view 
         takeSettings(set, rows, problems);
     } else if (name == "conflicts.tsv") {
         takeConflicts(set, rows, problems);
+    } else if (name == "refused.tsv") {
+        set.refused.clear();
+        for (const auto& row : rows) set.refused.push_back(Phrase{row.cols[0], row.at});
     } else {
         return false;
     }
@@ -334,6 +337,8 @@ ContentSet readContent(const fs::path& contentDir, const std::string& displayRoo
         read("themes/" + std::to_string(theme.id) + ".txt", &theme.at);
     for (const char* file : {"texts.tsv", "publisher.tsv", "phrases.txt", "settings.tsv", "conflicts.tsv"})
         read(file);
+
+    if (fs::exists(contentDir / "refused.tsv")) read("refused.tsv");
 
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(contentDir / "pages", ec))

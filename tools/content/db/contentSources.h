@@ -114,6 +114,7 @@ struct ContentSet {
     std::vector<Phrase> phrases;
     std::vector<Setting> settings;
     std::vector<ConflictLine> conflicts;
+    std::vector<Phrase> refused;  // words no level or theme may show (refused.tsv), the reason beside
     std::vector<std::filesystem::path> pages;  // pages shipped in the asset tree (privacy, terms, ...)
 
     const LexiconEntry* findWord(const std::string& word) const;

@@ -28,7 +28,8 @@ CREATE TABLE word (id INTEGER PRIMARY KEY, pack INTEGER NOT NULL, level INTEGER 
 CREATE INDEX word_by_level ON word (pack, level, id);
 CREATE TABLE themes (id INTEGER PRIMARY KEY, name TEXT NOT NULL, description TEXT NOT NULL,
                      used INTEGER NOT NULL DEFAULT 0);
-CREATE TABLE themesWords (id INTEGER PRIMARY KEY, themeId INTEGER NOT NULL, word TEXT NOT NULL);
+CREATE TABLE themesWords (id INTEGER PRIMARY KEY, themeId INTEGER NOT NULL, word TEXT NOT NULL,
+                          slogs TEXT NOT NULL DEFAULT '');
 CREATE INDEX themesWords_by_theme ON themesWords (themeId, id);
 CREATE TABLE achievements (id INTEGER PRIMARY KEY, open INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE finishPhrases (id INTEGER PRIMARY KEY, phrase TEXT NOT NULL);
@@ -88,6 +89,14 @@ private:
     int n_ = 0;
 };
 
+// The syllables of a theme word as the daily puzzle cuts them: "*"-joined, the space between the
+// two words of a name ending the first word's last syllable, so that the tiles join to the word.
+std::string dailySlogs(const std::string& slogs) {
+    std::string out;
+    for (char c : slogs) out += c == ' ' ? std::string(" *") : std::string(1, c);
+    return out;
+}
+
 bool exec(sqlite3* db, const char* sql, std::string* error) {
     char* message = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
@@ -143,12 +152,13 @@ bool fill(sqlite3* db, const ContentSet& content, const LayoutMap& layouts, std:
     }
 
     Insert theme(db, "INSERT INTO themes (id, name, description, used) VALUES (?, ?, ?, 0)", error);
-    Insert themeWord(db, "INSERT INTO themesWords (id, themeId, word) VALUES (?, ?, ?)", error);
+    Insert themeWord(db, "INSERT INTO themesWords (id, themeId, word, slogs) VALUES (?, ?, ?, ?)", error);
     long long themeWordId = 0;
     for (const auto& t : content.themes) {
         if (!theme.integer(t.id).text(t.name).text(t.description).run()) return false;
         for (const auto& w : t.words)
-            if (!themeWord.integer(++themeWordId).integer(t.id).text(w.word).run()) return false;
+            if (!themeWord.integer(++themeWordId).integer(t.id).text(w.word).text(dailySlogs(w.slogs)).run())
+                return false;
     }
 
     Insert achievement(db, "INSERT INTO achievements (id, open) VALUES (?, 0)", error);

@@ -4,6 +4,7 @@
 //   zorvel-content check  --source ROOT [--cache DIR] [--assets DIR]
 //   zorvel-content build  --source ROOT --cache DIR --out DIR
 //   zorvel-content sheets --source ROOT --cache DIR --out ASSETS --sheets DIR
+//   zorvel-content voices --source ROOT --sheet FILE  (the review sheet of what the voice says)
 //   zorvel-content split  WORD ...      (prints the school syllables of each word)
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "content/db/contentBuild.h"
 #include "content/db/contentCheck.h"
 #include "content/db/syllables.h"
+#include "content/db/voiceLines.h"
 
 namespace fs = std::filesystem;
 using namespace content;
@@ -26,6 +28,7 @@ int usage() {
                  "usage: zorvel-content check  --source ROOT [--cache DIR] [--assets DIR]\n"
                  "       zorvel-content build  --source ROOT --cache DIR --out DIR\n"
                  "       zorvel-content sheets --source ROOT --cache DIR --out ASSETS --sheets DIR\n"
+                 "       zorvel-content voices --source ROOT --sheet FILE\n"
                  "       zorvel-content split  WORD ...\n");
     return 2;
 }
@@ -88,7 +91,19 @@ int main(int argc, char** argv) {
         if (args.count("assets")) {
             std::vector<Problem> more = checkPictures(content, args["assets"]);
             problems.insert(problems.end(), more.begin(), more.end());
+            more = checkVoices(voiceItems(content), args["assets"]);
+            problems.insert(problems.end(), more.begin(), more.end());
         }
+        return printProblems(&problems);
+    }
+    if (command == "voices") {
+        if (!args.count("sheet")) return usage();
+        std::string error;
+        if (!writeFileAtomically(args["sheet"], voiceReviewSheet(content, {1, 2}), &error)) {
+            std::fprintf(stderr, "zorvel-content: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("voice review sheet: %s\n", args["sheet"].c_str());
         return printProblems(&problems);
     }
     if (command == "build" || command == "sheets") {
