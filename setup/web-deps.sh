@@ -97,22 +97,13 @@ unpack() {
 # checks are of headers, types and symbols, which compiling alone answers. SDL itself is checked
 # with linking: it asks which functions the C library has.
 try_type=STATIC_LIBRARY
-# One CMake library: unpack, configure with emcmake, build, install into the prefix.
+# One CMake library: unpack, then configure, build and install it from its own top folder.
 cmake_lib() {
   local name=$1
   shift
   built "$name" && return 0
   unpack "$name"
-  local dir="$top/src/$name" b="$top/build/$name"
-  rm -rf "$b"
-  emcmake -S "$dir" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF \
-    -DCMAKE_C_FLAGS="-Oz" -DCMAKE_TRY_COMPILE_TARGET_TYPE="$try_type" "$@" >"$b.log" 2>&1 ||
-    { tail -n 30 "$b.log"; return 1; }
-  cmake --build "$b" -j "$per_lib" >>"$b.log" 2>&1 || { tail -n 30 "$b.log"; return 1; }
-  cmake --install "$b" >>"$b.log" 2>&1 || { tail -n 30 "$b.log"; return 1; }
-  touch "$(stamp "$name")"
-  echo "web-deps: $name ${versions[$name]} built"
+  cmake_lib_at "$name" "$top/src/$name" "$@"
 }
 
 # Only what the game's fonts (TrueType and OpenType outlines) need.
@@ -129,6 +120,7 @@ build_mpg123() {
   cmake_lib_at mpg123 "$top/src/mpg123/ports/cmake" -DBUILD_PROGRAMS=OFF -DBUILD_LIBOUT123=OFF -DNO_MOREINFO=ON \
     -DCPU_OPTIMIZATION=generic_fpu -DLFS_ALIAS=OFF -DNETWORK=OFF
 }
+# Configure a CMake tree at DIR with emcmake, build it and install it into the prefix.
 cmake_lib_at() {
   local name=$1 dir=$2
   shift 2
