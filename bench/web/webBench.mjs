@@ -90,7 +90,8 @@ async function pastConsent(page) {
   await until(page, inScene("mainScene", "-"));
 }
 const fetchedBytes = (page) => page.evaluate(() =>
-  performance.getEntriesByType("resource").map((e) => ({ name: new URL(e.name).pathname, bytes: e.encodedBodySize || 0 })));
+  performance.getEntriesByType("resource").map((e) => ({ name: new URL(e.name).pathname, bytes: e.encodedBodySize || 0,
+                                                         start: e.startTime })));
 
 const site = JSON.parse(await readFile(path.join(SITE, "site.json"), "utf8"));
 const testSite = JSON.parse(await readFile(path.join(TEST_SITE, "site.json"), "utf8"));
@@ -118,18 +119,25 @@ for (const [label, viewport, scale] of [["1080x1920", { width: 360, height: 640 
   const page = await context.newPage();
   await page.goto(`${origin}/test/`);
   await pastConsent(page);
-  const entries = await fetchedBytes(page);
+  // The menu asks for its music as it takes its first tap: what started before that counts.
+  const all = await fetchedBytes(page);
+  const music = all.filter((e) => e.name.includes("/later/sounds/"));
+  const menuAt = music.length ? Math.min(...music.map((e) => e.start)) : Infinity;
+  const entries = all.filter((e) => e.start < menuAt);
   const bytes = entries.reduce((n, e) => n + e.bytes - (hookExtra[path.basename(e.name)] || 0), 0);
   const later = entries.filter((e) => e.name.includes("/later/")).map((e) => e.name);
-  if (later.length) console.log(`  fetched later by then at ${label}: ${later.join(" ")}`);
+  if (later.length) console.log(`  files that come later, fetched before the menu at ${label}: ${later.join(" ")}`);
+  console.log(`  after the menu at ${label}: ${all.filter((e) => e.start >= menuAt).map((e) => e.name).join(" ")}`);
   atMost(`web: bytes to the main menu at ${label}`, bytes / MB, "MB", 15);
   await context.close();
 }
 
 // Navigation to the first frame, and a returning player's navigation to the menu, on the link,
-// against the fetch-only page fetching the same files on the same link.
+// against the fetch-only page fetching the same files on the same link. No service worker: the
+// link's limit does not reach the worker's own fetches, and a first visit has none yet.
 {
-  const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, hasTouch: true });
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, hasTouch: true,
+                                             serviceWorkers: "block" });
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   await page.goto(`${origin}/test/`);
@@ -138,11 +146,7 @@ for (const [label, viewport, scale] of [["1080x1920", { width: 360, height: 640 
   await page.evaluate(() => window.zorvelPersisted());
   const frame = [], menu = [], fetchOnly = [];
   const fresh = async () => {
-    // Nothing kept between runs but the progress: no service worker, no caches, no HTTP cache.
-    await page.evaluate(async () => {
-      for (const r of await navigator.serviceWorker.getRegistrations()) await r.unregister();
-      for (const k of await caches.keys()) await caches.delete(k);
-    }).catch(() => {});
+    // Nothing kept between runs but the progress: no HTTP cache.
     await cdp.send("Network.clearBrowserCache");
     await page.goto("about:blank");
   };
@@ -157,7 +161,7 @@ for (const [label, viewport, scale] of [["1080x1920", { width: 360, height: 640 
     await page.goto(`${origin}/test/`);
     await page.waitForFunction(() => window.zorvelState === "running", null, { timeout: 120000, polling: "raf" });
     frame.push(await page.evaluate(() => performance.now()));
-    await page.waitForFunction(() => window.zorvelCommand("expectScene current mainScene").startsWith("ok"), null,
+    await page.waitForFunction(() => window.zorvelCommand?.("expectScene current mainScene").startsWith("ok"), null,
                                { timeout: 60000, polling: "raf" });
     menu.push(await page.evaluate(() => performance.now()));
   }

@@ -218,10 +218,12 @@
   // ask after RETRY_MS, so a screen that keeps asking does not flood the network.
   const RETRY_MS = 3000;
   const later = new Map(); // file -> "coming" | "here" | the time it failed
-  function askForFile(rel) {
+  // `fetch` false only looks: 0 here (or not one that comes later), 1 not here yet.
+  function askForFile(rel, fetch) {
     if (!site.later || !(rel in site.later)) return 0;
     const state = later.get(rel);
     if (state === "here") return 0;
+    if (!fetch) return 1;
     if (state === "coming") return 1;
     if (typeof state === "number" && performance.now() - state < RETRY_MS) return 2;
     later.set(rel, "coming");

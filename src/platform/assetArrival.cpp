@@ -8,4 +8,8 @@ Arrival askForAsset(const std::string&) {
     return Arrival::Here;
 }
 
+bool comesLater(const std::string&) {
+    return false;
+}
+
 }  // namespace engine

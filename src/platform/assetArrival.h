@@ -16,5 +16,7 @@ enum class Arrival {
 // Asks for a resource-relative file of the asset tree (a file the platform does not bring later,
 // or an absolute path, is Here: opening it says whether it is there).
 Arrival askForAsset(const std::string& file);
+// True for a file the platform brings later and does not have yet; nothing is fetched.
+bool comesLater(const std::string& file);
 
 }  // namespace engine

@@ -10,12 +10,21 @@ Arrival askForAsset(const std::string& file) {
     const int state = EM_ASM_INT(
         {
             if (!Module.zorvelAsset) return 0;
-            return Module.zorvelAsset(UTF8ToString($0));
+            return Module.zorvelAsset(UTF8ToString($0), true);
         },
         file.c_str());
     if (state == 1) return Arrival::Coming;
     if (state == 2) return Arrival::Unavailable;
     return Arrival::Here;
+}
+
+bool comesLater(const std::string& file) {
+    return EM_ASM_INT(
+               {
+                   if (!Module.zorvelAsset) return 0;
+                   return Module.zorvelAsset(UTF8ToString($0), false);
+               },
+               file.c_str()) != 0;
 }
 
 }  // namespace engine

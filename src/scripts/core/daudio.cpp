@@ -24,8 +24,7 @@ Sound loadEffect(const std::string& id, const std::string& file) {
 // is loaded when it is first played.
 Sound loadTrack(int number) {
     std::string file = "sounds/game_music" + std::to_string(number) + ".mp3";
-    if (engine::askForAsset(file) != engine::Arrival::Here)
-        return {"gameMusic" + std::to_string(number), file, {}};
+    if (engine::comesLater(file)) return {"gameMusic" + std::to_string(number), file, {}};
     engine::requireAsset(file);
     return {"gameMusic" + std::to_string(number), file, engine::audio().loadStream(file)};
 }
