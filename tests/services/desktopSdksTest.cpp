@@ -11,7 +11,6 @@
 #include "platform/display.h"
 #include "platform/scenes.h"
 #include "platform/sdk/analyticsFileSink.h"
-#include "platform/sdk/analyticsFileSink.h"
 #include "platform/sdk/desktopSdks.h"
 #include "platform/sdk/gameServicesScreens.h"
 #include "platform/sdk/localGameProfile.h"
