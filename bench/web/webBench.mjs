@@ -97,19 +97,16 @@ const site = JSON.parse(await readFile(path.join(SITE, "site.json"), "utf8"));
 const testSite = JSON.parse(await readFile(path.join(TEST_SITE, "site.json"), "utf8"));
 
 // Sizes.
-const laterOf = (re) => Object.entries(site.later || {}).filter(([f]) => re.test(f)).reduce((n, [, b]) => n + b, 0);
 atMost("web: zorvel.wasm", site.wasmBytes / MB, "MB", 4);
 atMost("web: zorvel.js", site.jsBytes / MB, "MB", 0.5);
 atMost("web: core data (fonts, effects, texts, database, pictures)", site.packs.core / MB, "MB", 6);
 for (const [pack, bytes] of Object.entries(site.packs).filter(([p]) => p.startsWith("bucket_")))
   atMost(`web: picture bucket ${pack.slice(7)}`, bytes / MB, "MB", 7);
-row("web: photographs and thumbnails, fetched when a level asks", laterOf(/^images\//) / MB, "MB", "fetched on demand", true);
-row("web: voice, fetched as a level asks", laterOf(/^voice\//) / MB, "MB", "fetched on demand", true);
-row("web: music, fetched once the menu shows", laterOf(/^sounds\//) / MB, "MB", "after the menu", true);
 
 // Bytes to the menu, by screen size: a first visit, consent and age passed by taps. The test
 // page is the one with the hook that reads the scenes; its WASM and script are counted at the
 // deployed page's sizes.
+const earlyLater = [];
 const hookExtra = { "zorvel.wasm": testSite.wasmBytes - site.wasmBytes, "zorvel.js": testSite.jsBytes - site.jsBytes };
 for (const [label, viewport, scale] of [["1080x1920", { width: 360, height: 640 }, 3],
                                         ["720x1280", { width: 360, height: 640 }, 2],
@@ -126,10 +123,20 @@ for (const [label, viewport, scale] of [["1080x1920", { width: 360, height: 640 
   const entries = all.filter((e) => e.start < menuAt);
   const bytes = entries.reduce((n, e) => n + e.bytes - (hookExtra[path.basename(e.name)] || 0), 0);
   const later = entries.filter((e) => e.name.includes("/later/")).map((e) => e.name);
+  earlyLater.push(...later);
   if (later.length) console.log(`  files that come later, fetched before the menu at ${label}: ${later.join(" ")}`);
   console.log(`  after the menu at ${label}: ${all.filter((e) => e.start >= menuAt).map((e) => e.name).join(" ")}`);
   atMost(`web: bytes to the main menu at ${label}`, bytes / MB, "MB", 15);
   await context.close();
+}
+
+// What comes later, and whether any of it came before the menu at some screen size.
+for (const [what, folder] of [["photographs, thumbnails and theme pictures", "images/"], ["voice", "voice/"],
+                              ["music", "sounds/"]]) {
+  const early = earlyLater.filter((n) => n.includes("/later/" + folder)).length;
+  const bytes = Object.entries(site.later || {}).filter(([f]) => f.startsWith(folder)).reduce((n, [, b]) => n + b, 0);
+  row(`web: ${what}, fetched when the game asks (${early} fetched before the menu)`, bytes / MB, "MB",
+      "none before the menu", early === 0);
 }
 
 // Navigation to the first frame, and a returning player's navigation to the menu, on the link,
