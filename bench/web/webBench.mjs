@@ -181,14 +181,15 @@ for (const [what, folder] of [["photographs, thumbnails and theme pictures", "im
   await context.close();
 }
 
-// A level's whole frame: pack 1 level 2 at 1080x1920, settled, 120 frames each side.
-const FRAMES = 120;
+// A level's whole frame: pack 1 level 2 at 1080x1920, settled, 120 frames a round, three rounds
+// each side (the machine is shared: the median of the rounds' medians is compared).
+const FRAMES = 120, ROUNDS = 3;
 const parseFrames = (line) => {
   const m = /median ([\d.]+) low ([\d.]+) high ([\d.]+)/.exec(line);
   if (!m) throw new Error("no frame times in: " + line);
   return { median: +m[1], low: +m[2], high: +m[3] };
 };
-let web;
+const web = [];
 {
   const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, hasTouch: true });
   const page = await context.newPage();
@@ -197,18 +198,22 @@ let web;
   await command(page, 'goto gameScene {"gameType":"standart","pack":1,"level":2,"completed":0}');
   await until(page, inScene("gameScene", "-"));
   await page.waitForTimeout(3000);
-  web = parseFrames(await command(page, `frameTimes ${FRAMES}`));
+  for (let round = 0; round < ROUNDS; ++round) web.push(parseFrames(await command(page, `frameTimes ${FRAMES}`)));
   await context.close();
 }
 await browser.close();
 server.close();
-const desktop = await new Promise((resolve, reject) =>
-  execFile("xvfb-run", ["-a", "-s", "-screen 0 1200x2000x24", process.env.ZORVEL_LEVEL_FRAMES, "1080x1920", String(FRAMES)],
-           { env: { ...process.env, SDL_AUDIODRIVER: "dummy" } },
-           (err, stdout, stderr) => (err ? reject(new Error(stderr || err.message)) : resolve(parseFrames(stdout)))));
-row(`web: a level's whole frame at 1080x1920 in Chromium against the desktop build in a window (${FRAMES} frames; ` +
-    `web ${web.median.toFixed(2)} ms, ${web.low.toFixed(2)}-${web.high.toFixed(2)}; desktop ${desktop.median.toFixed(2)} ms, ` +
-    `${desktop.low.toFixed(2)}-${desktop.high.toFixed(2)})`, web.median / desktop.median, "x", "at most 2 x",
-    web.median / desktop.median <= 2);
+const desktop = [];
+for (let round = 0; round < ROUNDS; ++round)
+  desktop.push(await new Promise((resolve, reject) =>
+    execFile("xvfb-run", ["-a", "-s", "-screen 0 1200x2000x24", process.env.ZORVEL_LEVEL_FRAMES, "1080x1920", String(FRAMES)],
+             { env: { ...process.env, SDL_AUDIODRIVER: "dummy" } },
+             (err, stdout, stderr) => (err ? reject(new Error(stderr || err.message)) : resolve(parseFrames(stdout))))));
+const rounds = (xs) => xs.map((x) => x.median.toFixed(1)).join("/");
+const w = median(web.map((x) => x.median)), d = median(desktop.map((x) => x.median));
+console.log(`  level frames: web ${web.map((x) => `${x.median} (${x.low}-${x.high})`).join(", ")}; ` +
+            `desktop ${desktop.map((x) => `${x.median} (${x.low}-${x.high})`).join(", ")} ms`);
+row(`web: a level's whole frame at 1080x1920 in Chromium against the desktop build in a window (${ROUNDS} rounds of ` +
+    `${FRAMES}; medians web ${rounds(web)} ms, desktop ${rounds(desktop)} ms)`, w / d, "x", "at most 2 x", w / d <= 2);
 
 await writeFile(TABLE, rows.join("\n") + "\n");
