@@ -61,7 +61,9 @@ std::string liveStatsJson(App* a) {
                         {"timers", timeline().activeTimerCount()},
                         {"imageTextures", r ? r->cachedImageTextures() : 0},
                         {"textTextures", r ? r->cachedTextTextures() : 0},
-                        {"textTextureBytes", r ? r->textTextureBytes() : 0}};
+                        {"textTextureBytes", r ? r->textTextureBytes() : 0},
+                        {"bakedPictures", r ? r->bakedPictures() : 0},
+                        {"bakesMade", r ? r->bakesMade() : 0}};
     return j.dump();
 }
 

@@ -1193,8 +1193,10 @@ bool Renderer::drawBaked(const Group& group, const Affine& t, const SDL_Color& c
     }
     Bake& b = it->second;
     if (b.failed) return false;
-    const bool steady = density == b.lastDensity;
-    const bool growing = density > b.lastDensity;
+    // A turning group's density wavers in its last bits (cosine squared plus sine squared).
+    // A picture drawn for the first time is drawn at the size it has now.
+    const bool steady = b.lastDensity == 0 || std::abs(density - b.lastDensity) <= 1e-6 * density;
+    const bool growing = !steady && density > b.lastDensity;
     b.lastDensity = density;
     const std::uint64_t look = bakedLook(group);
     bool again = !b.texture || b.look != look || !containsRect(b.box, box);
