@@ -66,6 +66,19 @@ SDL_Rect pixelBox(const Affine& t, double w, double h) {
     int ix0 = static_cast<int>(std::lround(x0)), iy0 = static_cast<int>(std::lround(y0));
     return {ix0, iy0, static_cast<int>(std::lround(x1)) - ix0, static_cast<int>(std::lround(y1)) - iy0};
 }
+
+// Whether a local rectangle, `margin` units wider all round, lands wholly outside `area` (in
+// pixels, with a pixel to spare for filtering).
+bool outside(const Affine& t, const Rect& r, double margin, const SDL_Rect& area) {
+    const Rect m{r.x - margin, r.y - margin, r.width + 2 * margin, r.height + 2 * margin};
+    Point p[4] = {t.apply({m.x, m.y}), t.apply({m.x + m.width, m.y}), t.apply({m.x, m.y + m.height}),
+                  t.apply({m.x + m.width, m.y + m.height})};
+    double x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (const auto& q : p) {
+        x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+    }
+    return x1 < area.x - 1 || y1 < area.y - 1 || x0 > area.x + area.w + 1 || y0 > area.y + area.h + 1;
+}
 }  // namespace
 
 namespace {
@@ -444,6 +457,10 @@ void Renderer::drawTree(Group& root) {
 
 void Renderer::drawNodes(Group& root) {
     clipStack_.clear();
+    cullStack_.clear();
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(sdl_, &viewport);
+    cullStack_.push_back({0, 0, viewport.w, viewport.h});
     if (baseClip_) {
         clipStack_.push_back(*baseClip_);
         SDL_RenderSetClipRect(sdl_, baseClip_);
@@ -543,23 +560,38 @@ void Renderer::visit(const Node& node, const Affine& parent, double alpha, const
                 if (box.w <= 0 || box.h <= 0) return;
                 clipStack_.push_back(box);
                 SDL_RenderSetClipRect(sdl_, &box);
+                SDL_Rect cull = pixelBox(t, g.clipWidth, g.clipHeight);
+                if (!cullStack_.empty()) SDL_IntersectRect(&cull, &cullStack_.back(), &cull);
+                cullStack_.push_back(cull);
             }
             for (const auto& child : g.children()) visit(*child, t, alpha, nodeTint);
             if (clipped) {
                 clipStack_.pop_back();
+                if (!cullStack_.empty()) cullStack_.pop_back();
                 SDL_RenderSetClipRect(sdl_, clipStack_.empty() ? nullptr : &clipStack_.back());
             }
             break;
         }
         case NodeKind::Image:
+            // What a clipping group or the screen's edge hides wholly is not drawn: a long scrolled
+            // list makes no texture for its rows out of sight. (A partial frame's region does not
+            // cull: its texts must stay drawn to be kept.)
+            if (!cullStack_.empty() && outside(t, node.localBounds(), 0, cullStack_.back())) break;
             drawImage(static_cast<const Image&>(node), t, vertexColor(Color{}, nodeTint, alpha));
             break;
         case NodeKind::Rect:
             drawRect(static_cast<const RectShape&>(node), t, alpha, nodeTint);
             break;
-        case NodeKind::Text:
-            drawText(static_cast<const Text&>(node), t, alpha, nodeTint);
+        case NodeKind::Text: {
+            const auto& text = static_cast<const Text&>(node);
+            const Rect box = text.localBounds();
+            // Sized only by its texture when it has no box yet: drawn, wherever it lands.
+            if (box.width > 0 && box.height > 0 && !cullStack_.empty() &&
+                outside(t, box, text.embossed ? 1 : 0, cullStack_.back()))
+                break;
+            drawText(text, t, alpha, nodeTint);
             break;
+        }
         case NodeKind::Line: {
             const auto& l = static_cast<const Line&>(node);
             drawLine(l, t, vertexColor(l.color, nodeTint, alpha));
@@ -1178,8 +1210,13 @@ bool Renderer::drawBaked(const Group& group, const Affine& t, const SDL_Color& c
     box = {x0, y0, x1 - x0, y1 - y0};
     // The picture's pixels are the screen's own when the group keeps its size on screen; one
     // that grows or shrinks is drawn in a size step ahead, and exactly once it holds still.
+    // A picture that turns is sampled once more than its pieces were; drawn in at twice the
+    // density, where that stays small, its edges stay as fine as theirs.
     double wanted = density;
     const double largest = std::max(box.width, box.height) * wanted;
+    if (t.b != 0 || t.c != 0) {
+        if (largest * 2 <= kFineBake) wanted *= 2;
+    }
     if (largest > kLargestBake) wanted *= kLargestBake / largest;
 
     auto it = bakes_.find(&group);
@@ -1198,8 +1235,24 @@ bool Renderer::drawBaked(const Group& group, const Affine& t, const SDL_Color& c
     const bool steady = b.lastDensity == 0 || std::abs(density - b.lastDensity) <= 1e-6 * density;
     const bool growing = !steady && density > b.lastDensity;
     b.lastDensity = density;
+    const bool still = b.lastOrigin.x == origin.x && b.lastOrigin.y == origin.y;
+    b.lastOrigin = origin;
+    // An upright picture is copied pixel for pixel: drawn in with the fractions of a pixel its
+    // pieces have on the screen, it lands where they would. (One that slides keeps its picture
+    // until it rests.)
+    const bool upright = t.b == 0 && t.c == 0 && t.a > 0 && t.d > 0;
+    auto onWholePixels = [&](const Rect& r) {
+        const double x = t.a * r.x + t.tx, y = t.d * r.y + t.ty;
+        return std::abs(x - std::round(x)) < 1e-3 && std::abs(y - std::round(y)) < 1e-3;
+    };
+    if (upright) {
+        const double x = std::floor(t.a * box.x + t.tx), y = std::floor(t.d * box.y + t.ty);
+        const double nx = (x - t.tx) / t.a, ny = (y - t.ty) / t.d;
+        box = {nx, ny, box.width + (box.x - nx), box.height + (box.y - ny)};
+    }
     const std::uint64_t look = bakedLook(group);
-    bool again = !b.texture || b.look != look || !containsRect(b.box, box);
+    bool again = !b.texture || b.look != look || !containsRect(b.box, box) ||
+                 (upright && still && !onWholePixels(b.box));
     if (!again) {
         again = steady ? std::abs(b.density - wanted) > 1e-9 * wanted
                        : b.density < wanted || b.density > 2 * wanted;
@@ -1236,8 +1289,10 @@ bool Renderer::bake(const Group& group, Bake& into, double density, const Rect& 
     SDL_GetRenderDrawBlendMode(sdl_, &shapes);
     Uint8 cr = 0, cg = 0, cb = 0, ca = 0;
     SDL_GetRenderDrawColor(sdl_, &cr, &cg, &cb, &ca);
-    std::vector<SDL_Rect> frameClips;
+    std::vector<SDL_Rect> frameClips, frameCulls;
     frameClips.swap(clipStack_);
+    frameCulls.swap(cullStack_);
+    cullStack_.push_back({0, 0, w, h});
     const SDL_Rect* frameBase = baseClip_;
     baseClip_ = nullptr;
     DrawList* recording = record_;
@@ -1261,6 +1316,7 @@ bool Renderer::bake(const Group& group, Bake& into, double density, const Rect& 
     SDL_SetRenderDrawBlendMode(sdl_, shapes);
     SDL_SetRenderDrawColor(sdl_, cr, cg, cb, ca);
     clipStack_.swap(frameClips);
+    cullStack_.swap(frameCulls);
     baseClip_ = frameBase;
     record_ = recording;
     SDL_DestroyTexture(target);

@@ -142,6 +142,8 @@ public:
     // A baked picture is at most this many pixels on a side; a larger group is drawn into it at a
     // lower density.
     static constexpr int kLargestBake = 4096;
+    // A turned picture up to this many pixels a side is drawn in at twice its density on screen.
+    static constexpr int kFineBake = 2048;
     // Baking on or off, for comparing a baked frame with the same frame drawn piece by piece.
     void setBaking(bool on) { bakingWanted_ = on; }
 
@@ -259,6 +261,7 @@ private:
         std::uint64_t look = 0;
         double density = 0;
         double lastDensity = 0;  // the group's density on screen the last time it was drawn
+        Point lastOrigin;        // and where its origin landed
         Rect box;
         size_t bytes = 0;
         bool failed = false;  // the renderer could not draw it: the pieces are drawn instead
@@ -285,6 +288,9 @@ private:
     const SDL_Rect* baseClip_ = nullptr;  // the region a partial frame is drawn in
     std::vector<SDL_Vertex> vertices_;
     std::vector<SDL_Rect> clipStack_;
+    // The clipping groups' boxes and the drawing's edge, without a partial frame's region: what
+    // lies wholly outside is not drawn at all.
+    std::vector<SDL_Rect> cullStack_;
     DrawList* record_ = nullptr;
     const Group* drawing_ = nullptr;  // the tree being drawn
     bool movedAhead_ = false;         // its pictures have been put at the queue's front
