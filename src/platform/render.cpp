@@ -1,5 +1,6 @@
 #include "platform/render.h"
 
+#include "platform/assetArrival.h"
 #include "platform/files_sdl.h"
 #include "platform/timeline.h"
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <thread>
 #include <unordered_set>
+#include <utility>
 
 namespace engine {
 
@@ -133,6 +135,8 @@ bool Renderer::imageDecoded(const std::string& file) const {
 
 void Renderer::requestImage(const std::string& file) {
     if (file.empty() || requestedPaths_.count(file)) return;
+    // One still on its way is asked for (so it comes) and decoded when it is drawn.
+    if (askForAsset(file) != Arrival::Here) return;
     if (auto it = images_.find(file); it != images_.end()) {
         // Still held from the screen that is going: kept for the one to come like a picture
         // decoded ahead, rather than released with its scene and decoded again.
@@ -206,6 +210,7 @@ void Renderer::moveFrameAhead(const Group& root) {
     for (const auto& file : files) {
         if (images_.count(file)) continue;
         auto r = requestedPaths_.find(file);
+        if (r == requestedPaths_.end() && askForAsset(file) != Arrival::Here) continue;
         if (r == requestedPaths_.end()) r = requestedPaths_.emplace(file, imagePath(file)).first;
         paths.push_back(r->second);
     }
@@ -214,6 +219,14 @@ void Renderer::moveFrameAhead(const Group& root) {
 
 Renderer::ImageEntry* Renderer::imageEntry(const std::string& file) {
     if (auto it = images_.find(file); it != images_.end()) return &it->second;
+    // A picture still on its way draws nothing for now and is not taken for a missing file: it
+    // is looked for again at the next frame. The screens that show one wait for it first.
+    if (!requestedPaths_.count(file) && askForAsset(file) != Arrival::Here) {
+        static ImageEntry notYet;
+        notYet = ImageEntry{};
+        pictureAway_ = true;
+        return &notYet;
+    }
     // The first picture of a frame that is not uploaded yet: every picture this frame draws goes
     // ahead of what was asked for earlier, so that the workers decode them side by side while
     // this one is taken.
@@ -1069,7 +1082,9 @@ bool Renderer::drawChanges(Group& root, bool whole) {
     survey(root, nowPieces_);
     const SDL_Rect screen{0, 0, viewport.w, viewport.h};
     std::vector<SDL_Rect> regions;
-    bool drawWhole = whole || !kept_ || !keptValid_;
+    // A frame that went without a picture still on its way is drawn whole until it has come:
+    // its coming changes no node.
+    bool drawWhole = whole || !kept_ || !keptValid_ || std::exchange(pictureAway_, false);
     if (!drawWhole) {
         // The pieces that are not in the other frame exactly as they were, old and new.
         std::vector<SDL_Rect> boxes;
@@ -1251,7 +1266,7 @@ bool Renderer::drawBaked(const Group& group, const Affine& t, const SDL_Color& c
         box = {nx, ny, box.width + (box.x - nx), box.height + (box.y - ny)};
     }
     const std::uint64_t look = bakedLook(group);
-    bool again = !b.texture || b.look != look || !containsRect(b.box, box) ||
+    bool again = !b.texture || !b.whole || b.look != look || !containsRect(b.box, box) ||
                  (upright && still && !onWholePixels(b.box));
     if (!again) {
         again = steady ? std::abs(b.density - wanted) > 1e-9 * wanted
@@ -1297,6 +1312,9 @@ bool Renderer::bake(const Group& group, Bake& into, double density, const Rect& 
     baseClip_ = nullptr;
     DrawList* recording = record_;
     record_ = nullptr;
+    // A picture still on its way (the web page's) is drawn in when it has come: the picture is
+    // drawn again then, and the frame whole meanwhile.
+    const bool awayBefore = std::exchange(pictureAway_, false);
 
     bool ok = SDL_SetRenderTarget(sdl_, target) == 0;
     std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
@@ -1317,6 +1335,8 @@ bool Renderer::bake(const Group& group, Bake& into, double density, const Rect& 
     SDL_SetRenderDrawColor(sdl_, cr, cg, cb, ca);
     clipStack_.swap(frameClips);
     cullStack_.swap(frameCulls);
+    into.whole = !pictureAway_;
+    pictureAway_ = pictureAway_ || awayBefore;
     baseClip_ = frameBase;
     record_ = recording;
     SDL_DestroyTexture(target);

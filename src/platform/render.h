@@ -265,6 +265,7 @@ private:
         Rect box;
         size_t bytes = 0;
         bool failed = false;  // the renderer could not draw it: the pieces are drawn instead
+        bool whole = false;   // every picture it draws had come when it was drawn in
     };
     bool drawBaked(const Group& group, const Affine& t, const SDL_Color& color);
     bool bake(const Group& group, Bake& into, double density, const Rect& box);
@@ -280,6 +281,7 @@ private:
     bool bakingWanted_ = true;
     bool softwareRenderer_ = false;
     SDL_Texture* kept_ = nullptr;
+    bool pictureAway_ = false;  // the last frame skipped a picture that is still on its way
     int keptW_ = 0, keptH_ = 0;
     bool keptValid_ = false;
     bool noKeptFrame_ = false;  // the renderer cannot draw to a texture
