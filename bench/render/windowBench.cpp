@@ -14,9 +14,9 @@
 //  - the level end's turning rays and the spinning wheel: a frame as the window draws it against a
 //    full-screen opaque picture copied and presented in the same window, goal at most 2x.
 // The app runs with SDL's dummy audio device, which keeps a mixing thread busy like a real one while
-// it is open, and plays its music there; the bare loop opens the same device the same way and
-// plays the same track, so the floor carries the same mixing. Each measurement runs in a child
-// process of its own, so one never inherits another's memory.
+// it is open, and plays its music there; the bare loop opens the same device the same way and,
+// when the screen's music played, plays a game track, so the floor carries the same mixing. Each measurement
+// runs in a child process of its own, so one never inherits another's memory.
 #include <SDL.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -241,8 +241,10 @@ int stillChild(const std::string& flag, bool counting) {
             measuring = true;
             after(kIdleMs, [] {
                 const double cpu = cpuMs() - cpu0;
-                std::printf("frames %" PRIu64 " changed %" PRIu64 " cpu %.3f\n",
-                            engine::app().framesPresented() - frames0, changed, cpu);
+                // Whether the screen's music plays: the bare loop then plays the same track.
+                const bool music = Mix_PlayingMusic() && !Mix_PausedMusic();
+                std::printf("frames %" PRIu64 " changed %" PRIu64 " cpu %.3f music %d\n",
+                            engine::app().framesPresented() - frames0, changed, cpu, music ? 1 : 0);
                 std::fflush(stdout);
                 engine::sys().requestExit();
             });
@@ -252,15 +254,16 @@ int stillChild(const std::string& flag, bool counting) {
 
 // The cost of presenting alone: a window of the same size with a renderer of the same kind that
 // presents `frames` frames of one full-screen picture, evenly over the measured stretch.
-int bareChild(int frames) {
+int bareChild(int frames, bool withMusic) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_AUDIO) != 0) return 1;
-    // The audio as the game opens it (44.1 kHz stereo, 1024-frame buffers), a game track looping
-    // at the game's music volume.
+    // The audio as the game opens it (44.1 kHz stereo, 1024-frame buffers) and, when the screen's
+    // music played, a game track looping at the game's music volume.
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     Mix_Music* music = nullptr;
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
         Mix_AllocateChannels(8);
-        music = Mix_LoadMUS((std::string(ZORVEL_ASSETS_DIR) + "/sounds/game_music1.mp3").c_str());
+        if (withMusic)
+            music = Mix_LoadMUS((std::string(ZORVEL_ASSETS_DIR) + "/sounds/game_music1.mp3").c_str());
         if (music) {
             Mix_VolumeMusic(static_cast<int>(0.2 * MIX_MAX_VOLUME));
             Mix_PlayMusic(music, -1);
@@ -542,12 +545,15 @@ pid_t startXvfb(std::string& display) {
 struct Still {
     unsigned long long frames = 0, changed = 0;
     double cpu = 0;
+    int music = 0;
     bool ok = false;
 };
 
 Still parseStill(const std::string& out) {
     Still s;
     s.ok = std::sscanf(out.c_str(), "frames %llu changed %llu cpu %lf", &s.frames, &s.changed, &s.cpu) == 3;
+    if (const auto at = out.find(" music "); at != std::string::npos)
+        s.music = std::atoi(out.c_str() + at + 7);
     return s;
 }
 
@@ -576,7 +582,7 @@ int main(int argc, char** argv) {
         height = std::atoi(argv[4]);
         if (mode == "--still") return stillChild(argv[2], false);
         if (mode == "--count") return stillChild(argv[2], true);
-        if (mode == "--bare") return bareChild(std::atoi(argv[2]));
+        if (mode == "--bare") return bareChild(std::atoi(argv[2]), argc > 5 && std::atoi(argv[5]) != 0);
         if (mode == "--turning") return turningFrameChild(argv[2]);
         return firstFrameChild(argv[2]);
     }
@@ -633,16 +639,18 @@ int main(int argc, char** argv) {
                 row.counted = parseStill(counted[i]);
                 std::vector<double> cpus, frames;
                 row.ok = row.counted.ok;
+                int music = 0;
                 for (int run = 0; run < runs; ++run) {
                     const Still t = parseStill(timed[run * n + i]);
                     row.ok = row.ok && t.ok;
                     cpus.push_back(t.cpu);
                     frames.push_back(static_cast<double>(t.frames));
+                    music = std::max(music, t.music);
                 }
                 row.cpu = spread(cpus), row.frames = spread(frames);
                 for (int run = 0; run < runs; ++run)
                     bare.push_back("--bare " + std::to_string(static_cast<int>(row.frames.median)) + " " +
-                                   size());
+                                   size() + " " + std::to_string(music));
             }
             const auto bareOuts = children(self, bare, driver);
             for (size_t i = 0; i < n; ++i) {
