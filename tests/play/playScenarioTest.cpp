@@ -10,6 +10,7 @@
 #include "scripts/core/gv.h"
 #include "scripts/data/db.h"
 #include "scripts/game/celebration.h"
+#include "scripts/kit/helpBubble.h"
 
 namespace play_test {
 namespace {
@@ -80,9 +81,19 @@ TEST_F(PlayTest, FirstPlayOfAPackLevelFromFirstTapToLevelEnd) {
     auto* burst = dynamic_cast<engine::Group*>(engine::findByName(engine::stage(), "celebration"));
     ASSERT_TRUE(burst);
     EXPECT_EQ(burst->numChildren(), static_cast<size_t>(zorvel::celebration::kPieces));
-    advance(1960);
+    // The hint button's mascot pops up over the button, larger, trunk raised, in front of its face.
+    auto* mascot = engine::findByName(engine::stage(), "cheeringMascot");
+    ASSERT_TRUE(mascot);
+    const auto button = g.panel().getHintBtn().getImgGroup();
+    EXPECT_EQ(mascot->parent(), button.get()) << "he moves with the button";
+    EXPECT_EQ(button->children().back().get(), mascot);
+    EXPECT_LT(mascot->xScale, 1);
+    advance(zorvel::celebration::kMascotPop + 20);
+    EXPECT_DOUBLE_EQ(mascot->xScale, 1);
+    advance(1960 - zorvel::celebration::kMascotPop - 20);
     EXPECT_FALSE(lastAsked("levelEnd"));
     EXPECT_FALSE(engine::findByName(engine::stage(), "celebration"));
+    EXPECT_TRUE(engine::findByName(engine::stage(), "cheeringMascot")) << "up until the level's end";
     advance(40);
     auto end = lastAsked("levelEnd");
     ASSERT_TRUE(end);
@@ -517,8 +528,23 @@ TEST_F(PlayScenario, TheTutorialGuidesTheFirstPlayOfPackOneLevelOne) {
     ASSERT_TRUE(g.helpMode());
     EXPECT_EQ(overlayName(), "help1");
     EXPECT_FALSE(loadData(1, 1)) << "nothing is written in the tutorial";
-    engine::scenes().hideOverlay();
-    engine::scenes().showOverlay("help2", {.isModal = false});
+    // The bubbles leave in sight what they point at: help1 and help2 stand under the picture, help3
+    // above the tile row.
+    auto bubbleBody = [](const std::string& overlay) {
+        auto* help = dynamic_cast<zorvel::helpOverlay*>(engine::scenes().findScene(overlay));
+        EXPECT_TRUE(help) << overlay;
+        if (!help) return std::pair{0.0, 0.0};
+        const auto group = help->bubble()->getImgGroup();
+        const double halfH = help->bubble()->height() / 2;
+        return std::pair{group->localToContent({0, -halfH}).y, group->localToContent({0, halfH}).y};
+    };
+    const auto picture = g.pictureGroup();
+    const auto pb = picture->contentBounds();
+    const double pictureBottom = picture->localToContent({0, pb.y + pb.height}).y;
+    EXPECT_GE(bubbleBody("help1").first, pictureBottom);
+    run("tapName continueBtn");
+    ASSERT_EQ(overlayName(), "help2");
+    EXPECT_GE(bubbleBody("help2").first, pictureBottom);
 
     // Only word 1's tiles answer; the rest are dimmed and deaf.
     const auto& cells = g.grid().getCells();
@@ -537,6 +563,14 @@ TEST_F(PlayScenario, TheTutorialGuidesTheFirstPlayOfPackOneLevelOne) {
     auto help3 = lastAsked("help3");
     ASSERT_TRUE(help3);
     EXPECT_DOUBLE_EQ(help3->params.at("y").get<double>(), g.panel().getImgGroup()->y);
+    ASSERT_EQ(overlayName(), "help3");
+    double tilesTop = zorvel::gv().H;
+    for (const auto& c : cells) {
+        const auto tile = c->getImgGroup();
+        if (tile->visible)
+            tilesTop = std::min(tilesTop, tile->localToContent({0, -tile->contentBounds().height / 2}).y);
+    }
+    EXPECT_LE(bubbleBody("help3").second, tilesTop);
     for (const auto& c : cells) {
         if (!c->getIsGuess()) {
             EXPECT_EQ(c->getImgGroup()->alpha, 1);
