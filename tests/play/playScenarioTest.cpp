@@ -6,6 +6,9 @@
 #include "platform/app.h"
 #include "platform/database.h"
 #include "playFixture.h"
+#include "scenes/overlay/help1.h"
+#include "scenes/overlay/help2.h"
+#include "scenes/overlay/help3.h"
 #include "scripts/ads/ads.h"
 #include "scripts/core/gv.h"
 #include "scripts/data/db.h"
@@ -521,6 +524,50 @@ TEST_F(PlayScenario, PackOneLevelOneNeverReservesBannerSpace) {
     EXPECT_NEAR(bar->y + values.toolBarH / 2, values.H - ads - values.safeAreaBot - values.sideStep, 1e-9);
 }
 
+// The tutorial's bubbles leave in sight what they point at: the first two stand under the
+// picture (the pointer reaching into it), the hint's above the tile row, its pointer level with
+// the word panel's hint button.
+TEST_F(PlayScenario, TutorialBubblesStandClearOfWhatTheyPointAt) {
+    using Make = std::unique_ptr<engine::Scene> (*)();
+    const std::pair<const char*, Make> helps[] = {
+        {"help1", zorvel::newHelp1}, {"help2", zorvel::newHelp2}, {"help3", zorvel::newHelp3}};
+    for (const auto& [name, make] : helps) engine::scenes().registerScene(name, make);
+    startLevel(packLevel(1, 1));
+    auto& g = play();
+    auto body = [](const std::string& overlay) {
+        auto* help = dynamic_cast<zorvel::helpOverlay*>(engine::scenes().findScene(overlay));
+        EXPECT_TRUE(help) << overlay;
+        if (!help) return std::pair{0.0, 0.0};
+        const auto group = help->bubble()->getImgGroup();
+        const double half = help->bubble()->height() / 2;
+        return std::pair{group->localToContent({0, -half}).y, group->localToContent({0, half}).y};
+    };
+    const auto picture = g.pictureGroup();
+    const auto pb = picture->contentBounds();
+    const double pictureBottom = picture->localToContent({0, pb.y + pb.height}).y;
+    ASSERT_EQ(overlayName(), "help1");
+    EXPECT_GE(body("help1").first, pictureBottom);
+    run("tapName continueBtn");
+    advance(20);
+    ASSERT_EQ(overlayName(), "help2");
+    EXPECT_GE(body("help2").first, pictureBottom);
+    engine::scenes().hideOverlay();
+
+    const auto panel = g.panel().getImgGroup();
+    engine::scenes().showOverlay("help3", {.params = {{"y", panel->y}}, .isModal = false});
+    ASSERT_EQ(overlayName(), "help3");
+    double tilesTop = zorvel::gv().H;
+    for (const auto& c : g.grid().getCells()) {
+        const auto tile = c->getImgGroup();
+        tilesTop = std::min(tilesTop, tile->localToContent({0, -tile->contentBounds().height / 2}).y);
+    }
+    EXPECT_LE(body("help3").second, tilesTop);
+    auto* help3 = dynamic_cast<zorvel::helpOverlay*>(engine::scenes().findScene("help3"));
+    ASSERT_TRUE(help3);
+    const auto hint = g.panel().getHintBtn().getImgGroup();
+    EXPECT_NEAR(help3->bubble()->tipInContent().y, hint->localToContent({0, 0}).y, 0.02 * zorvel::gv().H);
+}
+
 TEST_F(PlayScenario, TheTutorialGuidesTheFirstPlayOfPackOneLevelOne) {
     setSetting("coins", 0);
     startLevel(packLevel(1, 1));
@@ -528,23 +575,8 @@ TEST_F(PlayScenario, TheTutorialGuidesTheFirstPlayOfPackOneLevelOne) {
     ASSERT_TRUE(g.helpMode());
     EXPECT_EQ(overlayName(), "help1");
     EXPECT_FALSE(loadData(1, 1)) << "nothing is written in the tutorial";
-    // The bubbles leave in sight what they point at: help1 and help2 stand under the picture, help3
-    // above the tile row.
-    auto bubbleBody = [](const std::string& overlay) {
-        auto* help = dynamic_cast<zorvel::helpOverlay*>(engine::scenes().findScene(overlay));
-        EXPECT_TRUE(help) << overlay;
-        if (!help) return std::pair{0.0, 0.0};
-        const auto group = help->bubble()->getImgGroup();
-        const double halfH = help->bubble()->height() / 2;
-        return std::pair{group->localToContent({0, -halfH}).y, group->localToContent({0, halfH}).y};
-    };
-    const auto picture = g.pictureGroup();
-    const auto pb = picture->contentBounds();
-    const double pictureBottom = picture->localToContent({0, pb.y + pb.height}).y;
-    EXPECT_GE(bubbleBody("help1").first, pictureBottom);
-    run("tapName continueBtn");
-    ASSERT_EQ(overlayName(), "help2");
-    EXPECT_GE(bubbleBody("help2").first, pictureBottom);
+    engine::scenes().hideOverlay();
+    engine::scenes().showOverlay("help2", {.isModal = false});
 
     // Only word 1's tiles answer; the rest are dimmed and deaf.
     const auto& cells = g.grid().getCells();
@@ -563,14 +595,6 @@ TEST_F(PlayScenario, TheTutorialGuidesTheFirstPlayOfPackOneLevelOne) {
     auto help3 = lastAsked("help3");
     ASSERT_TRUE(help3);
     EXPECT_DOUBLE_EQ(help3->params.at("y").get<double>(), g.panel().getImgGroup()->y);
-    ASSERT_EQ(overlayName(), "help3");
-    double tilesTop = zorvel::gv().H;
-    for (const auto& c : cells) {
-        const auto tile = c->getImgGroup();
-        if (tile->visible)
-            tilesTop = std::min(tilesTop, tile->localToContent({0, -tile->contentBounds().height / 2}).y);
-    }
-    EXPECT_LE(bubbleBody("help3").second, tilesTop);
     for (const auto& c : cells) {
         if (!c->getIsGuess()) {
             EXPECT_EQ(c->getImgGroup()->alpha, 1);

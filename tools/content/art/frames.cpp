@@ -943,6 +943,9 @@ std::vector<FrameSpec> dialogFrames() {
             cairo_translate(c.cr, -tw / 2, -th / 2);
             FrameCanvas piece{c.cr, tw, th, c.pixelW, c.pixelH, c.bucket};
             tile(kTileUsedStandart, false)(piece);
+            // The order marks the game puts on hinted tiles: the whole word is already shown.
+            label(c.cr, std::to_string(i + 1), tw * 0.82, th * 0.3, th * 0.32, pal::cream, pal::greenDeep,
+                  th * 0.03, "Cantarell");
             cairo_restore(c.cr);
         }
     });
