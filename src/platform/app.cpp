@@ -650,6 +650,29 @@ std::string App::screenshot(const std::string& file) {
     return error;
 }
 
+std::string App::timeWholeFrames(int count, std::string& out) {
+    Renderer* r = impl_->renderer.get();
+    if (!impl_->started || !r || impl_->surface) return "timing frames needs a window";
+    if (count < 1) return "frameTimes wants a count of 1 or more";
+    std::vector<double> ms;
+    const double tick = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+    for (int n = 0; n < count; ++n) {
+        const Uint64 start = SDL_GetPerformanceCounter();
+        r->drawFrame(engine::stage());
+        // Reading a pixel back waits until the renderer (a GPU too) has finished the frame.
+        Uint32 pixel = 0;
+        const SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(r->sdl(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+        ms.push_back(static_cast<double>(SDL_GetPerformanceCounter() - start) * tick);
+    }
+    std::sort(ms.begin(), ms.end());
+    char line[128];
+    std::snprintf(line, sizeof line, "median %.3f low %.3f high %.3f frames %d\n", ms[ms.size() / 2],
+                  ms.front(), ms.back(), count);
+    out += line;
+    return "";
+}
+
 std::string App::compareChangedFrame(std::string& error) {
     Renderer* r = impl_->renderer.get();
     if (!impl_->started || !r) {

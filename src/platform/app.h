@@ -130,6 +130,10 @@ public:
     const AppOptions& options() const;
     // Renders what a player would see into a PNG file (works headless); "" or an error message.
     std::string screenshot(const std::string& file);
+    // Draws `count` whole frames of the stage on the window's renderer, one after another, each
+    // waited for to the last pixel; prints the median, the fastest and the slowest in ms. An
+    // error without a window.
+    std::string timeWholeFrames(int count, std::string& out);
     // Draws the frame as a window does (only where something changed since the last call, over
     // the frame it keeps) and a whole frame beside it, and compares their pixels (headless):
     // JSON with "partial" (drawn only in part), "share" (of the screen drawn) and "differing"

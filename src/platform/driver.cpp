@@ -406,6 +406,20 @@ void installBuiltinDriverCommands(App& app) {
         },
         "screenshot FILE.png: writes what a player would see as a PNG");
     app.addDriverCommand(
+        "frameTimes",
+        [a](const Args& args, std::string& out) {
+            if (auto e = wantArgs(args, 1, "frameTimes COUNT"); !e.empty()) return e;
+            int count = 0;
+            try {
+                count = std::stoi(args[0]);
+            } catch (const std::exception&) {
+                return std::string("frameTimes COUNT: not a number: ") + args[0];
+            }
+            return a->timeWholeFrames(count, out);
+        },
+        "frameTimes COUNT: draws COUNT whole frames in the window; prints their median, fastest and slowest "
+        "ms");
+    app.addDriverCommand(
         "stats",
         [a](const Args& args, std::string& out) {
             if (auto e = wantArgs(args, 0, "stats"); !e.empty()) return e;

@@ -1,5 +1,6 @@
 #include "platform/render.h"
 
+#include "platform/assetArrival.h"
 #include "platform/files_sdl.h"
 #include "platform/timeline.h"
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <thread>
 #include <unordered_set>
+#include <utility>
 
 namespace engine {
 
@@ -117,6 +119,8 @@ bool Renderer::imageDecoded(const std::string& file) const {
 
 void Renderer::requestImage(const std::string& file) {
     if (file.empty() || requestedPaths_.count(file)) return;
+    // One still on its way is asked for (so it comes) and decoded when it is drawn.
+    if (askForAsset(file) != Arrival::Here) return;
     if (auto it = images_.find(file); it != images_.end()) {
         // Still held from the screen that is going: kept for the one to come like a picture
         // decoded ahead, rather than released with its scene and decoded again.
@@ -190,6 +194,7 @@ void Renderer::moveFrameAhead(const Group& root) {
     for (const auto& file : files) {
         if (images_.count(file)) continue;
         auto r = requestedPaths_.find(file);
+        if (r == requestedPaths_.end() && askForAsset(file) != Arrival::Here) continue;
         if (r == requestedPaths_.end()) r = requestedPaths_.emplace(file, imagePath(file)).first;
         paths.push_back(r->second);
     }
@@ -198,6 +203,14 @@ void Renderer::moveFrameAhead(const Group& root) {
 
 Renderer::ImageEntry* Renderer::imageEntry(const std::string& file) {
     if (auto it = images_.find(file); it != images_.end()) return &it->second;
+    // A picture still on its way draws nothing for now and is not taken for a missing file: it
+    // is looked for again at the next frame. The screens that show one wait for it first.
+    if (!requestedPaths_.count(file) && askForAsset(file) != Arrival::Here) {
+        static ImageEntry notYet;
+        notYet = ImageEntry{};
+        pictureAway_ = true;
+        return &notYet;
+    }
     // The first picture of a frame that is not uploaded yet: every picture this frame draws goes
     // ahead of what was asked for earlier, so that the workers decode them side by side while
     // this one is taken.
@@ -1020,7 +1033,9 @@ bool Renderer::drawChanges(Group& root, bool whole) {
     survey(root, nowPieces_);
     const SDL_Rect screen{0, 0, viewport.w, viewport.h};
     std::vector<SDL_Rect> regions;
-    bool drawWhole = whole || !kept_ || !keptValid_;
+    // A frame that went without a picture still on its way is drawn whole until it has come:
+    // its coming changes no node.
+    bool drawWhole = whole || !kept_ || !keptValid_ || std::exchange(pictureAway_, false);
     if (!drawWhole) {
         // The pieces that are not in the other frame exactly as they were, old and new.
         std::vector<SDL_Rect> boxes;

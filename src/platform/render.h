@@ -241,6 +241,7 @@ private:
     bool copiedPixelForPixel(const Image& image, const Affine& t) const;
     bool softwareRenderer_ = false;
     SDL_Texture* kept_ = nullptr;
+    bool pictureAway_ = false;  // the last frame skipped a picture that is still on its way
     int keptW_ = 0, keptH_ = 0;
     bool keptValid_ = false;
     bool noKeptFrame_ = false;  // the renderer cannot draw to a texture

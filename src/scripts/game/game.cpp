@@ -76,6 +76,11 @@ game::game(Options o)
     stopAllTimersAndListeners();
     // Only the idle timer waits for listening; the hint look follows the coins from the start.
     hintLook_->follow(true);
+    // What a pack level may say: each tile's syllable and each word.
+    if (standart_) {
+        for (int t = 1; t <= model_.tileCount(); ++t) daudio().askAhead(model_.info(t).slog, false);
+        for (const auto& w : opts_.words) daudio().askAhead(w, true);
+    }
 }
 
 void game::start() {
