@@ -76,8 +76,13 @@ struct SceneManager::Impl {
             appearBlocker->name = "appearBlocker";
             // A finger that comes down while a screen appears stays with the blocker until it
             // lifts, so even a release after the screen has appeared acts on nothing.
-            appearBlocker->onTouch = [blocker = appearBlocker.get()](const TouchEvent& e) {
-                if (e.phase == TouchPhase::Began) touches().setFocus(blocker, e.id);
+            appearBlocker->onTouch = [this, blocker = appearBlocker.get()](const TouchEvent& e) {
+                // Later phases: only the fingers it took are its own.
+                if (e.phase != TouchPhase::Began) return touches().focus(e.id) == blocker;
+                // Due now: the screen has appeared, even if the clock's step has not yet reached
+                // the timer that lets go.
+                if (appearedBy(timeline().now())) return false;
+                touches().setFocus(blocker, e.id);
                 return true;
             };
         }
@@ -89,6 +94,9 @@ struct SceneManager::Impl {
         stage = &s;
     }
 
+    // Whether the screen that came up last takes touches at `time` (a clock that moves in frame
+    // steps may stop a hair short of the hold's end).
+    bool appearedBy(double time) const { return time >= appearedAt - 1e-6; }
     // A change of screen begins: fingers that are down belong to the screen going away, so
     // their release acts on nothing.
     void beginChange() {
@@ -476,8 +484,9 @@ void SceneManager::endAppearing() {
 }
 
 double SceneManager::appearingLeft() const {
-    if (!impl_->appearBlocker || !impl_->appearBlocker->touchEnabled) return 0;
-    return std::max(0.0, impl_->appearedAt - timeline().now());
+    const double now = timeline().now();
+    if (!impl_->appearBlocker || !impl_->appearBlocker->touchEnabled || impl_->appearedBy(now)) return 0;
+    return impl_->appearedAt - now;
 }
 
 void SceneManager::removeScene(const std::string& name) {
