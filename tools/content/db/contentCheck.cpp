@@ -9,6 +9,7 @@
 #include <set>
 
 #include "content/common/contentCommon.h"
+#include "content/db/pages.h"
 #include "content/db/syllables.h"
 
 namespace content {
@@ -503,6 +504,80 @@ void checkThemes(const ContentSet& content, std::vector<Problem>* out) {
     }
 }
 
+// The rules of themeRules.tsv over every theme's list: words a theme must not hold, two names of
+// one thing, a general name beside its kinds, names that keep their capital.
+void checkThemeRules(const ContentSet& content, std::vector<Problem>* out) {
+    const std::string rules = content.display + "themeRules.tsv";
+    auto ruleLine = [&](const ThemeRule& rule) { return rules + ":" + std::to_string(rule.at.line); };
+    for (const auto& rule : content.themeRules) {
+        const bool forOneTheme = rule.kind == ThemeRule::Kind::Refused || rule.kind == ThemeRule::Kind::Names;
+        if (forOneTheme && std::none_of(content.themes.begin(), content.themes.end(),
+                                        [&](const ThemeSource& t) { return t.id == rule.theme; }))
+            out->push_back({rule.at, "the rule is for theme " + std::to_string(rule.theme) +
+                                         ", which themes.tsv does not list"});
+    }
+    for (const auto& t : content.themes) {
+        // A rule's word meets the entry that reads the same, whatever its capital.
+        std::map<std::string, const ThemeWord*> entries;
+        for (const auto& w : t.words) entries.emplace(lowerRussian(w.word), &w);
+        auto entry = [&](const std::string& word) -> const ThemeWord* {
+            auto it = entries.find(lowerRussian(word));
+            return it == entries.end() ? nullptr : it->second;
+        };
+        auto quoted = [](const ThemeWord& w) {
+            return "'" + w.word + "' (line " + std::to_string(w.at.line) + ")";
+        };
+        for (const auto& rule : content.themeRules) {
+            switch (rule.kind) {
+                case ThemeRule::Kind::Refused:
+                    if (rule.theme != t.id) break;
+                    for (const auto& word : rule.words)
+                        if (const ThemeWord* w = entry(word))
+                            out->push_back({w->at, "theme word '" + w->word + "' does not belong in theme " +
+                                                       std::to_string(t.id) + ": " + rule.why + " (" +
+                                                       ruleLine(rule) + ")"});
+                    break;
+                case ThemeRule::Kind::Synonyms: {
+                    std::vector<const ThemeWord*> present;
+                    for (const auto& word : rule.words)
+                        if (const ThemeWord* w = entry(word)) present.push_back(w);
+                    std::sort(present.begin(), present.end(),
+                              [](const ThemeWord* a, const ThemeWord* b) { return a->at.line < b->at.line; });
+                    for (size_t i = 1; i < present.size(); ++i)
+                        out->push_back(
+                            {present[i]->at, "theme word '" + present[i]->word +
+                                                 "' names the same thing as " + quoted(*present[0]) +
+                                                 " of the same theme: keep one (" + ruleLine(rule) + ")"});
+                    break;
+                }
+                case ThemeRule::Kind::Kinds: {
+                    const ThemeWord* general = entry(rule.general);
+                    if (!general) break;
+                    for (const auto& word : rule.words)
+                        if (const ThemeWord* kind = entry(word))
+                            out->push_back({general->at, "theme word '" + general->word +
+                                                             "' is the general name of " + quoted(*kind) +
+                                                             " of the same theme: list the kinds or the "
+                                                             "general name, not both (" +
+                                                             ruleLine(rule) + ")"});
+                    break;
+                }
+                case ThemeRule::Kind::Names:
+                    if (rule.theme != t.id) break;
+                    for (const auto& w : t.words)
+                        for (const auto& part : splitAll(w.word, ' '))
+                            for (const auto& name : rule.words)
+                                if (part != name && lowerRussian(part) == lowerRussian(name))
+                                    out->push_back({w.at, "theme word '" + w.word + "': '" + part +
+                                                              "' is a name in theme " + std::to_string(t.id) +
+                                                              ", written '" + name + "' (" + ruleLine(rule) +
+                                                              ")"});
+                    break;
+            }
+        }
+    }
+}
+
 // The game speaks to the player as «ты», in forms that fit a boy and a girl alike: no «вы», «ваш»,
 // «нажмите», and no «ты получил», «ты прошла».
 std::vector<std::string> addressFaults(const std::string& ru) {
@@ -617,9 +692,11 @@ std::vector<Problem> checkContent(const ContentSet& content,
     checkLexicon(content, pictureExists, &out);
     checkPacksAndLevels(content, &out);
     checkThemes(content, &out);
+    checkThemeRules(content, &out);
     checkTexts(content, &out);
     checkSettingsAndPhrases(content, &out);
     checkLicencePages(content, &out);
+    for (auto& p : checkPages(content)) out.push_back(std::move(p));
     return out;
 }
 
@@ -634,8 +711,13 @@ std::vector<Problem> checkContentAfter(const ContentSet& content, const std::str
         checkPacksAndLevels(content, &out);
     } else if (name == "themes.tsv" || under("themes/")) {
         checkThemes(content, &out);
+        checkThemeRules(content, &out);
+    } else if (name == "themeRules.tsv") {
+        checkThemeRules(content, &out);
     } else if (name == "texts.tsv" || name == "publisher.tsv") {
         checkTexts(content, &out);
+        // The pages show the publisher's values and promise only what is set.
+        for (auto& p : checkPages(content)) out.push_back(std::move(p));
     } else if (name == "settings.tsv" || name == "phrases.txt") {
         checkSettingsAndPhrases(content, &out);
     } else {
