@@ -160,7 +160,7 @@ TEST_F(DbUpgradeTest, From26To27KeepsProgressAndTheHalfPlayedLevel) {
 }
 
 // From the release before the levels were drawn again: progress, coins and completed levels all
-// carry; a half-played level keeps its state only where its words stayed (1-3 and 2-5 here).
+// carry; a half-played level keeps its state only where its words stayed.
 TEST_F(DbUpgradeTest, From27To28KeepsProgressAndOnlyTheStatesOfUnchangedLevels) {
     const std::vector<std::string> withSyllables = {
         "ALTER TABLE themesWords ADD COLUMN slogs TEXT NOT NULL DEFAULT ''",
@@ -169,14 +169,15 @@ TEST_F(DbUpgradeTest, From27To28KeepsProgressAndOnlyTheStatesOfUnchangedLevels) 
     old.packs = 8;
     old.themeWords = {"кошка"};
     old.afterSql = withSyllables;
-    for (const char* sql :
-         {"UPDATE settings SET value = 444 WHERE name = 'coins'",
-          "UPDATE settings SET value = 1234 WHERE name = 'scores'",
-          "UPDATE achievements SET open = 1 WHERE id IN (1, 2)",
-          "UPDATE pack SET completed = 1 WHERE id IN (1, 2, 3, 4)", "UPDATE pack SET open = 1 WHERE id = 5",
-          "UPDATE level SET completed = 1 WHERE pack <= 4 OR (pack = 5 AND level < 10)",
-          "UPDATE level SET open = 1 WHERE pack <= 4 OR (pack = 5 AND level <= 10)",
-          everyLevelSaved().c_str(), "UPDATE themes SET used = 1 WHERE id = 4"})
+    for (const std::string& sql :
+         {std::string("UPDATE settings SET value = 444 WHERE name = 'coins'"),
+          std::string("UPDATE settings SET value = 1234 WHERE name = 'scores'"),
+          std::string("UPDATE achievements SET open = 1 WHERE id IN (1, 2)"),
+          std::string("UPDATE pack SET completed = 1 WHERE id IN (1, 2, 3, 4)"),
+          std::string("UPDATE pack SET open = 1 WHERE id = 5"),
+          std::string("UPDATE level SET completed = 1 WHERE pack <= 4 OR (pack = 5 AND level < 10)"),
+          std::string("UPDATE level SET open = 1 WHERE pack <= 4 OR (pack = 5 AND level <= 10)"),
+          everyLevelSaved(), std::string("UPDATE themes SET used = 1 WHERE id = 4")})
         old.afterSql.push_back(sql);
     GameDbPlan shipped = version(28);
     shipped.packs = 8;
@@ -195,8 +196,7 @@ TEST_F(DbUpgradeTest, From27To28KeepsProgressAndOnlyTheStatesOfUnchangedLevels) 
     EXPECT_EQ(level(5, 10).open, 1);
     EXPECT_EQ(level(5, 10).completed, 0);
     for (const LevelRow& l : db().readLevelAllString()) {
-        const bool kept =
-            (l.pack == 1 && (l.level == 1 || l.level == 3)) || (l.pack == 2 && l.level != 4 && l.level != 20);
+        const bool kept = (l.pack == 1 && l.level <= 3) || (l.pack == 2 && l.level != 4 && l.level != 20);
         const std::string saved =
             "{\"p\":" + std::to_string(l.pack) + ",\"l\":" + std::to_string(l.level) + "}";
         EXPECT_EQ(l.loadData, kept ? saved : "NULL") << "pack " << l.pack << " level " << l.level;

@@ -21,10 +21,10 @@ struct StaleStates {
     std::int64_t changedIn = 0;  // the content version that changed them: a file older than that keeps them
 };
 
-// Levels 1 to 30, all of a pack as the shipped packs hold them.
-std::vector<int> everyLevel() {
-    std::vector<int> levels(30);
-    for (int i = 0; i < 30; ++i) levels[i] = i + 1;
+// Levels `first` to 30, the last of every shipped pack.
+std::vector<int> levelsFrom(int first) {
+    std::vector<int> levels;
+    for (int level = first; level <= 30; ++level) levels.push_back(level);
     return levels;
 }
 
@@ -56,19 +56,15 @@ const std::vector<StaleStates>& staleStates() {
         {[](std::int64_t o) { return o < 27; }, 7, {1, 7, 10, 13, 16, 19, 22, 25, 28}, 27},
         {[](std::int64_t o) { return o < 27; }, 8, {5, 7, 13, 27, 28}, 27},
         // Levels drawn again for variety, shorter words in pack 1 and captions that say what the
-        // things share: pack 1 kept only its levels 1 and 3, pack 2 changed two, packs 3 to 8 all.
-        {[](std::int64_t o) { return o < 28; },
-         1,
-         {2,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
-          17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30},
-         28},
+        // things share: pack 1 kept only its first three levels, pack 2 changed two, packs 3 to 8 all.
+        {[](std::int64_t o) { return o < 28; }, 1, levelsFrom(4), 28},
         {[](std::int64_t o) { return o < 28; }, 2, {4, 20}, 28},
-        {[](std::int64_t o) { return o < 28; }, 3, everyLevel(), 28},
-        {[](std::int64_t o) { return o < 28; }, 4, everyLevel(), 28},
-        {[](std::int64_t o) { return o < 28; }, 5, everyLevel(), 28},
-        {[](std::int64_t o) { return o < 28; }, 6, everyLevel(), 28},
-        {[](std::int64_t o) { return o < 28; }, 7, everyLevel(), 28},
-        {[](std::int64_t o) { return o < 28; }, 8, everyLevel(), 28},
+        {[](std::int64_t o) { return o < 28; }, 3, levelsFrom(1), 28},
+        {[](std::int64_t o) { return o < 28; }, 4, levelsFrom(1), 28},
+        {[](std::int64_t o) { return o < 28; }, 5, levelsFrom(1), 28},
+        {[](std::int64_t o) { return o < 28; }, 6, levelsFrom(1), 28},
+        {[](std::int64_t o) { return o < 28; }, 7, levelsFrom(1), 28},
+        {[](std::int64_t o) { return o < 28; }, 8, levelsFrom(1), 28},
     };
     return rules;
 }
