@@ -210,6 +210,14 @@ test("photographs come when a level asks for them, and offline only those fetche
   await page.screenshot({ path: path.join(shots, "level-3-1-360x640@3.png") });
   await run(page, "goto mainScene");
   await waitFor(page, "mainScene", "", 30000);
+  // A daily puzzle waits for its theme's picture the same way.
+  await run(page, 'goto gameScene {"gameType":"dailyPuzzle","themeId":8,"themeName":"","description":""}');
+  await waitFor(page, "gameScene", "*", 30000);
+  assert.ok((await fetched(page)).includes("/later/images/dailyPuzzle/space.jpg"), "the theme's picture was fetched");
+  assert.match(await run(page, "dump"), /"card"/, "the daily puzzle's card is up");
+  await run(page, "screenshot /tmp/daily-8.png");
+  await run(page, "goto mainScene");
+  await waitFor(page, "mainScene", "", 30000);
   await persisted(page);
   await page.evaluate(() => navigator.serviceWorker.ready);
 
