@@ -14,11 +14,12 @@ set(zorvel_engine_sources
     src/platform/audio.cpp
     src/platform/driver.cpp
     src/platform/app.cpp)
-# Who owns the window's loop and where progress is kept differ in a browser page.
+# Who owns the window's loop, where progress is kept and when the assets arrive differ in a
+# browser page.
 if(EMSCRIPTEN)
-    list(APPEND zorvel_engine_sources src/platform/web/windowLoop_web.cpp)
+    list(APPEND zorvel_engine_sources src/platform/web/windowLoop_web.cpp src/platform/web/assetArrival_web.cpp)
 else()
-    list(APPEND zorvel_engine_sources src/platform/windowLoop.cpp)
+    list(APPEND zorvel_engine_sources src/platform/windowLoop.cpp src/platform/assetArrival.cpp)
 endif()
 add_library(zorvel_engine STATIC ${zorvel_engine_sources})
 zorvel_defaults(zorvel_engine)

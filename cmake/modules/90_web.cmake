@@ -6,6 +6,23 @@ if(NOT EMSCRIPTEN)
     # page (make web builds it; without one the test is skipped and says so).
     add_test(NAME WebPage COMMAND ${PROJECT_SOURCE_DIR}/tests/web/run.sh ${PROJECT_SOURCE_DIR}/build/web/test-site)
     set_tests_properties(WebPage PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
+    # The page's figures in the benchmark table: its sizes, the bytes to the menu at each screen
+    # size, the time to the menu against a page that only fetches the same files, and a level's
+    # whole frame in Chromium against this build's in a window. Without a web build the table
+    # says so.
+    add_executable(zorvel_level_frames ${PROJECT_SOURCE_DIR}/bench/web/levelFrames.cpp)
+    zorvel_defaults(zorvel_level_frames)
+    target_link_libraries(zorvel_level_frames PRIVATE zorvel_game PkgConfig::SDL2)
+    target_compile_definitions(zorvel_level_frames PRIVATE ZORVEL_ASSETS_DIR="${ZORVEL_ASSETS_DIR}")
+    add_dependencies(zorvel_level_frames assets)
+    add_custom_target(web_bench_run
+        COMMAND ${PROJECT_SOURCE_DIR}/bench/web/run.sh ${PROJECT_SOURCE_DIR}/build/web $<TARGET_FILE:zorvel_level_frames>
+                ${ZORVEL_BENCH_RESULTS_DIR}
+        DEPENDS zorvel_level_frames COMMENT "Web page benchmark: sizes, bytes and time to the menu, level frames"
+        USES_TERMINAL)
+    if(TARGET bench)
+        add_dependencies(bench web_bench_run)
+    endif()
     return()
 endif()
 
@@ -35,12 +52,19 @@ target_link_libraries(zorvel_test_page PRIVATE ${zorvel_web_game_libs} SQLite::S
 # The static folders: data packages (what every screen needs, one per picture bucket, one per
 # pack's photographs), the page, its manifest, icons and service worker.
 set(zorvel_site_tool ${PROJECT_SOURCE_DIR}/tools/web/makeSite.py)
+# Debian's python3, whose fontTools (python3-fonttools) cuts the fallback font; the text engine
+# looks for that font where the desktop has it.
+find_program(ZORVEL_SITE_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(NOT ZORVEL_SITE_PYTHON)
+    set(ZORVEL_SITE_PYTHON python3)
+endif()
+set(ZORVEL_FALLBACK_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 file(GLOB zorvel_page_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/web/*)
 add_custom_target(web_site ALL
-    COMMAND python3 ${zorvel_site_tool} --assets ${ZORVEL_ASSETS_DIR} --page ${PROJECT_SOURCE_DIR}/packaging/web
+    COMMAND ${ZORVEL_SITE_PYTHON} ${zorvel_site_tool} --assets ${ZORVEL_ASSETS_DIR} --page ${PROJECT_SOURCE_DIR}/packaging/web
             --texts ${PROJECT_SOURCE_DIR}/content/texts.tsv --game $<TARGET_FILE_DIR:zorvel>/zorvel
             --test-game $<TARGET_FILE_DIR:zorvel_test_page>/zorvel_test_page
             --out ${CMAKE_BINARY_DIR}/site --test-out ${CMAKE_BINARY_DIR}/test-site
-            --version ${PROJECT_VERSION}
+            --version ${PROJECT_VERSION} --fallback-font ${ZORVEL_FALLBACK_FONT}
     DEPENDS zorvel zorvel_test_page ${zorvel_site_tool} ${zorvel_page_sources}
     COMMENT "The web page's folders: build/web/site and build/web/test-site" VERBATIM)

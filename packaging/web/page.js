@@ -1,5 +1,5 @@
 // The page around the game: takes the one-game-per-browser lock, fetches the data packs the
-// screen needs with a loading bar, keeps the progress folder in IndexedDB, starts the game and
+// screen needs with a loading bar (and later the files the game asks for), keeps the progress folder in IndexedDB, starts the game and
 // maps the browser's own controls (back button, rotation, the first touch for sound) onto it.
 "use strict";
 (() => {
@@ -75,7 +75,23 @@
   function progress() {
     $("fill").style.width = Math.min(100, (100 * bytesDone) / bytesAll).toFixed(1) + "%";
   }
+  // What the page fetched goes into the service worker's cache for this build (a page that no
+  // worker controls yet, a first visit, would otherwise leave it to be fetched again), so the
+  // next start works offline.
+  function keepForOffline(url, bytes) {
+    if (!window.caches || !site.build) return;
+    const type = url.endsWith(".wasm") ? "application/wasm" : url.endsWith(".json") ? "application/json" : "";
+    const headers = type ? { "content-type": type } : {};
+    caches.open("zorvel-" + site.build)
+      .then((c) => c.put(new URL(url, location.href).href, new Response(bytes, { headers })))
+      .catch(() => {}); // no room: the next start fetches it again
+  }
   async function fetchBytes(url, counted) {
+    const bytes = await fetchOnly(url, counted);
+    keepForOffline(url, bytes);
+    return bytes;
+  }
+  async function fetchOnly(url, counted) {
     const res = await fetch(url);
     if (!res.ok) throw new Error(url + ": " + res.status);
     if (!counted || !res.body) return new Uint8Array(await res.arrayBuffer());
@@ -99,12 +115,15 @@
     const index = JSON.parse(new TextDecoder().decode(await fetchBytes(name + ".json", false)));
     return { index, data: await fetchBytes(name + ".pack", counted) };
   }
+  // A file's place in the in-memory file system: the asset tree, or an absolute path (the text
+  // engine's fallback font sits where the desktop has it).
+  function writeFile(FS, rel, bytes) {
+    const path = rel.startsWith("/") ? rel : ASSETS_DIR + "/" + rel;
+    FS.mkdirTree(path.substring(0, path.lastIndexOf("/")));
+    FS.writeFile(path, bytes);
+  }
   function writePack(FS, pack) {
-    for (const f of pack.index.files) {
-      const path = ASSETS_DIR + "/" + f.path;
-      FS.mkdirTree(path.substring(0, path.lastIndexOf("/")));
-      FS.writeFile(path, pack.data.subarray(f.offset, f.offset + f.size));
-    }
+    for (const f of pack.index.files) writeFile(FS, f.path, pack.data.subarray(f.offset, f.offset + f.size));
   }
 
   // Progress: the data folder is copied into IndexedDB after every write the game finishes;
@@ -192,16 +211,27 @@
     });
   }
 
-  // The level photographs of a pack, fetched once and written into the asset tree.
-  const packsLoaded = new Map();
-  function loadPhotos(pack) {
-    const name = "photos_" + pack;
-    if (!(name in site.packs)) return Promise.resolve();
-    if (!packsLoaded.has(name))
-      packsLoaded.set(name, fetchPack(name, false).then((p) => writePack(Module.FS, p)));
-    return packsLoaded.get(name);
+  // The files that come later (the level photographs, their thumbnails, the music): each is
+  // fetched the first time the game asks for it and written into the asset tree. The game asks
+  // again until it has come: 0 here, 1 coming, 2 unavailable (the fetch failed: offline and
+  // never fetched, which the service worker cannot serve). A failed file is tried again at an
+  // ask after RETRY_MS, so a screen that keeps asking does not flood the network.
+  const RETRY_MS = 3000;
+  const later = new Map(); // file -> "coming" | "here" | the time it failed
+  // `fetch` false only looks: 0 here (or not one that comes later), 1 not here yet.
+  function askForFile(rel, fetch) {
+    if (!site.later || !(rel in site.later)) return 0;
+    const state = later.get(rel);
+    if (state === "here") return 0;
+    if (!fetch) return 1;
+    if (state === "coming") return 1;
+    if (typeof state === "number" && performance.now() - state < RETRY_MS) return 2;
+    later.set(rel, "coming");
+    fetchBytes("later/" + rel, false).then(
+      (bytes) => (writeFile(Module.FS, rel, bytes), later.set(rel, "here")),
+      (e) => (console.warn("zorvel: could not fetch", rel, e.message), later.set(rel, performance.now())));
+    return 1;
   }
-  window.zorvelLoadPhotos = loadPhotos;
 
   async function start() {
     site = await (await fetch("site.json")).json();
@@ -223,6 +253,7 @@
                   // canvas), which the game then measures in pixels.
                   "--screen", screen0.w + "x" + screen0.h],
       persistData,
+      zorvelAsset: askForFile,
       print: (t) => console.log(t),
       printErr: (t) => console.warn(t),
       preRun: [() => {
@@ -249,10 +280,6 @@
             Module._free(p);
             return out;
           };
-        // The photographs follow in the background, pack by pack, once the game shows.
-        const packs = Object.keys(site.packs).filter((n) => n.startsWith("photos_")).map((n) => n.slice(7));
-        packs.sort((a, b) => parseInt(a.slice(4)) - parseInt(b.slice(4)));
-        setTimeout(() => packs.reduce((p, pack) => p.then(() => loadPhotos(pack)), Promise.resolve()), 500);
       }],
       onGameEnded: () => (window.zorvelState = "ended"),
       onAbort: () => (window.zorvelState = "crashed"),

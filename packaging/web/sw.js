@@ -3,8 +3,10 @@
 // the old one is dropped once the new worker takes over; the game's own database upgrade then
 // runs on its next start as on the desktop.
 const CACHE = "zorvel-@BUILD@";
-const FIRST = ["./", "index.html", "page.js", "site.json", "zorvel.js", "zorvel.wasm", "core.json", "core.pack",
-               "manifest.webmanifest"];
+// Only the page's shell at install: the WASM and the data, which the page fetches on its first
+// visit before any worker controls it, are put into this cache by the page itself, so a first
+// visit fetches nothing twice.
+const FIRST = ["./", "index.html", "page.js", "site.json", "zorvel.js", "manifest.webmanifest"];
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(CACHE).then((c) => c.addAll(FIRST)).then(() => self.skipWaiting()));

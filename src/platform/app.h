@@ -130,11 +130,17 @@ public:
     const AppOptions& options() const;
     // Renders what a player would see into a PNG file (works headless); "" or an error message.
     std::string screenshot(const std::string& file);
+    // Draws `count` whole frames of the stage on the window's renderer, one after another, each
+    // waited for to the last pixel; prints the median, the fastest and the slowest in ms. An
+    // error without a window.
+    std::string timeWholeFrames(int count, std::string& out);
     // Draws the frame as a window does (only where something changed since the last call, over
     // the frame it keeps) and a whole frame beside it, and compares their pixels (headless):
     // JSON with "partial" (drawn only in part), "share" (of the screen drawn) and "differing"
     // (pixels that are not the same), or an error message in `error`.
     std::string compareChangedFrame(std::string& error);
+    // The driver's `bakeCheck`: JSON, how far a frame with baked groups is from one without.
+    std::string compareBakedFrame(std::string& error);
     // The display tree and the scene names as JSON.
     std::string dumpTree() const;
     // Decodes an image file into the frame renderer's cache now, so that the frame that first

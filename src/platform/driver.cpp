@@ -61,7 +61,9 @@ std::string liveStatsJson(App* a) {
                         {"timers", timeline().activeTimerCount()},
                         {"imageTextures", r ? r->cachedImageTextures() : 0},
                         {"textTextures", r ? r->cachedTextTextures() : 0},
-                        {"textTextureBytes", r ? r->textTextureBytes() : 0}};
+                        {"textTextureBytes", r ? r->textTextureBytes() : 0},
+                        {"bakedPictures", r ? r->bakedPictures() : 0},
+                        {"bakesMade", r ? r->bakesMade() : 0}};
     return j.dump();
 }
 
@@ -369,12 +371,37 @@ void installBuiltinDriverCommands(App& app) {
         "frameCheck: draws only what changed since the last frameCheck, as a window does, and a whole "
         "frame beside it; prints whether it drew, the share of the screen drawn and the pixels that differ");
     app.addDriverCommand(
+        "bakeCheck",
+        [a](const Args& args, std::string& out) {
+            if (auto e = wantArgs(args, 0, "bakeCheck"); !e.empty()) return e;
+            std::string error;
+            out += a->compareBakedFrame(error) + "\n";
+            return error;
+        },
+        "bakeCheck: draws a whole frame with each baked group as its one picture and one with its pieces; "
+        "prints the baked pictures, the mean difference per channel, the share of pixels off by more than "
+        "16 and the largest difference");
+    app.addDriverCommand(
         "screenshot",
         [a](const Args& args, std::string&) {
             if (auto e = wantArgs(args, 1, "screenshot FILE.png"); !e.empty()) return e;
             return a->screenshot(args[0]);
         },
         "screenshot FILE.png: writes what a player would see as a PNG");
+    app.addDriverCommand(
+        "frameTimes",
+        [a](const Args& args, std::string& out) {
+            if (auto e = wantArgs(args, 1, "frameTimes COUNT"); !e.empty()) return e;
+            int count = 0;
+            try {
+                count = std::stoi(args[0]);
+            } catch (const std::exception&) {
+                return std::string("frameTimes COUNT: not a number: ") + args[0];
+            }
+            return a->timeWholeFrames(count, out);
+        },
+        "frameTimes COUNT: draws COUNT whole frames in the window; prints their median, fastest and slowest "
+        "ms");
     app.addDriverCommand(
         "stats",
         [a](const Args& args, std::string& out) {

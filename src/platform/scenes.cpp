@@ -32,6 +32,18 @@ struct SceneManager::Impl {
     std::deque<std::function<void()>> pending;
     Lifetime lifetime;  // transitions in flight end with the manager
 
+    std::function<SceneReadiness(const std::string&, const Params&)> readiness;
+    std::function<void(const std::string&)> refused;
+    std::string waitingName;
+    GotoOptions waitingOptions;
+    TimerId waitTimer = 0;
+    Lifetime waitLifetime;
+    void stopWaiting() {
+        if (waitTimer != 0) timeline().cancelTimer(waitTimer);
+        waitTimer = 0;
+        waitingName.clear();
+    }
+
     void ensureAttached() {
         if (!stage) attachTo(engine::stage());
     }
@@ -365,7 +377,42 @@ void SceneManager::gotoScene(const std::string& name, GotoOptions options) {
     DispatchGuard guard;
     impl_->requireRegistered(name);
     impl_->ensureAttached();
+    impl_->stopWaiting();
+    const SceneReadiness ready =
+        impl_->readiness ? impl_->readiness(name, options.params) : SceneReadiness::Ready;
+    if (ready == SceneReadiness::Refuse) {
+        if (impl_->refused) impl_->refused(name);
+        return;
+    }
+    if (ready == SceneReadiness::Wait) {
+        impl_->waitingName = name;
+        impl_->waitingOptions = std::move(options);
+        impl_->waitTimer = timeline().timer({.delay = kReadinessPollMs,
+                                             .count = 0,
+                                             .onFire =
+                                                 [this](int) {
+                                                     const std::string waiting = impl_->waitingName;
+                                                     GotoOptions o = impl_->waitingOptions;
+                                                     const auto now = impl_->readiness(waiting, o.params);
+                                                     if (now == SceneReadiness::Wait) return;
+                                                     // Asked again from the top: ready goes on,
+                                                     // refused tells the game.
+                                                     gotoScene(waiting, std::move(o));
+                                                 },
+                                             .owner = &impl_->waitLifetime});
+        return;
+    }
     impl_->run([this, name, options = std::move(options)] { impl_->doGoto(name, options); });
+}
+
+void SceneManager::setReadiness(std::function<SceneReadiness(const std::string&, const Params&)> check,
+                                std::function<void(const std::string&)> refused) {
+    impl_->readiness = std::move(check);
+    impl_->refused = std::move(refused);
+}
+
+std::string SceneManager::waitingFor() const {
+    return impl_->waitingName;
 }
 
 void SceneManager::showOverlay(const std::string& name, OverlayOptions options) {
@@ -388,6 +435,7 @@ void SceneManager::removeScene(const std::string& name) {
 
 void SceneManager::removeAll() {
     DispatchGuard guard;
+    impl_->stopWaiting();
     impl_->removeAll();
 }
 
@@ -454,6 +502,7 @@ void SceneManager::setScreenSize(double width, double height) {
 }
 
 void SceneManager::resetForTests() {
+    impl_->stopWaiting();
     if (impl_->sceneLayer) {
         impl_->sceneLayer->removeSelf();
         impl_->overlayLayer->removeSelf();

@@ -55,6 +55,10 @@ private:
 
 using SceneFactory = std::function<std::unique_ptr<Scene>()>;
 
+// Whether a scene can be built now: its files may still be on their way (a web page fetches some
+// when a screen asks for them).
+enum class SceneReadiness { Ready, Wait, Refuse };
+
 struct GotoOptions {
     Params params = Params::object();
     std::string effect{};  // "" (instant) or "fade" (out, then in; touches are held off meanwhile)
@@ -86,6 +90,15 @@ public:
     // Scene changes and overlay moves run one at a time: one asked for while another is under
     // way (from a lifecycle callback, or during a timed transition) waits and runs right after it.
     void gotoScene(const std::string& name, GotoOptions options = {});
+    // Asked before every change of scene: Ready goes on at once; Wait keeps the current scene on
+    // screen and asks again every kReadinessPollMs until Ready (then the change runs) or Refuse
+    // (the change is dropped and `refused` is told its name). A change asked for meanwhile
+    // replaces the one that waits. Unset, every scene is ready.
+    static constexpr double kReadinessPollMs = 100;
+    void setReadiness(std::function<SceneReadiness(const std::string& name, const Params& params)> check,
+                      std::function<void(const std::string& name)> refused);
+    // The name of the scene a change waits for, or "".
+    std::string waitingFor() const;
     // Shows an overlay over the current scene (replacing one that is shown): create, show Will,
     // [slide], show Did.
     void showOverlay(const std::string& name, OverlayOptions options = {});

@@ -10,6 +10,7 @@
 #include "platform/app.h"
 #include "platform/display.h"
 #include "platform/scenes.h"
+#include "platform/sdk/analyticsFileSink.h"
 #include "platform/sdk/desktopSdks.h"
 #include "platform/sdk/gameServicesScreens.h"
 #include "platform/sdk/localGameProfile.h"
@@ -352,6 +353,21 @@ TEST_F(DesktopSdksTest, AnalyticsFileStaysEmptyForAChild) {
     zorvel::analyticsEvents().init({.playerAge = 13});
     zorvel::analyticsEvents().LVL_PASS("standart", 3);
     EXPECT_FALSE(std::filesystem::exists(root() / "documents" / "analytics.jsonl"));
+}
+
+// A sink whose file cannot be written (its path is a folder) loses the events, says so once, and
+// never throws into the game.
+TEST_F(DesktopSdksTest, AnalyticsFileThatCannotBeWrittenIsReportedOnce) {
+    const auto folder = root() / "notAFile";
+    std::filesystem::create_directories(folder);
+    engine::sdk::AnalyticsFileSink sink(folder);
+    sink.start({}, nullptr);
+    testing::internal::CaptureStderr();
+    sink.logEvent("LVL_PASS", {{"N", "1"}});
+    sink.logEvent("LVL_PASS", {{"N", "2"}});
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("cannot write analytics"), said.rfind("cannot write analytics")) << said;
+    EXPECT_NE(said.find("cannot write analytics"), std::string::npos) << said;
 }
 
 }  // namespace

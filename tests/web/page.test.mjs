@@ -64,7 +64,11 @@ const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, has
 async function open(context) {
   const page = await context.newPage();
   page.on("pageerror", (e) => console.log("page error:", e.message));
-  page.on("console", (m) => ["warning", "error"].includes(m.type()) && console.log("page says:", m.text()));
+  page.said = [];
+  page.on("console", (m) => {
+    page.said.push(m.text());
+    if (["warning", "error"].includes(m.type())) console.log("page says:", m.text());
+  });
   await page.goto(origin);
   return page;
 }
@@ -156,6 +160,69 @@ test("a first visit: loading bar, consent and age by taps, the menu, pack 1 leve
   await page.reload();
   await running(page);
   await waitFor(page, "mainScene", "*", 30000);
+  await context.setOffline(false);
+  await context.close();
+});
+
+// The files a page fetched, by their path on the site.
+const fetched = (page) => page.evaluate(() => performance.getEntriesByType("resource").map((e) => new URL(e.name).pathname));
+async function pastConsent(page) {
+  await running(page);
+  await waitFor(page, "launch", "termsAndPrivacy", 30000);
+  await run(page, "tapName acceptBtn");
+  await waitFor(page, "launch", "selectAge");
+  for (const key of ["key2", "key5", "okKey"]) await run(page, "tapName " + key);
+  await waitFor(page, "mainScene", "", 30000);
+}
+
+test("photographs come when a level asks for them, and offline only those fetched before", async () => {
+  const context = await browser.newContext(phone);
+  const page = await open(context);
+  await pastConsent(page);
+  assert.deepEqual((await fetched(page)).filter((p) => p.includes("/later/images/")), [],
+                   "no photograph before a level asks for one");
+  // The music follows the menu.
+  await page.waitForFunction(() => performance.getEntriesByType("resource").some((e) => /later\/sounds\/game_music/.test(e.name)),
+                             null, { timeout: 20000 });
+
+  // Level selection of pack 2 waits for its thumbnails and draws them all.
+  await run(page, 'goto selectLevel {"pack":2}');
+  await waitFor(page, "selectLevel", "", 30000);
+  assert.ok((await fetched(page)).some((p) => p.startsWith("/later/images/pack2_cut/")), "the thumbnails were fetched");
+  await run(page, "screenshot /tmp/levels-2.png");
+
+  // A level of pack 3 straight after the start: it waits for its photograph, then shows it.
+  await run(page, 'goto gameScene {"gameType":"standart","pack":3,"level":1,"completed":0}');
+  await waitFor(page, "gameScene", "*", 30000);
+  const after = await fetched(page);
+  assert.ok(after.includes("/later/images/pack3/img_3-1.jpg"), "the level's photograph was fetched");
+  assert.ok(!after.some((p) => p.includes("/later/images/pack4")), "no other pack's photographs");
+  // Drawn with every picture it names: the driver's screenshot fails on a missing file.
+  await run(page, "screenshot /tmp/level-3-1.png");
+  // Every font the screens so far asked for opened, the text engine's fallback too.
+  assert.deepEqual(page.said.filter((t) => /cannot open font/.test(t)), []);
+  await page.waitForTimeout(1000);
+  await page.screenshot({ path: path.join(shots, "level-3-1-360x640@3.png") });
+  await run(page, "goto mainScene");
+  await waitFor(page, "mainScene", "", 30000);
+  await persisted(page);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+
+  // Offline after this visit: the photograph fetched before comes from the service worker; one
+  // never fetched keeps the menu and says there is no connection.
+  await context.setOffline(true);
+  await page.reload();
+  await running(page);
+  await waitFor(page, "mainScene", "*", 30000);
+  await run(page, 'goto gameScene {"gameType":"standart","pack":4,"level":1,"completed":0}');
+  await waitFor(page, "mainScene", "noInternet", 20000);
+  await page.waitForTimeout(800);
+  await page.screenshot({ path: path.join(shots, "offline-level-never-fetched-360x640@3.png") });
+  await run(page, "tapName okBtn");
+  await waitFor(page, "mainScene", "", 20000);
+  await run(page, 'goto gameScene {"gameType":"standart","pack":3,"level":1,"completed":0}');
+  await waitFor(page, "gameScene", "*", 30000);
+  await run(page, "screenshot /tmp/level-3-1-offline.png");
   await context.setOffline(false);
   await context.close();
 });

@@ -1,5 +1,6 @@
 #include "platform/sdk/analyticsFileSink.h"
 
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -27,6 +28,13 @@ void AnalyticsFileSink::logEvent(const std::string& name, const std::map<std::st
     std::ofstream out(path, std::ios::app | std::ios::binary);
     // Invalid UTF-8 in a parameter must not cost the event.
     out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    out.flush();
+    // An event that cannot be written is lost, never the game's progress; say so once a session so a
+    // full disk or a read-only folder does not fill the log.
+    if (!out && !reportedFailure_) {
+        reportedFailure_ = true;
+        std::fprintf(stderr, "zorvel: cannot write analytics events to %s\n", path.string().c_str());
+    }
 }
 
 }  // namespace engine::sdk

@@ -28,6 +28,7 @@ private:
     std::optional<std::filesystem::path> file_;
     AnalyticsStartOptions options_;
     bool started_ = false;
+    bool reportedFailure_ = false;
 };
 
 }  // namespace engine::sdk

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/voicePath.h"
+#include "platform/assetArrival.h"
 #include "platform/system.h"
 #include "scripts/core/gv.h"
 
@@ -19,11 +20,16 @@ Sound loadEffect(const std::string& id, const std::string& file) {
     return {id, file, engine::audio().loadSound(file)};
 }
 
+// A track may come after the start (a web page fetches the music once the menu shows): then it
+// is loaded when it is first played.
 Sound loadTrack(int number) {
     std::string file = "sounds/game_music" + std::to_string(number) + ".mp3";
+    if (engine::comesLater(file)) return {"gameMusic" + std::to_string(number), file, {}};
     engine::requireAsset(file);
     return {"gameMusic" + std::to_string(number), file, engine::audio().loadStream(file)};
 }
+
+constexpr double kTrackPollMs = 250;  // how often a track still on its way is looked for
 }  // namespace
 
 DAudio::DAudio() : self_(std::make_shared<DAudio*>(this)) {
@@ -47,6 +53,7 @@ DAudio::DAudio() : self_(std::make_shared<DAudio*>(this)) {
     open_star = loadEffect("open_star", "sounds/open_star.mp3");
     alarmClock = loadEffect("alarmClock", "sounds/alarm_clock.mp3");
     cheer = loadEffect("cheer", "sounds/cheer.mp3");
+    refuse = loadEffect("refuse", "sounds/refuse.mp3");
     for (int n = 1; n <= 3; ++n) gameMusic[n - 1] = loadTrack(n);
 
     engine::audio().setVolume(kMusicVolume, kMusicChannel);
@@ -78,7 +85,8 @@ const Sound* DAudio::find(const std::string& id) const {
                            &applause,
                            &open_star,
                            &alarmClock,
-                           &cheer})
+                           &cheer,
+                           &refuse})
         if (s->id == id) return s;
     for (const Sound& s : gameMusic)
         if (s.id == id) return &s;
@@ -134,7 +142,44 @@ void DAudio::playRandomGameMusic(std::optional<int> exceptTrack) {
         } while (exceptTrack && pick == *exceptTrack);
         selectedIndexForGameMusic = pick;
     }
-    play(gameMusic[selectedIndexForGameMusic - 1], kMusicChannel, 0);
+    Sound& track = gameMusic[selectedIndexForGameMusic - 1];
+    if (!track.handle && !arrivesLater(track)) return;
+    play(track, kMusicChannel, 0);
+}
+
+bool DAudio::arrivesLater(Sound& track) {
+    engine::timeline().cancelTimer(trackPoll_);
+    trackPoll_ = 0;
+    switch (engine::askForAsset(track.file)) {
+        case engine::Arrival::Here:
+            track.handle = engine::audio().loadStream(track.file);
+            return true;
+        case engine::Arrival::Unavailable:
+            return false;  // no music this time; the next screen that plays it asks again
+        case engine::Arrival::Coming:
+            break;
+    }
+    // Played once it has come, unless the music was stopped or switched off meanwhile.
+    std::weak_ptr<DAudio*> self = self_;
+    trackPoll_ = engine::timeline().timer(
+        {.delay = kTrackPollMs,
+         .count = 0,
+         .onFire =
+             [self](int) {
+                 auto alive = self.lock();
+                 if (!alive || !*alive) return;
+                 DAudio& d = **alive;
+                 if (gv().playMusic != 1 || d.selectedIndexForGameMusic == 0) {
+                     engine::timeline().cancelTimer(d.trackPoll_);
+                     d.trackPoll_ = 0;
+                     return;
+                 }
+                 if (engine::askForAsset(d.gameMusic[d.selectedIndexForGameMusic - 1].file) !=
+                     engine::Arrival::Coming)
+                     d.playRandomGameMusic();
+             },
+         .owner = &timers_});
+    return false;
 }
 
 void DAudio::pauseGameMusic() {
@@ -150,6 +195,8 @@ void DAudio::say(const std::string& text, bool word) {
     const std::string file = common::voicePath(text, word);
     auto found = voices_.find(file);
     if (found == voices_.end()) {
+        // One still on its way stays quiet this time and is said once it has come.
+        if (engine::askForAsset(file) != engine::Arrival::Here) return;
         // Content without its voice is caught by the content check; here it only stays quiet.
         found = voices_.emplace(file, engine::audio().loadSound(file)).first;
     }
@@ -163,6 +210,10 @@ void DAudio::say(const std::string& text, bool word) {
         }};
     if (engine::audio().play(found->second, options) == 0) return;
     rampMusic(kDuckedMusic, kDuckMs);
+}
+
+void DAudio::askAhead(const std::string& text, bool word) {
+    if (gv().playVoice == 1 && !text.empty()) engine::askForAsset(common::voicePath(text, word));
 }
 
 void DAudio::stopVoice() {
@@ -198,10 +249,16 @@ void DAudio::rampMusic(double to, double ms) {
 }
 
 void DAudio::stop(int channel) {
+    if (channel == 0 || channel == kMusicChannel) {
+        engine::timeline().cancelTimer(trackPoll_);
+        trackPoll_ = 0;
+    }
     engine::audio().stop(channel);
 }
 
 void DAudio::stopAllSounds() {
+    engine::timeline().cancelTimer(trackPoll_);
+    trackPoll_ = 0;
     engine::audio().stop(0);
 }
 

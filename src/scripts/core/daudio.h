@@ -44,7 +44,8 @@ public:
     DAudio& operator=(const DAudio&) = delete;
 
     Sound tap, cell, correctWord, breakWord, hint, long_fly, wheel_of_fortune_tick, fly, fly_card, point,
-        sniff, steel, gameWin, woosh, level_end_tick, level_end_tick1, applause, open_star, alarmClock, cheer;
+        sniff, steel, gameWin, woosh, level_end_tick, level_end_tick1, applause, open_star, alarmClock, cheer,
+        refuse;
     // Tracks 1 to 3 are gameMusic[0] to gameMusic[2].
     std::array<Sound, 3> gameMusic;
 
@@ -57,6 +58,9 @@ public:
     // Says a syllable tile (`word` false) or a whole word when the player's voice flag is 1: its file
     // from the asset tree, loaded on first use; a line without a file is skipped.
     void say(const std::string& text, bool word);
+    // Asks for the voice of a syllable or word that may be said soon, so that a file which comes
+    // after the start (the web page fetches the voice as it is needed) is there when it is said.
+    void askAhead(const std::string& text, bool word);
     // Silences the voice at once and brings the music back (a scene that ends mid-word).
     void stopVoice();
     // Picks a track when none is current (never `exceptTrack`), then plays the current track once
@@ -75,6 +79,9 @@ private:
     int trackNumber(const Sound& sound) const;  // 1..3, or 0 for an effect
     void onTrackFinished(int track, bool completed);
 
+    // Loads a track that came after the start; false while it is still on its way (it is then
+    // played once it has come) or when it cannot come.
+    bool arrivesLater(Sound& track);
     void rampMusic(double to, double ms);
     void onVoiceFinished(std::uint64_t line);
 
@@ -83,6 +90,7 @@ private:
     std::uint64_t voiceLine_ = 0;                        // counts the lines said
     std::uint64_t musicRamp_ = 0;                        // the music volume ramp in progress
     double musicLevel_ = 1;                              // of kMusicVolume
+    std::uint64_t trackPoll_ = 0;                        // looks for a track still on its way
     engine::Lifetime timers_;
     // Completion handlers of the audio backend may outlive a module that tests replaced.
     std::shared_ptr<DAudio*> self_;

@@ -76,6 +76,11 @@ game::game(Options o)
     stopAllTimersAndListeners();
     // Only the idle timer waits for listening; the hint look follows the coins from the start.
     hintLook_->follow(true);
+    // What a pack level may say: each tile's syllable and each word.
+    if (standart_) {
+        for (int t = 1; t <= model_.tileCount(); ++t) daudio().askAhead(model_.info(t).slog, false);
+        for (const auto& w : opts_.words) daudio().askAhead(w, true);
+    }
 }
 
 void game::start() {
@@ -157,7 +162,11 @@ void game::start() {
                                                 .isModal = true});
                          } else {
                              setStateHelp1();
-                             bubbles_.show("help1", {.isModal = true});
+                             // The first bubble stands under the picture it talks about.
+                             const auto picture = pictureGroup();
+                             const auto b = picture->contentBounds();
+                             const double bottom = picture->localToContent({0, b.y + b.height}).y;
+                             bubbles_.show("help1", {.params = {{"pictureBottom", bottom}}, .isModal = true});
                          }
                      },
                      &lifetime_);
@@ -452,7 +461,8 @@ void game::celebrate() {
     const auto b = picture->contentBounds();
     const auto centre =
         getImgGroup()->contentToLocal(picture->localToContent({b.x + b.width / 2, b.y + b.height / 2}));
-    celebration_ = std::make_unique<celebration>(getImgGroup().get(), centre, 0.45 * gv().W);
+    celebration_ = std::make_unique<celebration>(getImgGroup().get(), centre, 0.45 * gv().W,
+                                                 panel().getHintBtn().getImgGroup().get());
 }
 
 void game::levelCompleteDaily() {

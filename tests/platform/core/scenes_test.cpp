@@ -291,6 +291,54 @@ TEST_F(ScenesTest, ChangesAskedForDuringATransitionWaitForIt) {
     EXPECT_DOUBLE_EQ(scenes().findScene("b")->view().alpha, 1);
 }
 
+// A scene whose files are still on their way: the change waits on the current scene, asking
+// again on the clock, until they come (it goes on), or cannot come (it is dropped and the game is
+// told); a change asked for meanwhile replaces the waiting one.
+TEST_F(ScenesTest, AChangeWaitsForItsSceneToBeReadyOrIsRefused) {
+    struct Case {
+        const char* what;
+        std::vector<SceneReadiness> answers;  // for "b", one per ask; the last one repeats
+        const char* thenGoto;                 // asked for after the first poll, or null
+        const char* current;                  // after a second of polls
+        std::vector<std::string> refused;
+    };
+    using R = SceneReadiness;
+    const std::vector<Case> cases = {
+        {"ready at once", {R::Ready}, nullptr, "b", {}},
+        {"ready after two polls", {R::Wait, R::Wait, R::Ready}, nullptr, "b", {}},
+        {"refused after a poll", {R::Wait, R::Refuse}, nullptr, "a", {"b"}},
+        {"refused at once", {R::Refuse}, nullptr, "a", {"b"}},
+        {"replaced while it waits", {R::Wait}, "c", "c", {}},
+        {"never ready", {R::Wait}, nullptr, "a", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scenes().resetForTests();
+        add("a");
+        add("b");
+        add("c");
+        size_t asked = 0;
+        std::vector<std::string> refused;
+        scenes().setReadiness(
+            [&](const std::string& name, const Params& p) {
+                if (name != "b") return R::Ready;
+                EXPECT_EQ(p.value("pack", 0), 3);  // the change's own parameters, every time
+                return c.answers[std::min(asked++, c.answers.size() - 1)];
+            },
+            [&](const std::string& name) { refused.push_back(name); });
+        scenes().gotoScene("a");
+        scenes().gotoScene("b", {.params = {{"pack", 3}}});
+        timeline().advance(SceneManager::kReadinessPollMs);
+        if (c.thenGoto) scenes().gotoScene(c.thenGoto);
+        timeline().advance(1000);
+        EXPECT_EQ(scenes().getSceneName("current"), c.current);
+        EXPECT_EQ(refused, c.refused);
+        EXPECT_EQ(scenes().waitingFor(), std::string(c.current) == "a" && c.refused.empty() ? "b" : "");
+        EXPECT_EQ(scenes().findScene("b") != nullptr, std::string(c.current) == "b");  // never built early
+    }
+    scenes().resetForTests();
+}
+
 TEST_F(ScenesTest, AnErrorInsideASceneDoesNotStallLaterChanges) {
     add("a");
     add("broken", {.create = [](Scene&, const Params&) { throw std::runtime_error("bad scene"); }});
