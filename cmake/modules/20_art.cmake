@@ -1,6 +1,7 @@
 # The art half of the content tool: the shared content library, the `zorvel-art` program that draws
 # every atlas, picture, font and sound into the asset tree, its tests, contact sheets and benchmark.
-pkg_check_modules(ART_DEPS REQUIRED IMPORTED_TARGET cairo libwebp libjpeg libpng fluidsynth)
+# glib gives the logo's capitals of the product name.
+pkg_check_modules(ART_DEPS REQUIRED IMPORTED_TARGET cairo libwebp libjpeg libpng fluidsynth glib-2.0)
 # The voice: espeak-ng says the syllables and words, libsamplerate brings them to the game's rate,
 # libmpg123 decodes the finished files for their check.
 pkg_check_modules(VOICE_DEPS REQUIRED IMPORTED_TARGET espeak-ng samplerate libmpg123)

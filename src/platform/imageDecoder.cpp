@@ -14,7 +14,13 @@ ImageDecoder::ImageDecoder(int workers) {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     // No workers: a platform without threads decodes every picture on the game thread, the ones
     // asked for early one at a time as the game takes what is finished.
-    for (int i = 0; i < std::max(0, workers); ++i) workers_.emplace_back([this] { work(); });
+    // SDL keeps an error message per thread (a picture that is missing or will not decode sets
+    // one); a worker frees its own as it ends, or every decoder would leave them behind.
+    for (int i = 0; i < std::max(0, workers); ++i)
+        workers_.emplace_back([this] {
+            work();
+            SDL_TLSCleanup();
+        });
 }
 
 ImageDecoder::~ImageDecoder() {

@@ -106,19 +106,21 @@ void levelEnd::create(engine::Group& view, const engine::Params& params) {
     cover_ = std::make_unique<packImage>(packImage::Options{.pack = std::max(oldPack_, 1)});
     auto cover = cover_->getImgGroup();
     const auto picture = cover_->picture();
-    cover->xScale = picture->width > 0 ? side_ / picture->width : 1;
-    cover->yScale = picture->height > 0 ? side_ / picture->height : 1;
+    // At the picture's own aspect, its longer side the band's square.
+    const double longer = std::max(picture->width, picture->height);
+    cover->xScale = cover->yScale = longer > 0 ? side_ / longer : 1;
     cover->x = values.HW;
     cover->y = coverY_;
     view.insert(cover);
-    const double tickH = 0.1 * side_;
+    // Large enough to be seen on the cover's grass.
+    const double tickH = 0.25 * side_;
     auto tick =
         newSprite(&view, values.gameSpritesSprSheet, "check_mark",
                   values.gameSpriteInfo ? f().getSpriteW(*values.gameSpriteInfo, "check_mark", tickH) : tickH,
                   tickH, values.gameSpriteInfo);
     tick->name = "check_mark";
-    tick->x = values.HW + 0.35 * side_;
-    tick->y = coverY_ + 0.35 * side_;
+    tick->x = values.HW + 0.32 * side_;
+    tick->y = coverY_ + 0.3 * side_;
     tick->visible = false;
     tick_ = tick;
 

@@ -329,6 +329,19 @@ void mainScene::buildBottomRow(engine::Group& view) {
     balance_->x = cart->x - cw / 2 - 0.02 * bw;
     balance_->y = cart->y;
     setBalance(coins_);
+    // The button plays a video for bananas only where adverts are offered; elsewhere it carries no
+    // advert badge.
+    if (ads().offersAdverts()) {
+        const double badgeH = 0.16 * bh;
+        const double badgeW = values.gameSpriteInfo
+                                  ? f().getSpriteW(*values.gameSpriteInfo, "ad_label_yellow", badgeH)
+                                  : badgeH;
+        auto badge = newSprite(storeGroup_.get(), values.gameSpritesSprSheet, "ad_label_yellow", badgeW,
+                               badgeH, values.gameSpriteInfo);
+        badge->name = "ad_label_yellow";
+        badge->x = 0.3 * bw;
+        badge->y = -0.3 * bh;
+    }
 }
 
 void mainScene::buildClock(engine::Group& view, double centreX, double bottom) {

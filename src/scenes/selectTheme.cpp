@@ -108,6 +108,16 @@ void selectTheme::create(engine::Group& view, const engine::Params&) {
     auto flag = themesImage(&view, "dailyPuzzleFlag", flagW, flagH);
     flag->x = W / 2;
     flag->y = values.safeAreaTop + flagH / 2;
+    // The ribbon carries the screen's title on its band, between its two stars.
+    auto title = engine::newEmbossedText(&view, {.text = translations().get("DailyPuzzleTitle"),
+                                                 .font = values.neSkif,
+                                                 .fontSize = 0.3 * flagH,
+                                                 .align = engine::TextAlign::Center,
+                                                 .color = colConv(colors().textColor)});
+    title->name = "flagTitle";
+    if (title->width > 0.56 * flagW) title->xScale = title->yScale = 0.56 * flagW / title->width;
+    title->x = W / 2;
+    title->y = flag->y - 0.13 * flagH;
 
     prompt_ = engine::newText(&view, {.text = translations().get("DailyPuzzlSelectTheme"),
                                       .font = values.neSkif,
@@ -125,24 +135,32 @@ void selectTheme::create(engine::Group& view, const engine::Params&) {
 
     const auto [w, h] = dailyButtonSize(kClampedHeight);
     const double goY = H - (1.5 * h + 2 * side + values.safeAreaBot);
+    // Where adverts are offered the wheel turns for a video, and the button says so with the video
+    // picture beside its label and the advert badge; elsewhere the wheel turns once a day for free
+    // and the label stands alone in the middle.
+    const bool forVideo = ads().offersAdverts();
     playBtn_ = newDailyButton(
-        view, "playBtn", "DailyPuzzleBtnGo", w, h, [this] { goTapped(); }, -0.1 * w);
+        view, "playBtn", "DailyPuzzleBtnGo", w, h, [this] { goTapped(); }, forVideo ? -0.1 * w : 0);
     auto go = playBtn_->getImgGroup();
     go->x = W / 2;
     go->y = goY;
-    const double videoH = h / 2;
-    const double videoW = info ? f().getSpriteW(*info, "video", videoH) : videoH;
-    auto video = themesImage(go.get(), "video", videoW, videoH);
-    video->tint = colConv(colors().textColor);
-    video->x = 0.3 * w;
-    const double badgeH = 0.35 * h;
-    const double badgeW =
-        values.gameSpriteInfo ? f().getSpriteW(*values.gameSpriteInfo, "ad_label_yellow", badgeH) : badgeH;
-    auto badge = newSprite(go.get(), values.gameSpritesSprSheet, "ad_label_yellow", badgeW, badgeH,
-                           values.gameSpriteInfo);
-    badge->name = "ad_label_yellow";
-    badge->x = w / 2 - badgeW / 4;
-    badge->y = -h / 2 + badgeH / 4;
+    if (forVideo) {
+        const double videoH = h / 2;
+        const double videoW = info ? f().getSpriteW(*info, "video", videoH) : videoH;
+        auto video = themesImage(go.get(), "video", videoW, videoH);
+        video->name = "video";
+        video->tint = colConv(colors().textColor);
+        video->x = 0.3 * w;
+        const double badgeH = 0.35 * h;
+        const double badgeW = values.gameSpriteInfo
+                                  ? f().getSpriteW(*values.gameSpriteInfo, "ad_label_yellow", badgeH)
+                                  : badgeH;
+        auto badge = newSprite(go.get(), values.gameSpritesSprSheet, "ad_label_yellow", badgeW, badgeH,
+                               values.gameSpriteInfo);
+        badge->name = "ad_label_yellow";
+        badge->x = w / 2 - badgeW / 4;
+        badge->y = -h / 2 + badgeH / 4;
+    }
 
     stopBtn_ = newDailyButton(view, "stopBtn", "DailyPuzzleBtnStop", w, h, [this] { stopTapped(); });
     stopBtn_->getImgGroup()->x = W / 2;

@@ -250,8 +250,10 @@ TEST(AtlasOutput, FrameEdgesRepeatIntoTheGap) {
         }
 }
 
-// Laid edge to edge, a pack's 30 pieces give exactly the pixels of its whole cover.
-TEST(AtlasOutput, CoverPiecesTileIntoTheirCover) {
+// Laid edge to edge, a pack's 30 cards cover exactly its whole picture, each of them opaque and
+// unlike the part of the picture it hides (an opened card must show something new, not the same
+// pixels dimmed or shifted).
+TEST(AtlasOutput, CoverPiecesTileOverTheirCoverAndHideIt) {
     for (const auto& bucket : atlas::bucketNames()) {
         auto pieces = load(bucket, "packs_sprites");
         auto whole = load(bucket, "packs_whole_sprites");
@@ -271,17 +273,24 @@ TEST(AtlasOutput, CoverPiecesTileIntoTheirCover) {
             for (int r = 1; r <= 5; ++r) {
                 int x0 = 0, rowH = 0;
                 for (int c = 1; c <= 6; ++c) {
-                    auto piece = pieces.frame("pic" + std::to_string(p) + "_" + std::to_string(r) + "_" +
-                                              std::to_string(c));
+                    const std::string name =
+                        "pic" + std::to_string(p) + "_" + std::to_string(r) + "_" + std::to_string(c);
+                    auto piece = pieces.frame(name);
                     ASSERT_TRUE(piece);
                     if (c == 1) rowH = piece->height;
                     EXPECT_EQ(piece->height, rowH);
-                    int mismatches = 0;
+                    int seeThrough = 0;
+                    double difference = 0;
                     for (int y = 0; y < piece->height; ++y)
-                        for (int x = 0; x < piece->width; ++x)
-                            mismatches += pixel(pImg, piece->x + x, piece->y + y) !=
-                                          pixel(wImg, cover->x + x0 + x, cover->y + y0 + y);
-                    EXPECT_EQ(mismatches, 0) << bucket << " pic" << p << "_" << r << "_" << c;
+                        for (int x = 0; x < piece->width; ++x) {
+                            const uint32_t a = pixel(pImg, piece->x + x, piece->y + y);
+                            const uint32_t b = pixel(wImg, cover->x + x0 + x, cover->y + y0 + y);
+                            seeThrough += (a >> 24) != 255;
+                            for (int shift : {0, 8, 16})
+                                difference += std::abs(int((a >> shift) & 255) - int((b >> shift) & 255));
+                        }
+                    EXPECT_EQ(seeThrough, 0) << bucket << " " << name;
+                    EXPECT_GT(difference / (3.0 * piece->width * piece->height), 30) << bucket << " " << name;
                     x0 += piece->width;
                 }
                 EXPECT_EQ(x0, cover->width) << bucket << " pack " << p;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "content/art/pictures.h"
 #include "content/common/contentCommon.h"
 
 namespace {
@@ -125,6 +126,36 @@ TEST(ContentCommon, EmojiFromThePinnedSet) {
     EXPECT_TRUE(content::emojiExists(paths, "2708"));  // stored as 2708-fe0f
     EXPECT_FALSE(content::emojiExists(paths, "zzzz"));
     EXPECT_FALSE(content::loadEmoji(paths, "zzzz", &error));
+}
+
+// The logo's letters are the product name of the content's text table, in capitals, Cyrillic
+// included; a table without a Russian name is refused rather than drawn blank.
+TEST(ArtTool, LogoTextIsTheContentsProductNameInCapitals) {
+    struct Case {
+        std::string table;
+        std::string logo;  // empty: refused
+    };
+    const std::vector<Case> cases = {
+        {"# key\ten\tru\nPlay\tPLAY\tИГРАТЬ\nProductName\tZorvel\tЗорвел\n", "ЗОРВЕЛ"},
+        {"ProductName\tYolka\tёлка и Ёж\n", "ЁЛКА И ЁЖ"},
+        {"ProductName\tZorvel\t\n", ""},
+        {"ProductName\tZorvel\n", ""},
+        {"ProductNameX\tZorvel\tЗорвел\n", ""},
+        {"ProductName\tZorvel\t\xff\xfe\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        const fs::path dir = scratch("logo");
+        fs::create_directories(dir / "content");
+        std::ofstream(dir / "content/texts.tsv") << c.table;
+        std::string error;
+        EXPECT_EQ(art::readLogoText(dir, &error), !c.logo.empty()) << error;
+        if (!c.logo.empty()) EXPECT_EQ(art::logoText(), c.logo);
+        if (c.logo.empty()) EXPECT_NE(error.find("ProductName"), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(art::readLogoText(scratch("logo-none"), &error));
+    EXPECT_NE(error.find("texts.tsv"), std::string::npos) << error;
 }
 
 // A run without its inputs stops with a message naming them and writes no asset tree.

@@ -32,7 +32,10 @@ TEST(FilesOutput, EveryPictureIsPresentAndDecodes) {
                                       "images/welcome_zorvel.png",
                                       "images/age_zorvel.png",
                                       "images/zorvel.png",
+                                      "images/zorvel_cheer.png",
                                       "images/dailyPuzzle/border.png",
+                                      "images/dialogs/locked.png",
+                                      "images/dialogs/clock.png",
                                       "Launch.png",
                                       "Launch@2x.png",
                                       "Launch@3x.png"};

@@ -91,6 +91,8 @@ TEST_F(DailyFromMenu, WithoutAdvertsTheDailyPuzzlePlaysWithoutAVideoOnceADay) {
     run("tapName dailyPuzzle");
     advance(1100);
     ASSERT_EQ(currentName(), "selectTheme");
+    EXPECT_FALSE(shown("video")) << "Go promises no video";
+    EXPECT_FALSE(shown("ad_label_yellow"));
     run("tapName playBtn");
     advance(20);
     EXPECT_TRUE(wheelScene()->wheel()->spinning()) << "the wheel turns without a video";

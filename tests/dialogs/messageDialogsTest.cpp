@@ -40,22 +40,22 @@ TEST_F(DialogTest, EachMessageShowsItsTextAndPictureAndClosesWithoutTouchingTheG
         {"dailyPuzzleDisabled",
          {{"completedLevels", 2}, {"dailyPuzzleTime", 0}},
          t.get("DailyPuzzleNotCompleteOnePack"),
-         "dlg_img_not_available"},
+         "images/dialogs/clock.png"},
         // Today's puzzle already begun (solved or not, the day is stored when the wheel turns).
         {"dailyPuzzleDisabled",
          {{"completedLevels", 3}, {"dailyPuzzleTime", kNow}},
          t.get("DailyPuzzlePlayedToday"),
-         "dlg_img_not_available"},
+         "images/dialogs/clock.png"},
         // The day is open but no video is there to start it with: never played, or not today.
         {"dailyPuzzleDisabled",
          {{"completedLevels", 40}, {"dailyPuzzleTime", 0}},
          t.get("DailyPuzzleNoVideo"),
-         "dlg_img_not_available"},
+         "images/dialogs/clock.png"},
         {"dailyPuzzleDisabled",
          {{"completedLevels", 40}, {"dailyPuzzleTime", kNow - 2 * 86400}},
          t.get("DailyPuzzleNoVideo"),
-         "dlg_img_not_available"},
-        {"levelClosed", {}, t.get("LevelClosed"), "dlg_img_not_available"},
+         "images/dialogs/clock.png"},
+        {"levelClosed", {}, t.get("LevelClosed"), "images/dialogs/locked.png"},
         {"wrongWord", {}, t.get("WrongWord"), "dlg_img_correct_word_but"},
     };
     openGame();
@@ -73,7 +73,10 @@ TEST_F(DialogTest, EachMessageShowsItsTextAndPictureAndClosesWithoutTouchingTheG
         EXPECT_EQ(textOf("messageText"), c.text);
         auto* picture = dynamic_cast<engine::Image*>(engine::findByName(*overlayView(), "dialogPicture"));
         ASSERT_TRUE(picture);
-        EXPECT_EQ(picture->frame, dialogFrame(c.picture));
+        if (c.picture.find('/') != std::string::npos)
+            EXPECT_EQ(picture->file, c.picture);
+        else
+            EXPECT_EQ(picture->frame, dialogFrame(c.picture));
         EXPECT_EQ(countNamed("veil"), 1);
         // Alternately OK and the back key.
         run(byBackKey ? "back" : "tapName okBtn");

@@ -3,6 +3,8 @@
 // the last bubble, the second level reached through the loading screen, the pause, the level
 // list, the second level resumed where it was, the menu, and the back key that ends the game.
 
+#include <functional>
+
 #include "journeyFixture.h"
 
 namespace journey_test {
@@ -175,6 +177,67 @@ TEST_F(NewPlayer, TheTutorialsFirstFindIsCreditedOnceWhenThePlayerLeavesBeforeTh
     EXPECT_EQ(done.guessedWords, static_cast<long long>(level1.size()));
     EXPECT_EQ(done.coins, fresh.coins + static_cast<long long>(level1.size()));
     EXPECT_EQ(done.scores, fresh.scores + 10 * tiles);
+}
+
+// The age keypad refuses what it cannot take, and says so: a third digit and OK on no age (an
+// empty field, a lone «0») each play the refusal and shake the field back into place; the digits
+// stay as they were and the gate stays until a real age is given.
+TEST_F(NewPlayer, TheAgeKeypadShakesAndSoundsAtAKeyItRefuses) {
+    start();
+    waitFor("launch", "termsAndPrivacy");
+    run("tapName acceptBtn");
+    waitFor("launch", "selectAge");
+    struct Field {
+        std::string text;
+        double x = 0;
+        int refusals = 0;
+    };
+    auto field = [&] {
+        const std::string out = run("dump");
+        const auto j = nlohmann::json::parse(out.substr(out.find('{')));
+        Field f;
+        std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& n) {
+            if (n.value("name", "") == "agePanel") f.x = n.value("x", 0.0);
+            if (n.value("name", "") == "ageText") f.text = n.value("text", "");
+            if (n.contains("children"))
+                for (const auto& c : n["children"]) walk(c);
+        };
+        walk(j["tree"]);
+        for (const auto& p : j["audio"]["played"]) f.refusals += p.value("file", "") == "sounds/refuse.mp3";
+        return f;
+    };
+    struct Case {
+        std::vector<std::string> keys;  // pressed after the field is emptied
+        std::string shows;
+    };
+    const std::vector<Case> cases = {
+        {{"key2", "key5", "key7"}, "25"},
+        {{"okKey"}, ""},
+        {{"key0", "okKey"}, "0"},
+        {{"key0", "key0", "okKey"}, "00"},
+    };
+    int refusals = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shows);
+        for (int i = 0; i < 3; ++i) run("tapName eraseKey");
+        advance(500);
+        for (const auto& k : c.keys) run("tapName " + k);
+        const Field pressed = field();
+        EXPECT_EQ(pressed.text, c.shows);
+        EXPECT_EQ(pressed.refusals, ++refusals) << "the refusal is heard once";
+        EXPECT_NE(pressed.x, 0) << "the field is shaking";
+        advance(400);
+        const Field after = field();
+        EXPECT_EQ(after.x, 0) << "and back in its place";
+        EXPECT_EQ(look().overlay, "selectAge");
+    }
+    // A real age is taken without a refusal.
+    for (int i = 0; i < 3; ++i) run("tapName eraseKey");
+    run("tapName key7");
+    run("tapName okKey");
+    EXPECT_EQ(field().refusals, refusals);
+    waitFor("mainScene", "");
+    EXPECT_EQ(setting("playerAge"), 7);
 }
 
 }  // namespace

@@ -432,6 +432,20 @@ TEST_F(MenuTest, CoinsForAVideoShowOnTheMenu) {
         nullptr);
 }
 
+// The coins button promises a video only where one can be shown: the advert badge rides on it
+// with an advertising network and is absent from the desktop as shipped.
+TEST_F(MenuTest, TheCoinsButtonCarriesTheAdvertBadgeOnlyWhereAdvertsAreOffered) {
+    auto badge = [] { return engine::findShown(engine::stage(), "ad_label_yellow", false); };
+    launch();
+    ASSERT_NE(badge(), nullptr);
+    EXPECT_EQ(badge()->parent(), engine::findByName(engine::stage(), "store"));
+    leave();
+    engine::sdk::setAdMediation(std::make_shared<engine::sdk::NoAdverts>());
+    gotoMenu();
+    ASSERT_EQ(currentName(), "mainScene");
+    EXPECT_EQ(badge(), nullptr);
+}
+
 // What a new player meets from the launch screen: the terms, the age, then the menu with the
 // services started; from there the play button reaches pack selection and back.
 TEST_F(MenuTest, ANewPlayerMeetsTheTermsThenTheAgeThenTheMenu) {

@@ -6,10 +6,14 @@
 #include "platform/app.h"
 #include "platform/database.h"
 #include "playFixture.h"
+#include "scenes/overlay/help1.h"
+#include "scenes/overlay/help2.h"
+#include "scenes/overlay/help3.h"
 #include "scripts/ads/ads.h"
 #include "scripts/core/gv.h"
 #include "scripts/data/db.h"
 #include "scripts/game/celebration.h"
+#include "scripts/kit/helpBubble.h"
 
 namespace play_test {
 namespace {
@@ -80,9 +84,19 @@ TEST_F(PlayTest, FirstPlayOfAPackLevelFromFirstTapToLevelEnd) {
     auto* burst = dynamic_cast<engine::Group*>(engine::findByName(engine::stage(), "celebration"));
     ASSERT_TRUE(burst);
     EXPECT_EQ(burst->numChildren(), static_cast<size_t>(zorvel::celebration::kPieces));
-    advance(1960);
+    // The hint button's mascot pops up over the button, larger, trunk raised, in front of its face.
+    auto* mascot = engine::findByName(engine::stage(), "cheeringMascot");
+    ASSERT_TRUE(mascot);
+    const auto button = g.panel().getHintBtn().getImgGroup();
+    EXPECT_EQ(mascot->parent(), button.get()) << "he moves with the button";
+    EXPECT_EQ(button->children().back().get(), mascot);
+    EXPECT_LT(mascot->xScale, 1);
+    advance(zorvel::celebration::kMascotPop + 20);
+    EXPECT_DOUBLE_EQ(mascot->xScale, 1);
+    advance(1960 - zorvel::celebration::kMascotPop - 20);
     EXPECT_FALSE(lastAsked("levelEnd"));
     EXPECT_FALSE(engine::findByName(engine::stage(), "celebration"));
+    EXPECT_TRUE(engine::findByName(engine::stage(), "cheeringMascot")) << "up until the level's end";
     advance(40);
     auto end = lastAsked("levelEnd");
     ASSERT_TRUE(end);
@@ -508,6 +522,50 @@ TEST_F(PlayScenario, PackOneLevelOneNeverReservesBannerSpace) {
     const auto& values = zorvel::gv();
     auto bar = play().progress().getImgGroup();
     EXPECT_NEAR(bar->y + values.toolBarH / 2, values.H - ads - values.safeAreaBot - values.sideStep, 1e-9);
+}
+
+// The tutorial's bubbles leave in sight what they point at: the first two stand under the
+// picture (the pointer reaching into it), the hint's above the tile row, its pointer level with
+// the word panel's hint button.
+TEST_F(PlayScenario, TutorialBubblesStandClearOfWhatTheyPointAt) {
+    using Make = std::unique_ptr<engine::Scene> (*)();
+    const std::pair<const char*, Make> helps[] = {
+        {"help1", zorvel::newHelp1}, {"help2", zorvel::newHelp2}, {"help3", zorvel::newHelp3}};
+    for (const auto& [name, make] : helps) engine::scenes().registerScene(name, make);
+    startLevel(packLevel(1, 1));
+    auto& g = play();
+    auto body = [](const std::string& overlay) {
+        auto* help = dynamic_cast<zorvel::helpOverlay*>(engine::scenes().findScene(overlay));
+        EXPECT_TRUE(help) << overlay;
+        if (!help) return std::pair{0.0, 0.0};
+        const auto group = help->bubble()->getImgGroup();
+        const double half = help->bubble()->height() / 2;
+        return std::pair{group->localToContent({0, -half}).y, group->localToContent({0, half}).y};
+    };
+    const auto picture = g.pictureGroup();
+    const auto pb = picture->contentBounds();
+    const double pictureBottom = picture->localToContent({0, pb.y + pb.height}).y;
+    ASSERT_EQ(overlayName(), "help1");
+    EXPECT_GE(body("help1").first, pictureBottom);
+    run("tapName continueBtn");
+    advance(20);
+    ASSERT_EQ(overlayName(), "help2");
+    EXPECT_GE(body("help2").first, pictureBottom);
+    engine::scenes().hideOverlay();
+
+    const auto panel = g.panel().getImgGroup();
+    engine::scenes().showOverlay("help3", {.params = {{"y", panel->y}}, .isModal = false});
+    ASSERT_EQ(overlayName(), "help3");
+    double tilesTop = zorvel::gv().H;
+    for (const auto& c : g.grid().getCells()) {
+        const auto tile = c->getImgGroup();
+        tilesTop = std::min(tilesTop, tile->localToContent({0, -tile->contentBounds().height / 2}).y);
+    }
+    EXPECT_LE(body("help3").second, tilesTop);
+    auto* help3 = dynamic_cast<zorvel::helpOverlay*>(engine::scenes().findScene("help3"));
+    ASSERT_TRUE(help3);
+    const auto hint = g.panel().getHintBtn().getImgGroup();
+    EXPECT_NEAR(help3->bubble()->tipInContent().y, hint->localToContent({0, 0}).y, 0.02 * zorvel::gv().H);
 }
 
 TEST_F(PlayScenario, TheTutorialGuidesTheFirstPlayOfPackOneLevelOne) {

@@ -103,6 +103,20 @@ TEST_F(SelectPack, PagesSayHowFarAPackIsDoneOrWhatOpensIt) {
     EXPECT_TRUE(engine::findByName(*page4, "packLock"));
 }
 
+// Covers keep the aspect they were drawn at, on every page, the soon page included.
+TEST_F(SelectPack, CoversKeepTheirOwnAspect) {
+    enter();
+    for (int p = 1; p <= packCount() + 1; ++p) {
+        const std::string pageName = p <= packCount() ? "packPage_" + std::to_string(p) : "packPageSoon";
+        auto* page = static_cast<engine::Group*>(node(pageName));
+        ASSERT_TRUE(page) << pageName;
+        // The cover is the page's group after its swipe rectangle.
+        auto* cover = dynamic_cast<engine::Group*>(page->childAt(1).get());
+        ASSERT_TRUE(cover) << pageName;
+        EXPECT_DOUBLE_EQ(cover->xScale, cover->yScale) << pageName;
+    }
+}
+
 TEST_F(SelectPack, OpensOnTheLastPackPlayedOrTheSoonPage) {
     struct Case {
         bool allCompleted;

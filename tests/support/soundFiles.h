@@ -28,6 +28,7 @@ inline const std::vector<std::string>& soundFiles() {
                                                    "open_star",
                                                    "alarm_clock",
                                                    "cheer",
+                                                   "refuse",
                                                    "game_music1",
                                                    "game_music2",
                                                    "game_music3"};

@@ -9,7 +9,7 @@
 namespace zorvel {
 
 std::unique_ptr<engine::Scene> newDailyPuzzleDisabled() {
-    return std::make_unique<messageDialog>("dlg_img_not_available", [](const engine::Params& p) {
+    return std::make_unique<messageDialog>("images/dialogs/clock.png", [](const engine::Params& p) {
         // The reason the menu had: too few levels, today's puzzle already started (the day is
         // stored when the wheel turns, so whether it was solved is not known), else no video to
         // start it with.

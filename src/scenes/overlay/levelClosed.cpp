@@ -7,7 +7,7 @@ namespace zorvel {
 
 std::unique_ptr<engine::Scene> newLevelClosed() {
     return std::make_unique<messageDialog>(
-        "dlg_img_not_available", [](const engine::Params&) { return translations().get("LevelClosed"); });
+        "images/dialogs/locked.png", [](const engine::Params&) { return translations().get("LevelClosed"); });
 }
 
 }  // namespace zorvel

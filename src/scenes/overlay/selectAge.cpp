@@ -1,9 +1,11 @@
 #include "scenes/overlay/selectAge.h"
 
+#include <iterator>
 #include <string>
 
 #include "scripts/core/atlases.h"
 #include "scripts/core/colors.h"
+#include "scripts/core/daudio.h"
 #include "scripts/core/f.h"
 #include "scripts/core/gv.h"
 #include "scripts/core/translations.h"
@@ -26,6 +28,9 @@ namespace {
 constexpr double kFrameW = gateFrame::kFrameW;
 constexpr size_t kMaxDigits = 2;
 constexpr double kPauseBeforeMenuMs = 500;
+// A refused key shakes the age field: these offsets (of the frame's width), one every 35 ms.
+constexpr double kShake[] = {0.03, -0.03, 0.022, -0.022, 0.012, -0.012, 0};
+constexpr double kShakeStepMs = 35;
 
 class selectAge : public engine::Scene {
 public:
@@ -64,6 +69,7 @@ public:
                                               .color = colConv(colors().wordCellSelection)});
         digitsText_->y = panel->y;
         digitsText_->name = "ageText";
+        panel_ = panel;
 
         // The keypad: 1 to 9 in three rows, then erase, 0 and OK.
         const double keyW = 0.21 * kFrameW;
@@ -108,7 +114,8 @@ public:
     bool defaultBtnFunc() override { return pressKey(kOkKey); }
 
     void addDigits(int d) {
-        if (digits_.size() < kMaxDigits) digits_.push_back(d);
+        if (digits_.size() >= kMaxDigits) return refuse();
+        digits_.push_back(d);
         collectDigitsText();
     }
     void removeDigits() {
@@ -122,7 +129,7 @@ public:
     }
     void checkAgeAndDoAction() {
         const int age = calcPlayerAge(digits_);
-        if (age == 0) return;
+        if (age == 0) return refuse();
         gv().playerAge = age;
         storeSetting("playerAge", age);
         setKeysEnabled(false);
@@ -137,6 +144,24 @@ public:
     }
 
 private:
+    // A key the field will not take (a third digit, OK on no age): the field shakes and the refusal
+    // is heard, so a child sees that the press was felt and not taken.
+    void refuse() {
+        daudio().play(daudio().refuse);
+        auto& tl = engine::timeline();
+        tl.cancelTimer(shakeTimer_);
+        shakeTimer_ = tl.timer({.delay = kShakeStepMs,
+                                .count = static_cast<int>(std::size(kShake)) - 1,
+                                .onFire =
+                                    [this](int firing) {
+                                        const double dx = kShake[firing] * kFrameW;
+                                        panel_->x = dx;
+                                        digitsText_->x = dx;
+                                    },
+                                .owner = &lifetime()});
+        panel_->x = digitsText_->x = kShake[0] * kFrameW;
+    }
+
     static double menuH(const std::string& frame, double width) {
         const GameValues& values = gv();
         return values.menuSpriteInfo ? f().getSpriteH(*values.menuSpriteInfo, frame, width) : width;
@@ -175,7 +200,7 @@ private:
         }
         auto key = std::make_unique<oneFrameButton>(std::move(o));
         if (i == kEraseKey) {
-            const double arrowW = 0.45 * w;
+            const double arrowW = 0.55 * w;
             auto arrow = newSprite(key->getImgGroup().get(), values.menuSpritesSprSheet, "age_arrow", arrowW,
                                    menuH("age_arrow", arrowW), values.menuSpriteInfo);
             arrow->name = "eraseArrow";
@@ -196,6 +221,8 @@ private:
 
     std::unique_ptr<gateFrame> gate_;
     std::shared_ptr<engine::Text> digitsText_;
+    std::shared_ptr<engine::Image> panel_;
+    engine::TimerId shakeTimer_{};
     std::vector<std::unique_ptr<oneFrameButton>> keys_;
     std::vector<int> digits_;
 };

@@ -53,6 +53,7 @@ DAudio::DAudio() : self_(std::make_shared<DAudio*>(this)) {
     open_star = loadEffect("open_star", "sounds/open_star.mp3");
     alarmClock = loadEffect("alarmClock", "sounds/alarm_clock.mp3");
     cheer = loadEffect("cheer", "sounds/cheer.mp3");
+    refuse = loadEffect("refuse", "sounds/refuse.mp3");
     for (int n = 1; n <= 3; ++n) gameMusic[n - 1] = loadTrack(n);
 
     engine::audio().setVolume(kMusicVolume, kMusicChannel);
@@ -84,7 +85,8 @@ const Sound* DAudio::find(const std::string& id) const {
                            &applause,
                            &open_star,
                            &alarmClock,
-                           &cheer})
+                           &cheer,
+                           &refuse})
         if (s->id == id) return s;
     for (const Sound& s : gameMusic)
         if (s.id == id) return &s;

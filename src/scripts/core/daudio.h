@@ -44,7 +44,8 @@ public:
     DAudio& operator=(const DAudio&) = delete;
 
     Sound tap, cell, correctWord, breakWord, hint, long_fly, wheel_of_fortune_tick, fly, fly_card, point,
-        sniff, steel, gameWin, woosh, level_end_tick, level_end_tick1, applause, open_star, alarmClock, cheer;
+        sniff, steel, gameWin, woosh, level_end_tick, level_end_tick1, applause, open_star, alarmClock, cheer,
+        refuse;
     // Tracks 1 to 3 are gameMusic[0] to gameMusic[2].
     std::array<Sound, 3> gameMusic;
 

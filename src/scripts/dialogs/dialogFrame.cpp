@@ -21,13 +21,22 @@ dialogFrame::dialogFrame(const Options& o) : W_(o.W), H_(o.H), group_(engine::ne
 
     if (o.picture.empty()) return;
     double w = o.W - 0.63 * borderW();
-    double h = values.dialogSpriteInfo ? f().getSpriteH(*values.dialogSpriteInfo, o.picture, w) : 0;
+    // A loose picture file is drawn at the size every dialog picture of the atlas shares.
+    const bool file = o.picture.find('/') != std::string::npos;
+    constexpr double kFileAspect = 353.0 / 894.0;
+    auto heightFor = [&](double width) {
+        if (file) return kFileAspect * width;
+        return values.dialogSpriteInfo ? f().getSpriteH(*values.dialogSpriteInfo, o.picture, width) : 0;
+    };
+    double h = heightFor(w);
     if (o.pictureHeight > 0) {
         h = o.pictureHeight;
-        w = values.dialogSpriteInfo ? f().getSpriteW(*values.dialogSpriteInfo, o.picture, h) : 0;
+        w = file ? h / kFileAspect
+                 : (values.dialogSpriteInfo ? f().getSpriteW(*values.dialogSpriteInfo, o.picture, h) : 0);
     }
-    picture_ =
-        newSprite(group_.get(), values.dialogSpritesSprSheet, o.picture, w, h, values.dialogSpriteInfo);
+    picture_ = file ? engine::newImage(group_.get(), o.picture, w, h)
+                    : newSprite(group_.get(), values.dialogSpritesSprSheet, o.picture, w, h,
+                                values.dialogSpriteInfo);
     picture_->x = 0;
     picture_->y = -o.H / 2 + 0.3 * borderW() + h / 2;
     picture_->name = "dialogPicture";

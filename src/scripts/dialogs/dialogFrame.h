@@ -16,7 +16,8 @@ public:
     struct Options {
         double W = 0;  // outer width
         double H = 0;  // outer height
-        // Frame of the dialog atlas drawn at the top; none when empty.
+        // Frame of the dialog atlas drawn at the top, or a picture file ("images/dialogs/...",
+        // 894 x 353 like the atlas's pictures); none when empty.
         std::string picture{};
         // 0: the picture is as wide as the frame less 0.63 border widths; otherwise this high.
         // Either way its proportions are kept and its top edge lies 0.3 border widths below the

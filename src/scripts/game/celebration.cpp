@@ -8,7 +8,7 @@
 
 namespace zorvel {
 
-celebration::celebration(engine::Group* parent, engine::Point centre, double reach)
+celebration::celebration(engine::Group* parent, engine::Point centre, double reach, engine::Group* button)
     : group_(engine::newGroup(parent)) {
     group_->name = "celebration";
     group_->x = centre.x;
@@ -45,12 +45,23 @@ celebration::celebration(engine::Group* parent, engine::Point centre, double rea
     auto group = group_;
     tl.after(
         kDuration, [group] { group->removeSelf(); }, &lifetime_);
+
+    // "images/zorvel_cheer.png" is square with his head 0.08 of it right of and 0.1 below its
+    // middle: the head goes over the button's face. He stays up until the level's end.
+    const double side = kMascotSize * button->contentBounds().height;
+    mascot_ = engine::newImage(button, "images/zorvel_cheer.png", side, side);
+    mascot_->name = "cheeringMascot";
+    mascot_->x = -0.08 * side;
+    mascot_->y = -0.1 * side;
+    mascot_->xScale = mascot_->yScale = 0.4;
+    tl.to(mascot_, {.time = kMascotPop, .xScale = 1, .yScale = 1, .owner = &lifetime_});
     daudio().play(daudio().cheer);
 }
 
 celebration::~celebration() {
     lifetime_.end();
     group_->removeSelf();
+    mascot_->removeSelf();
 }
 
 }  // namespace zorvel

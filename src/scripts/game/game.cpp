@@ -162,7 +162,11 @@ void game::start() {
                                                 .isModal = true});
                          } else {
                              setStateHelp1();
-                             bubbles_.show("help1", {.isModal = true});
+                             // The first bubble stands under the picture it talks about.
+                             const auto picture = pictureGroup();
+                             const auto b = picture->contentBounds();
+                             const double bottom = picture->localToContent({0, b.y + b.height}).y;
+                             bubbles_.show("help1", {.params = {{"pictureBottom", bottom}}, .isModal = true});
                          }
                      },
                      &lifetime_);
@@ -457,7 +461,8 @@ void game::celebrate() {
     const auto b = picture->contentBounds();
     const auto centre =
         getImgGroup()->contentToLocal(picture->localToContent({b.x + b.width / 2, b.y + b.height / 2}));
-    celebration_ = std::make_unique<celebration>(getImgGroup().get(), centre, 0.45 * gv().W);
+    celebration_ = std::make_unique<celebration>(getImgGroup().get(), centre, 0.45 * gv().W,
+                                                 panel().getHintBtn().getImgGroup().get());
 }
 
 void game::levelCompleteDaily() {

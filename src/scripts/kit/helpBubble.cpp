@@ -178,6 +178,7 @@ void helpOverlay::create(engine::Group& view, const engine::Params& params) {
     b.W *= values.W;
     b.H *= values.W;
     b.onContinue = [this] { doContinue(); };
+    params_ = params;
     bubble_ = std::make_unique<helpBubble>(b);
     auto g = bubble_->getImgGroup();
     const engine::Point at =
@@ -218,7 +219,7 @@ void helpOverlay::doContinue() {
     if (closing_) return;
     daudio().play(daudio().tap);
     if (opts_.onContinue)
-        opts_.onContinue();
+        opts_.onContinue(params_);
     else
         close();
 }

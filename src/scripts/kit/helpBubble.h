@@ -69,9 +69,9 @@ public:
         helpBubble::Options bubble{};  // its size in screen widths (W and H), its text and pointer
         Layer layer = Layer::dim;
         Back back = Back::tapOnly;
-        // Continue (and the back key that stands for it), after the tap sound; closes the
-        // bubble when not given.
-        std::function<void()> onContinue{};
+        // Continue (and the back key that stands for it), after the tap sound, given the
+        // overlay's parameters; closes the bubble when not given.
+        std::function<void(const engine::Params&)> onContinue{};
         // Where the bubble's centre goes, given the overlay's parameters and the bubble.
         std::function<engine::Point(const engine::Params&, const helpBubble&)> place{};
     };
@@ -93,6 +93,7 @@ private:
     void close();
 
     Options opts_;
+    engine::Params params_;
     std::unique_ptr<helpBubble> bubble_;
     std::shared_ptr<engine::RectShape> layer_;
     bool closing_ = false;

@@ -60,9 +60,6 @@ constexpr std::array<Order, 8> kOpeningOrder{{
 }};
 
 constexpr double kFlightDelay = 300;
-// The pieces are cut from the very pixels of the whole picture, so a piece still in place is
-// shown dimmed: the pack's picture lies in shadow and each opened piece lets its colours through.
-constexpr engine::Color kCoveredTint{0.34, 0.38, 0.46, 1};
 
 int clampPack(int pack) {
     return std::clamp(pack, 1, static_cast<int>(kOpeningOrder.size()));
@@ -113,7 +110,6 @@ packImage::packImage(Options o) : pack_(clampPack(o.pack)), group_(engine::newGr
             auto p = newSprite(group_.get(), values.packsSpritesSprSheet, pieceName(r, c), w, h,
                                values.packsSpriteInfo);
             p->name = "packPiece";
-            p->tint = kCoveredTint;
             p->x = -whole.width / 2 + left[c - 1] * sx + w / 2;
             p->y = -whole.height / 2 + top[r - 1] * sy + h / 2;
             byRank_[openingRank(pack_, r, c) - 1] = p;

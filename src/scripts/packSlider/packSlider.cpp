@@ -20,11 +20,11 @@ namespace {
 constexpr double kEdgeStop = 0.9;
 constexpr double kEdgeRest = 0.5;
 
-// Shows a cover group as a square of side s centred at (x, y).
+// Shows a cover group at its own aspect, as large as fits a square of side s centred at (x, y).
 void placeSquare(engine::Group& cover, double side, double x, double y) {
     const auto b = cover.contentBounds();
-    cover.xScale = b.width > 0 ? side / b.width : 1;
-    cover.yScale = b.height > 0 ? side / b.height : 1;
+    const double s = b.width > 0 && b.height > 0 ? side / std::max(b.width, b.height) : 1;
+    cover.xScale = cover.yScale = s;
     cover.x = x;
     cover.y = y;
 }

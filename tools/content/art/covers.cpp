@@ -148,4 +148,58 @@ void drawPackCover(cairo_t* cr, int pack, double w, double h) {
     cairo_pattern_destroy(v);
 }
 
+namespace {
+// A leaf of two arcs and a midrib, pointing up, `len` long.
+void leaf(cairo_t* cr, double cx, double cy, double len, double angle, Rgb body, Rgb vein) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, angle);
+    const double h = len / 2, b = len * 0.32;
+    cairo_move_to(cr, 0, h);
+    cairo_curve_to(cr, -b * 1.3, h * 0.4, -b * 1.1, -h * 0.6, 0, -h);
+    cairo_curve_to(cr, b * 1.1, -h * 0.6, b * 1.3, h * 0.4, 0, h);
+    cairo_close_path(cr);
+    fillVertical(cr, -h, h, lighter(body, 0.25), body);
+    strokeWith(cr, darker(body, 0.35), len * 0.04);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, h * 1.05);
+    cairo_line_to(cr, 0, -h * 0.7);
+    setColor(cr, vein, 0.8);
+    cairo_set_line_width(cr, len * 0.035);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+    for (int side : {-1, 1})
+        for (double t : {0.45, 0.0, -0.4}) {
+            cairo_move_to(cr, 0, h * t);
+            cairo_line_to(cr, side * b * 0.6, h * (t - 0.3));
+            cairo_stroke(cr);
+        }
+    cairo_restore(cr);
+}
+}  // namespace
+
+void drawCoverPiece(cairo_t* cr, int pack, int row, int column, double w, double h) {
+    // Each pack its own card colour, all of them jungle greens and teals, in two shades laid like a
+    // chessboard so that every card reads as one piece.
+    static const Rgb kCards[8] = {rgb(46, 150, 90),  rgb(30, 140, 130), rgb(70, 150, 60), rgb(40, 130, 110),
+                                  rgb(60, 140, 100), rgb(36, 120, 140), rgb(80, 150, 80), rgb(50, 160, 120)};
+    const Rgb base = kCards[(pack - 1) % 8];
+    const Rgb card = (row + column) % 2 ? lighter(base, 0.2) : darker(base, 0.12);
+    // The grout between the cards: deep teal edge to edge, so nothing of the picture shows through.
+    cairo_rectangle(cr, 0, 0, w, h);
+    setColor(cr, pal::tealDeep);
+    cairo_fill(cr);
+    const double m = std::min(w, h) * 0.05, r = std::min(w, h) * 0.16;
+    roundedRect(cr, m, m, w - 2 * m, h - 2 * m, r);
+    fillVertical(cr, m, h - m, lighter(card, 0.2), darker(card, 0.2));
+    cairo_new_path(cr);
+    roundedRect(cr, m, m, w - 2 * m, h - 2 * m, r);
+    strokeWith(cr, darker(card, 0.45), m * 0.5);
+    cairo_new_path(cr);
+    gloss(cr, m, m, w - 2 * m, h - 2 * m, r, 0.3);
+    // A leaf on every card, turned a little differently from its neighbours.
+    const double angle = ((row * 7 + column * 5 + pack * 3) % 9 - 4) * 0.12;
+    leaf(cr, w / 2, h / 2, std::min(w, h) * 0.62, angle, lighter(card, 0.3), darker(card, 0.3));
+}
+
 }  // namespace art

@@ -586,7 +586,21 @@ std::vector<FrameSpec> gameFrames() {
             });
     }
     add("check", 177, 196, [](const FrameCanvas& c) { tick(c.cr, c.w, c.h, c.w * 0.2); });
-    add("check_mark", 288, 347, [](const FrameCanvas& c) { tick(c.cr, c.w, c.h, c.w * 0.2); });
+    add("check_mark", 288, 347, [](const FrameCanvas& c) {
+        // Shown over the pack's cover, often on its grass: a green tick alone would be lost there, so
+        // it stands on a cream disc with a deep teal rim.
+        const double r = c.w * 0.46, cx = c.w / 2, cy = c.h / 2;
+        softShadow(
+            c.cr, [&] { cairo_arc(c.cr, cx, cy, r, 0, 2 * M_PI); }, 0, c.w * 0.02, c.w * 0.03, 0.45);
+        cairo_arc(c.cr, cx, cy, r, 0, 2 * M_PI);
+        fillRadial(c.cr, cx - r * 0.3, cy - r * 0.35, r * 1.3, pal::white, pal::cream);
+        strokeWith(c.cr, pal::tealDeep, c.w * 0.045);
+        cairo_new_path(c.cr);
+        cairo_save(c.cr);
+        cairo_translate(c.cr, cx - r * 0.78, cy - r * 0.78);
+        tick(c.cr, r * 1.56, r * 1.56, r * 0.3);
+        cairo_restore(c.cr);
+    });
     add("level_select_pic", 874, 270, [](const FrameCanvas& c) {
         cairo_t* cr = c.cr;
         // Zorvel leaning on the footer's edge with a banana in his trunk. The screen lays the eyes
@@ -764,8 +778,7 @@ std::vector<FrameSpec> menuFrames() {
             plate(cr, 20, 60, c.w - 40, c.h - 110, plateOf(kCream, 90, 14, p ? 0.2 : 0.4));
             emoji(cr, "1f34c", c.w * 0.35, c.h * 0.42, 230, -0.4);
             emoji(cr, "1f34c", c.w * 0.6, c.h * 0.38, 250, 0.2);
-            iconBadge(cr, c.w * 0.8, c.h * 0.2, 62, kRed);
-            playTriangle(cr, c.w * 0.81, c.h * 0.2, 60, pal::cream);
+            // No video badge here: the menu lays one on the button only where adverts are offered.
         });
         add(p ? "achievements_press" : "achievements_idle", 300, 428, signButton("1f3c6", kTealPlate, p));
         add(p ? "rankings_press" : "rankings_idle", 286, 408, signButton("1f947", kOrange, p));
@@ -838,14 +851,29 @@ std::vector<FrameSpec> menuFrames() {
         cairo_new_path(c.cr);
     });
     add("age_arrow", 72, 56, [](const FrameCanvas& c) {
-        cairo_move_to(c.cr, c.w * 0.1, c.h * 0.15);
-        cairo_line_to(c.cr, c.w * 0.9, c.h * 0.15);
-        cairo_line_to(c.cr, c.w * 0.5, c.h * 0.85);
-        cairo_close_path(c.cr);
-        cairo_set_line_join(c.cr, CAIRO_LINE_JOIN_ROUND);
-        fillVertical(c.cr, 0, c.h, kRed.top, kRed.bottom);
-        strokeWith(c.cr, kRed.rim, 5);
-        cairo_new_path(c.cr);
+        // The erase key's backspace: a key pointing left with a cross in it, in the maroon of the
+        // keypad's digits.
+        cairo_t* cr = c.cr;
+        const double l = c.w * 0.06, t = c.h * 0.12, b = c.h * 0.88, tip = c.w * 0.34, r = c.w * 0.94;
+        cairo_move_to(cr, l, c.h / 2);
+        cairo_line_to(cr, tip, t);
+        cairo_line_to(cr, r, t);
+        cairo_line_to(cr, r, b);
+        cairo_line_to(cr, tip, b);
+        cairo_close_path(cr);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        fillVertical(cr, t, b, rgb(120, 30, 20), pal::maroon);
+        strokeWith(cr, pal::maroon, c.h * 0.06);
+        cairo_new_path(cr);
+        const double cx = (tip + r) / 2 + c.w * 0.02, cy = c.h / 2, d = c.h * 0.17;
+        cairo_move_to(cr, cx - d, cy - d);
+        cairo_line_to(cr, cx + d, cy + d);
+        cairo_move_to(cr, cx + d, cy - d);
+        cairo_line_to(cr, cx - d, cy + d);
+        setColor(cr, pal::cream);
+        cairo_set_line_width(cr, c.h * 0.1);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
     });
     add("age_line", 502, 10, [](const FrameCanvas& c) {
         roundedRect(c.cr, 2, 2, c.w - 4, c.h - 4, 3);
@@ -895,24 +923,37 @@ std::vector<FrameSpec> dialogFrames() {
     add("dialog_box_2", 25, 91,
         [](const FrameCanvas& c) { ninePartEdge(c, pal::teal, pal::tealDeep, pal::cream); });
     add("dlg_img_not_available", 894, 353, [](const FrameCanvas& c) {
-        // Coins credited or something still locked: an "oh!" that suits both.
-        dialogPicture(
-            c, rgb(120, 200, 255), pal::green,
-            {{"1f34c", 0.62, 0.45, 0.45, -0.3}, {"1f34c", 0.8, 0.5, 0.4, 0.4}, {"1f512", 0.45, 0.3, 0.3}},
-            {true, Mood::Surprised, 0.2, -0.08, 0.6});
+        // Bananas credited (and the coins-for-a-video offer): delighted over a heap of bananas.
+        dialogPicture(c, rgb(120, 200, 255), pal::green,
+                      {{"1f34c", 0.55, 0.5, 0.42, -0.4},
+                       {"1f34c", 0.7, 0.44, 0.48, 0.1},
+                       {"1f34c", 0.85, 0.52, 0.4, 0.5},
+                       {"2728", 0.68, 0.16, 0.26, 0.2}},
+                      {true, Mood::Joy, 0.2, -0.06, 1.0});
     });
     add("dlg_img_generic", 894, 353, [](const FrameCanvas& c) {
-        // Every tile already picked: puzzled, looking up at the pieces.
-        dialogPicture(
-            c, rgb(255, 200, 120), pal::green,
-            {{"1f9e9", 0.6, 0.45, 0.45, -0.2}, {"1f9e9", 0.8, 0.5, 0.38, 0.5}, {"2757", 0.45, 0.3, 0.3}},
-            {true, Mood::Thinking, 0.2, 0.1, 0.3});
+        // Every tile of the word already shown: its tiles lit green in a row, and a pleased look at them.
+        dialogPicture(c, rgb(255, 200, 120), pal::green, {{"2728", 0.9, 0.2, 0.22}},
+                      {true, Mood::Happy, 0.16, 0.06, 1.0});
+        const double tw = c.w * 0.19, th = tw * 101.0 / 166;
+        for (int i = 0; i < 3; ++i) {
+            cairo_save(c.cr);
+            cairo_translate(c.cr, c.w * (0.45 + 0.2 * i), c.h * (0.5 - 0.06 * (i % 2)));
+            cairo_rotate(c.cr, (i - 1) * 0.06);
+            cairo_translate(c.cr, -tw / 2, -th / 2);
+            FrameCanvas piece{c.cr, tw, th, c.pixelW, c.pixelH, c.bucket};
+            tile(kTileUsedStandart, false)(piece);
+            // The order marks the game puts on hinted tiles: the whole word is already shown.
+            label(c.cr, std::to_string(i + 1), tw * 0.82, th * 0.3, th * 0.32, pal::cream, pal::greenDeep,
+                  th * 0.03, "Cantarell");
+            cairo_restore(c.cr);
+        }
     });
     add("dlg_img_correct_word_but", 894, 353, [](const FrameCanvas& c) {
-        // Right word, wrong tiles: thinking it over.
+        // Right word, wrong tiles: a puzzled face and question marks.
         dialogPicture(
             c, rgb(255, 170, 160), pal::green,
-            {{"1f914", 0.62, 0.42, 0.5}, {"2753", 0.8, 0.35, 0.35, 0.3}, {"1f524", 0.45, 0.3, 0.28}},
+            {{"1f615", 0.64, 0.44, 0.5}, {"2753", 0.82, 0.3, 0.34, 0.3}, {"2754", 0.48, 0.24, 0.26, -0.3}},
             {true, Mood::Thinking, 0.2, -0.12, 0.5});
     });
     add("dlg_img_evaluate", 894, 353, [](const FrameCanvas& c) {
@@ -1039,6 +1080,23 @@ const char* kThemeEmoji[14] = {"1f981", "1f33b", "1f30d", "1f3db", "26bd",  "1f4
                                "1f680", "1f41f", "1f354", "1f455", "1f697", "1f3ac", "1f3b8"};
 
 }  // namespace
+
+// The two dialog pictures that have no room left on the dialog sheet, drawn the same way.
+void drawLockedPicture(cairo_t* cr, double w, double h) {
+    // A level still closed: an "oh!" at a big padlock.
+    const FrameCanvas c{cr, w, h, static_cast<int>(w), static_cast<int>(h), buckets()[2]};
+    dialogPicture(c, rgb(150, 190, 240), pal::green,
+                  {{"1f512", 0.66, 0.42, 0.6, 0.08}, {"1f5dd", 0.86, 0.6, 0.3, -0.5}},
+                  {true, Mood::Surprised, 0.2, -0.08, 0.6});
+}
+
+void drawClockPicture(cairo_t* cr, double w, double h) {
+    // The daily puzzle is not there yet: a sleepy wait beside the alarm clock.
+    const FrameCanvas c{cr, w, h, static_cast<int>(w), static_cast<int>(h), buckets()[2]};
+    dialogPicture(c, rgb(170, 160, 240), pal::green,
+                  {{"23f0", 0.66, 0.42, 0.58, -0.1}, {"1f4a4", 0.86, 0.22, 0.28}},
+                  {true, Mood::Sleepy, 0.2, 0.1, 0.2});
+}
 
 const char* themeEmoji(int theme) {
     return kThemeEmoji[(theme - 1) % 14];
@@ -1481,15 +1539,7 @@ std::vector<FrameSpec> packPieceFrames() {
                 Size big = size(buckets()[2]);
                 f.push_back({"pic" + std::to_string(p) + "_" + std::to_string(r) + "_" + std::to_string(col),
                              big.width, big.height,
-                             [p, r, col](const FrameCanvas& c) {
-                                 int W = scaledLength(kCoverW, c.bucket.scale),
-                                     H = scaledLength(kCoverH, c.bucket.scale);
-                                 cairo_identity_matrix(c.cr);
-                                 cairo_set_source_surface(c.cr, packCover(p, c.bucket),
-                                                          -pieceEdge(W, col - 1, kPieceCols),
-                                                          -pieceEdge(H, r - 1, kPieceRows));
-                                 cairo_paint(c.cr);
-                             },
+                             [p, r, col](const FrameCanvas& c) { drawCoverPiece(c.cr, p, r, col, c.w, c.h); },
                              size});
             }
     return f;

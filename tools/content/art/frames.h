@@ -52,19 +52,26 @@ const std::vector<AtlasSpec>& atlasSpecs();
 // The frame's pixel size in a bucket.
 Size frameSize(const FrameSpec& f, const Bucket& b);
 
-// The pack covers (557 x 520 in the largest bucket), rendered once per bucket and shared by the
-// whole-picture atlas and the atlas of cover pieces so that the pieces tile exactly into the cover.
+// The pack covers (557 x 520 in the largest bucket), rendered once per bucket for the whole-picture
+// atlas; the cover pieces are cut to the same pixel edges, so that laid edge to edge they cover it.
 constexpr int kPackCount = 8, kPieceRows = 5, kPieceCols = 6, kCoverW = 557, kCoverH = 520;
 cairo_surface_t* packCover(int pack, const Bucket& b);
 // The pixel edge of piece column c (0..6) or row r (0..5) of a cover `length` pixels long.
 int pieceEdge(int length, int index, int count);
 // Draws a cover into any context at a given size (also used for the pack-selection pictures).
 void drawPackCover(cairo_t* cr, int pack, double w, double h);
+// One of the pieces that hide a pack's cover until its levels are done: a leaf-green card of its own
+// (row and column from 1), opaque, so that an opened piece shows the picture where a card was.
+void drawCoverPiece(cairo_t* cr, int pack, int row, int column, double w, double h);
 // The distance between the pupils of the moving-eyes frame `level_select_eyes` (199 x 30): the
 // pictures they move over place their eye whites by it.
 constexpr double kEyesApart = 91.8;
 // The emoji that stands for daily theme 1..14, and the alarm clock drawn at any size.
 const char* themeEmoji(int theme);
 void drawClock(cairo_t* cr, double w, double h);
+// The dialog pictures of a closed level and of a daily puzzle not there yet (894 x 353, loose
+// pictures beside the dialog atlas, whose sheet is full).
+void drawLockedPicture(cairo_t* cr, double w, double h);
+void drawClockPicture(cairo_t* cr, double w, double h);
 
 }  // namespace art

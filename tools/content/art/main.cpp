@@ -83,7 +83,7 @@ std::string inputKey(const Options& o) {
     for (const char* dir : {"tools/content/art", "tools/content/common", "content/music"})
         for (const auto& e : fs::directory_iterator(src / dir))
             if (e.is_regular_file()) inputs.push_back(e.path());
-    std::string material = std::string(kFormat) + content::digestFiles(inputs, src);
+    std::string material = std::string(kFormat) + content::digestFiles(inputs, src) + art::logoText();
     for (const auto& f : art::fontSources()) material += f.file + content::digestBytes(readAll(f.system));
     // The soundfont by name and size: reading all of its 140 MB on every run would cost more than
     // the cached run itself.
@@ -212,6 +212,7 @@ int main(int argc, char** argv) {
             fail("font " + f.system.string() + " is missing: install the Debian package " + f.package);
     std::string error;
     if (!content::emojiAssetsDir(o.paths, &error)) fail(error);
+    if (!art::readLogoText(o.paths.sourceDir, &error)) fail(error);
 
     const std::string key = inputKey(o);
     const fs::path entry = o.paths.cacheDir / ("art-" + key);

@@ -69,7 +69,15 @@ void elephantHead(cairo_t* cr, double cx, double cy, double s, const FaceStyle& 
         double t = st.trunkCurl;
         double ex = cx + s * (0.15 + 0.55 * t), ey = cy + s * (1.25 - 0.55 * t);
         cairo_move_to(cr, cx, cy + s * 0.2);
-        cairo_curve_to(cr, cx - s * 0.05, cy + s * 0.9, cx + s * 0.1, cy + s * 1.3, ex, ey);
+        if (st.trunkUp) {
+            // Down from the face, out to his left and up past the ear, the tip above the head.
+            ex = cx + s * 1.05;
+            ey = cy - s * 0.95;
+            cairo_curve_to(cr, cx, cy + s * 1.0, cx + s * 0.5, cy + s * 1.35, cx + s * 0.95, cy + s * 0.8);
+            cairo_curve_to(cr, cx + s * 1.3, cy + s * 0.35, cx + s * 1.25, cy - s * 0.4, ex, ey);
+        } else {
+            cairo_curve_to(cr, cx - s * 0.05, cy + s * 0.9, cx + s * 0.1, cy + s * 1.3, ex, ey);
+        }
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         setColor(cr, rim);
         cairo_set_line_width(cr, s * 0.42);

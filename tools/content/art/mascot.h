@@ -16,6 +16,7 @@ struct FaceStyle {
     Mood mood = Mood::Happy;
     bool pupils = true;      // false: eye whites only (another frame carries the moving pupils)
     double trunkCurl = 1.0;  // 0 straight down, 1 curled up in a happy loop
+    bool trunkUp = false;    // raised high beside the head, as he trumpets a cheer (trunkCurl unused)
     bool smile = true;
     bool ears = true;
     double lookX = 0.15, lookY = 0.1;  // where the pupils look, -1..1

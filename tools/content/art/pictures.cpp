@@ -1,7 +1,13 @@
 #include "content/art/pictures.h"
 
+#include <glib.h>
+
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <fstream>
 #include <random>
+#include <sstream>
 
 #include "content/art/draw.h"
 #include "content/art/frames.h"
@@ -225,7 +231,7 @@ void arcade(cairo_t* cr, double w, double h) {
     roundedRect(cr, w * 0.2, h * 0.08, w * 0.6, h * 0.09, 20);
     fillVertical(cr, h * 0.08, h * 0.17, rgb(255, 230, 110), rgb(255, 150, 40));
     cairo_new_path(cr);
-    label(cr, "ZORVEL", w * 0.5, h * 0.125, h * 0.05, pal::cream, pal::red, 5, "Cantarell");
+    label(cr, logoText(), w * 0.5, h * 0.125, h * 0.05, pal::cream, pal::red, 5, "Cantarell");
     roundedRect(cr, w * 0.22, h * 0.2, w * 0.56, h * 0.3, 24);
     fillVertical(cr, h * 0.2, h * 0.5, rgb(40, 60, 90), rgb(10, 20, 40));
     cairo_new_path(cr);
@@ -241,10 +247,13 @@ void arcade(cairo_t* cr, double w, double h) {
     }
 }
 
-// Zorvel leaning over the top edge of a frame that starts at `edge` (a fraction of the height).
+// Zorvel leaning over the top edge of a frame that starts at `edge` (a fraction of the height),
+// his chin just above it and his curled trunk hanging over it in front. The picture ends inside
+// the frame, so the whole of him (the trunk's lowest point lies 0.26 of the head's size under the
+// edge) stays above the picture's bottom: nothing of him is cut off by its straight edge.
 void peeking(cairo_t* cr, double w, double h, double edge, bool waving) {
-    const double s = h * 0.36;
-    elephantHead(cr, w / 2, h * edge - s * 0.7, s, {});
+    const double s = std::min(h * 0.36, h * (0.97 - edge) / 0.26);
+    elephantHead(cr, w / 2, h * edge - s, s, {});
     for (int side : {-1, 1}) {
         cairo_save(cr);
         cairo_translate(cr, w / 2 + side * s * 1.05, h * edge);
@@ -256,6 +265,28 @@ void peeking(cairo_t* cr, double w, double h, double edge, bool waving) {
         cairo_new_path(cr);
     }
     if (waving) emoji(cr, "1f44b", w * 0.85, h * 0.3, s * 0.7, 0.3);
+}
+
+// Zorvel cheering at a level's last word, his trunk raised high and stars around it; he pops up
+// over the hint button at the screen's right edge, so he is drawn facing left, the trunk and the
+// stars towards the screen's middle, the whole of him inside the square.
+void cheering(cairo_t* cr, double w, double h) {
+    cairo_translate(cr, w, 0);
+    cairo_scale(cr, -1, 1);
+    const double s = w * 0.25;
+    FaceStyle face;
+    face.mood = Mood::Joy;
+    face.trunkUp = true;
+    face.tilt = -0.1;
+    elephantHead(cr, w * 0.42, h * 0.6, s, face);
+    for (auto [x, y, size] :
+         {std::array<double, 3>{0.84, 0.14, 0.08}, {0.66, 0.08, 0.06}, {0.92, 0.34, 0.05}}) {
+        star(cr, w * x, h * y, w * size, w * size * 0.45, 5);
+        setColor(cr, pal::banana);
+        cairo_fill_preserve(cr);
+        strokeWith(cr, rgb(180, 110, 0), w * 0.008);
+        cairo_new_path(cr);
+    }
 }
 
 void launch(cairo_t* cr, double w, double h) {
@@ -271,7 +302,7 @@ void launch(cairo_t* cr, double w, double h) {
     setColor(cr, pal::white, 0.08);
     cairo_fill(cr);
     elephantHead(cr, w / 2, h * 0.4, w * 0.24, {});
-    label(cr, "ZORVEL", w / 2, h * 0.72, w * 0.15, pal::banana, pal::tealDeep, w * 0.012, "Comfortaa");
+    label(cr, logoText(), w / 2, h * 0.72, w * 0.15, pal::banana, pal::tealDeep, w * 0.012, "Comfortaa");
     emoji(cr, "1f34c", w * 0.2, h * 0.82, w * 0.14, -0.5);
     emoji(cr, "1f34c", w * 0.8, h * 0.82, w * 0.14, 0.5);
 }
@@ -372,6 +403,9 @@ const std::vector<PictureSpec>& pictureSpecs() {
             {"images/zorvel.png", 800, 900,
              [](cairo_t* cr, double w, double h) { elephantBody(cr, w / 2, h * 0.3, h * 0.25, true); }},
             {"images/dailyPuzzle/border.png", 600, 760, cardBorder},
+            {"images/dialogs/locked.png", 894, 353, drawLockedPicture},
+            {"images/zorvel_cheer.png", 600, 600, cheering},
+            {"images/dialogs/clock.png", 894, 353, drawClockPicture},
             {"Launch.png", 320, 480, launch},
             {"Launch@2x.png", 640, 960, launch},
             {"Launch@3x.png", 960, 1440, launch},
@@ -411,6 +445,41 @@ const std::vector<FontSource>& fontSources() {
         {"13477.otf", "fonts-cantarell", "/usr/share/fonts/opentype/cantarell/Cantarell-ExtraBold.otf"},
     };
     return f;
+}
+
+namespace {
+std::string& logoLetters() {
+    static std::string letters;
+    return letters;
+}
+}  // namespace
+
+bool readLogoText(const std::filesystem::path& sourceDir, std::string* error) {
+    const std::filesystem::path table = sourceDir / "content/texts.tsv";
+    std::ifstream in(table);
+    if (!in) {
+        if (error) *error = "cannot read " + table.string() + " for the logo's product name";
+        return false;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("ProductName\t", 0) != 0) continue;
+        std::vector<std::string> fields;
+        std::stringstream row(line);
+        for (std::string f; std::getline(row, f, '\t');) fields.push_back(f);
+        const std::string name = fields.size() >= 3 ? fields[2] : "";
+        if (name.empty() || !g_utf8_validate(name.c_str(), static_cast<gssize>(name.size()), nullptr)) break;
+        gchar* upper = g_utf8_strup(name.c_str(), static_cast<gssize>(name.size()));
+        logoLetters() = upper;
+        g_free(upper);
+        return true;
+    }
+    if (error) *error = table.string() + " gives no Russian \"ProductName\" for the logo";
+    return false;
+}
+
+const std::string& logoText() {
+    return logoLetters();
 }
 
 }  // namespace art

@@ -16,6 +16,12 @@ struct PictureSpec {
     std::function<void(cairo_t*, double w, double h)> draw;
 };
 const std::vector<PictureSpec>& pictureSpecs();
+
+// The letters of the logo drawn on the launch pictures and the arcade machine: the product name the
+// content gives the players (the Russian column of "ProductName" in content/texts.tsv), in capitals.
+// Read once before drawing; an empty name is refused.
+bool readLogoText(const std::filesystem::path& sourceDir, std::string* error);
+const std::string& logoText();
 bool buildPicture(const PictureSpec& p, const std::filesystem::path& out, std::string* error);
 
 // The four game fonts: the name in the asset tree, the Debian package and file it comes from.

@@ -264,6 +264,13 @@ std::vector<SoundSpec> soundSpecs(const std::filesystem::path& sourceDir) {
         {"sounds/alarm_clock.mp3", 2.0, false, [] { return alarm(2.0); }},
     };
     s.push_back(cheer());
+    // A key the age keypad will not take: two soft low knocks, a "no" without a buzzer's sting.
+    s.push_back(effect("refuse", 0.3, [](Buffer& b) {
+        for (int i = 0; i < 2; ++i) {
+            bell(b, i * 0.11, note(-14 - 3 * i), 0.1, 0.5, 0.2);
+            click(b, i * 0.11, 300 - 60 * i, 0.05, 0.5);
+        }
+    }));
     for (int t = 1; t <= 3; ++t) s.push_back(track(sourceDir, t));
     return s;
 }
