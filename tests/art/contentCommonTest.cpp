@@ -150,8 +150,11 @@ TEST(ArtTool, LogoTextIsTheContentsProductNameInCapitals) {
         std::ofstream(dir / "content/texts.tsv") << c.table;
         std::string error;
         EXPECT_EQ(art::readLogoText(dir, &error), !c.logo.empty()) << error;
-        if (!c.logo.empty()) EXPECT_EQ(art::logoText(), c.logo);
-        if (c.logo.empty()) EXPECT_NE(error.find("ProductName"), std::string::npos) << error;
+        if (c.logo.empty()) {
+            EXPECT_NE(error.find("ProductName"), std::string::npos) << error;
+        } else {
+            EXPECT_EQ(art::logoText(), c.logo);
+        }
     }
     std::string error;
     EXPECT_FALSE(art::readLogoText(scratch("logo-none"), &error));
