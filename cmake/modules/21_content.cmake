@@ -4,7 +4,7 @@ add_library(zorvel_content_db STATIC
     tools/content/db/syllables.cpp tools/content/db/contentSources.cpp tools/content/db/contentCheck.cpp
     tools/content/db/levelLayout.cpp tools/content/db/databaseBuilder.cpp tools/content/db/textTable.cpp
     tools/content/db/backdrop.cpp tools/content/db/levelPictures.cpp tools/content/db/contentBuild.cpp
-    tools/content/db/contactSheets.cpp tools/content/db/voiceLines.cpp)
+    tools/content/db/contactSheets.cpp tools/content/db/voiceLines.cpp tools/content/db/pages.cpp)
 zorvel_tool_defaults(zorvel_content_db)
 target_link_libraries(zorvel_content_db PUBLIC zorvel_content_common zorvel_art_lib SQLite::SQLite3 nlohmann_json::nlohmann_json
                                                Threads::Threads)
@@ -49,7 +49,7 @@ add_dependencies(content_sheets zorvel_content_assets)
 zorvel_test(zorvel_content_tests
     SOURCES tests/content/contentFixture.cpp tests/content/contentCheckTest.cpp tests/content/syllablesTest.cpp
             tests/content/levelLayoutTest.cpp tests/content/shippedContentTest.cpp tests/content/contentBuildTest.cpp
-            tests/content/voiceTest.cpp
+            tests/content/voiceTest.cpp tests/content/themeRulesTest.cpp tests/content/pagesTest.cpp
     LIBS zorvel_content_db)
 target_include_directories(zorvel_content_tests PRIVATE ${PROJECT_SOURCE_DIR}/tools)
 

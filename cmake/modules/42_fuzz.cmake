@@ -87,7 +87,8 @@ zorvel_fuzz_harness(atlasDescription
 set(zorvel_content_read_sources
     ${PROJECT_SOURCE_DIR}/tools/content/db/contentSources.cpp
     ${PROJECT_SOURCE_DIR}/tools/content/db/contentCheck.cpp
-    ${PROJECT_SOURCE_DIR}/tools/content/db/syllables.cpp)
+    ${PROJECT_SOURCE_DIR}/tools/content/db/syllables.cpp
+    ${PROJECT_SOURCE_DIR}/tools/content/db/pages.cpp)
 zorvel_fuzz_harness(contentTsv
     SOURCES ${ZORVEL_FUZZ_DIR}/contentTsvFuzz.cpp ${zorvel_content_read_sources}
     LIBS zorvel_content_common zorvel_art_lib SQLite::SQLite3 nlohmann_json::nlohmann_json Threads::Threads)

@@ -15,6 +15,7 @@ zorvel_test(journey_tests
         ${PROJECT_SOURCE_DIR}/tests/journeys/gameKillTest.cpp
         ${PROJECT_SOURCE_DIR}/tests/journeys/progressJourneyTest.cpp
         ${PROJECT_SOURCE_DIR}/tests/journeys/voiceJourneyTest.cpp
+        ${PROJECT_SOURCE_DIR}/tests/journeys/doubleTapTest.cpp
     LIBS zorvel_level_player)
 target_compile_definitions(journey_tests PRIVATE ZORVEL_GAME_BINARY="$<TARGET_FILE:zorvel>")
 add_dependencies(journey_tests zorvel assets)

@@ -163,14 +163,21 @@ std::string numbers(const std::vector<std::string>& args, std::vector<double>& o
     return "";
 }
 
-// Tap on the node a player would see: it must be on screen, and something must take touches at
-// its centre (the tap then goes through the same routing as a finger would).
-std::string tapShown(const std::string& key, bool byText) {
+// Where a tap on the node a player would see lands: it must be on screen, and something must take
+// touches at its centre (the tap then goes through the same routing as a finger would). "" or
+// what is wrong.
+std::string shownCentre(const std::string& key, bool byText, Point& centre) {
     Node* n = findShown(stage(), key, byText);
     std::string what = byText ? "text \"" + key + "\"" : "node named \"" + key + "\"";
     if (!n) return "no visible " + what;
-    Point c = contentCentre(*n);
-    if (hitTest(stage(), c).empty()) return "the " + what + " takes no touches";
+    centre = contentCentre(*n);
+    if (hitTest(stage(), centre).empty()) return "the " + what + " takes no touches";
+    return "";
+}
+
+std::string tapShown(const std::string& key, bool byText) {
+    Point c;
+    if (auto e = shownCentre(key, byText, c); !e.empty()) return e;
     tapAt(c);
     return "";
 }
@@ -244,6 +251,23 @@ void installBuiltinDriverCommands(App& app) {
         },
         "tapName NAME: taps the centre of the topmost visible node with that name");
     app.addDriverCommand(
+        "doubleTapName",
+        [a](const Args& args, std::string&) {
+            std::vector<double> v;
+            if (auto e = wantArgs(args, 2, "doubleTapName NAME MS"); !e.empty()) return e;
+            if (auto e = numbers({args[1]}, v); !e.empty()) return e;
+            if (v[0] < 0 || v[0] > kMostMs) return std::string("the taps lie 0 to 86400000 ms apart");
+            Point c;
+            if (auto e = shownCentre(args[0], false, c); !e.empty()) return e;
+            // The second tap lands where the first did, whatever the first brought up there.
+            tapAt(c);
+            a->advance(v[0]);
+            tapAt(c);
+            return std::string();
+        },
+        "doubleTapName NAME MS: taps the centre of the node named NAME, and MS ms later the same point "
+        "again");
+    app.addDriverCommand(
         "tapText",
         [](const Args& args, std::string&) {
             if (auto e = wantArgs(args, 1, "tapText \"TEXT\""); !e.empty()) return e;
@@ -309,6 +333,8 @@ void installBuiltinDriverCommands(App& app) {
             o.anew = true;
             if (auto e = params(args, o.params); !e.empty()) return e;
             scenes().gotoScene(args[0], o);
+            // A script that puts a screen up at once acts on it at once.
+            scenes().endAppearing();
             return std::string();
         },
         "goto SCENE [{JSON}]: goes to a scene at once with a parameter record");
@@ -320,6 +346,8 @@ void installBuiltinDriverCommands(App& app) {
             OverlayOptions o;
             if (auto e = params(args, o.params); !e.empty()) return e;
             scenes().showOverlay(args[0], o);
+            // A script that puts a screen up at once acts on it at once.
+            scenes().endAppearing();
             return std::string();
         },
         "overlay NAME [{JSON}]: shows an overlay at once with a parameter record");
@@ -328,6 +356,8 @@ void installBuiltinDriverCommands(App& app) {
         [](const Args& args, std::string&) {
             if (auto e = wantArgs(args, 0, "hideOverlay"); !e.empty()) return e;
             scenes().hideOverlay();
+            // A script that puts a screen up at once acts on it at once.
+            scenes().endAppearing();
             return std::string();
         },
         "hideOverlay: hides the shown overlay at once");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "platform/core_deferred.h"
 #include "platform/timeline.h"
@@ -29,6 +30,7 @@ struct TouchRouter::Impl {
     };
     Group* root = nullptr;
     std::map<int, Finger> fingers;
+    std::optional<int> ending;  // the finger whose end is being delivered right now
 };
 
 TouchRouter::TouchRouter(Group& root) : impl_(std::make_shared<Impl>()) {
@@ -117,6 +119,13 @@ void TouchRouter::dispatch(TouchPhase phase, int id, Point pos, double time) {
 
     it = m.fingers.find(id);
     if (it == m.fingers.end()) return;
+    const bool last = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
+    struct Ending {
+        std::optional<int>& slot;
+        std::optional<int> before;
+        ~Ending() { slot = before; }
+    } ending{m.ending, m.ending};
+    if (last) m.ending = id;
     auto focused = it->second.focus.lock();
     if (focused && isUnder(focused.get(), m.root)) {
         deliver(focused, e);
@@ -129,7 +138,7 @@ void TouchRouter::dispatch(TouchPhase phase, int id, Point pos, double time) {
             if (deliver(n, e)) break;
         }
     }
-    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) m.fingers.erase(id);
+    if (last) m.fingers.erase(id);
 }
 
 void TouchRouter::cancelFinger(int id, double time) {
@@ -182,10 +191,13 @@ Node* TouchRouter::focus(int id) const {
 
 void TouchRouter::cancelAll(double time) {
     DispatchGuard guard;
+    auto keepImpl = impl_;
+    // The finger whose end is being delivered has already reached its node: it is only forgotten.
+    if (keepImpl->ending) keepImpl->fingers.erase(*keepImpl->ending);
     std::vector<int> ids;
-    for (auto& [id, f] : impl_->fingers) ids.push_back(id);
+    for (auto& [id, f] : keepImpl->fingers) ids.push_back(id);
     for (int id : ids) cancelFinger(id, time);
-    impl_->fingers.clear();
+    keepImpl->fingers.clear();
 }
 
 void TouchRouter::reset() {

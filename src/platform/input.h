@@ -25,8 +25,9 @@ public:
     // gets "cancelled" first; clearing sends nothing. Ignored for a finger that is not down.
     void setFocus(Node* node, int id);
     Node* focus(int id) const;
-    // Sends "cancelled" to every focused node and forgets the fingers (an overlay opened, the app
-    // was suspended).
+    // Sends "cancelled" to every focused node and forgets the fingers, so their later phases reach
+    // nothing (the screen changed, the app was suspended). A finger whose end is being delivered
+    // while this runs is forgotten without a "cancelled".
     void cancelAll(double time);
     // Forgets every finger without telling anyone.
     void reset();

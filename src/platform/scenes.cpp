@@ -1,10 +1,12 @@
 #include "platform/scenes.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <stdexcept>
 
 #include "platform/core_deferred.h"
+#include "platform/input.h"
 
 namespace engine {
 
@@ -25,7 +27,10 @@ struct SceneManager::Impl {
 
     Group* stage = nullptr;
     GroupPtr sceneLayer, overlayLayer;
-    std::shared_ptr<RectShape> modalBlocker, transitionBlocker;
+    std::shared_ptr<RectShape> modalBlocker, transitionBlocker, appearBlocker;
+    double changeStart = 0;  // when the change of screen under way began
+    double appearedAt = 0;   // when the screen that came up last takes touches
+    Lifetime appearing;      // the hold of the screen that came up last
     double screenWidth = 320, screenHeight = 480;
 
     bool busy = false;
@@ -67,12 +72,48 @@ struct SceneManager::Impl {
             modalBlocker = newBlocker();
             overlayLayer->insert(modalBlocker);
             transitionBlocker = newBlocker();
+            appearBlocker = newBlocker();
+            appearBlocker->name = "appearBlocker";
+            // A finger that comes down while a screen appears stays with the blocker until it
+            // lifts, so even a release after the screen has appeared acts on nothing.
+            appearBlocker->onTouch = [this, blocker = appearBlocker.get()](const TouchEvent& e) {
+                // Later phases: only the fingers it took are its own.
+                if (e.phase != TouchPhase::Began) return touches().focus(e.id) == blocker;
+                // Due now: the screen has appeared, even if the clock's step has not yet reached
+                // the timer that lets go.
+                if (appearedBy(timeline().now())) return false;
+                touches().setFocus(blocker, e.id);
+                return true;
+            };
         }
         // Moving between groups keeps everything on the layers as it is.
         s.insert(sceneLayer);
         s.insert(overlayLayer);
         s.insert(transitionBlocker);
+        s.insert(appearBlocker);
         stage = &s;
+    }
+
+    // Whether the screen that came up last takes touches at `time` (a clock that moves in frame
+    // steps may stop a hair short of the hold's end).
+    bool appearedBy(double time) const { return time >= appearedAt - 1e-6; }
+    // A change of screen begins: fingers that are down belong to the screen going away, so
+    // their release acts on nothing.
+    void beginChange() {
+        changeStart = timeline().now();
+        touches().cancelAll(changeStart);
+    }
+    // The screen that came up takes no touch until it has appeared: for kAppearMs from the start
+    // of the change, the second tap of a quick double tap, aimed at the screen that was there,
+    // meets the blocker instead of whatever the new screen has at that place.
+    void holdWhileAppearing() {
+        appearing.end();
+        const double left = SceneManager::kAppearMs - (timeline().now() - changeStart);
+        appearBlocker->touchEnabled = left > 0;
+        appearedAt = timeline().now() + std::max(0.0, left);
+        if (left > 0)
+            timeline().after(
+                left, [this] { appearBlocker->touchEnabled = false; }, &appearing);
     }
 
     Entry* find(const std::string& name) {
@@ -193,6 +234,7 @@ struct SceneManager::Impl {
     }
 
     void doShowOverlay(const std::string& name, const OverlayOptions& o) {
+        beginChange();
         dropOverlayNow();
         auto scene = factories.at(name)();
         Scene* s = scene.get();
@@ -221,6 +263,7 @@ struct SceneManager::Impl {
                 s->view_->alpha = 1;
                 // A modal dialog covers the screen below: what moves there only to be seen waits.
                 if (modal) setAmbientCovered(true);
+                holdWhileAppearing();
                 s->show(Phase::Did, params);
             }
             finishOperation();
@@ -246,12 +289,15 @@ struct SceneManager::Impl {
     void doHideOverlay(const std::string& effect, double time) {
         Scene* s = overlay.scene.get();
         if (!s) return finishOperation();
+        beginChange();
         hideWill(overlay);
         if (overlay.scene.get() != s) return finishOperation();
         auto complete = [this, s] {
             DispatchGuard guard;
             if (overlay.scene.get() == s) hideDid(overlay);
             destroyOverlay(s);
+            // The screen beneath comes back into view, and appears like a new one.
+            holdWhileAppearing();
             finishOperation();
         };
         if (time > 0 && (effect == "slideDown" || effect == "fade")) {
@@ -285,6 +331,7 @@ struct SceneManager::Impl {
                 return finishOperation();
             }
         }
+        beginChange();
         dropOverlayNow();
         std::string oldName = current;
         Entry* oldEntry = find(oldName);
@@ -319,6 +366,7 @@ struct SceneManager::Impl {
             DispatchGuard guard;
             transitionBlocker->touchEnabled = false;
             if (Entry* oe = alive(oldName, old)) hideDid(*oe);
+            holdWhileAppearing();
             if (alive(name, s)) {
                 s->view_->alpha = 1;
                 s->show(Phase::Did, params);
@@ -428,6 +476,19 @@ void SceneManager::hideOverlay(const std::string& effect, double time) {
     impl_->run([this, effect, time] { impl_->doHideOverlay(effect, time); });
 }
 
+void SceneManager::endAppearing() {
+    impl_->ensureAttached();
+    impl_->appearing.end();
+    impl_->appearBlocker->touchEnabled = false;
+    impl_->appearedAt = timeline().now();
+}
+
+double SceneManager::appearingLeft() const {
+    const double now = timeline().now();
+    if (!impl_->appearBlocker || !impl_->appearBlocker->touchEnabled || impl_->appearedBy(now)) return 0;
+    return impl_->appearedAt - now;
+}
+
 void SceneManager::removeScene(const std::string& name) {
     DispatchGuard guard;
     impl_->removeScene(name);
@@ -507,6 +568,7 @@ void SceneManager::resetForTests() {
         impl_->sceneLayer->removeSelf();
         impl_->overlayLayer->removeSelf();
         impl_->transitionBlocker->removeSelf();
+        impl_->appearBlocker->removeSelf();
     }
     impl_ = std::make_unique<Impl>();  // attaches again on first use
 }

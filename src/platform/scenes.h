@@ -77,6 +77,12 @@ struct OverlayOptions {
 
 class SceneManager {
 public:
+    // How long a screen that has just come up takes no touch, from the start of the change that
+    // brought it (a scene, an overlay shown, an overlay hidden): the second tap of a double tap
+    // comes sooner, a person reading the new screen later. Fingers that are down when a change
+    // begins are cancelled, so their release acts on nothing.
+    static constexpr double kAppearMs = 300;
+
     void registerScene(const std::string& name, SceneFactory factory);
     bool hasScene(const std::string& name) const;
 
@@ -105,6 +111,11 @@ public:
     // Hides the overlay (hide Will, [slide out], hide Did) and destroys it. Effects: "" (instant),
     // "slideDown" (back below the screen) or "fade".
     void hideOverlay(const std::string& effect = "", double time = 0);
+    // The screen that came up last takes touches from now on (the driver's goto and overlay put a
+    // screen up at once, for a script to act on, with no tap of a player to guard against).
+    void endAppearing();
+    // How long, in ms, the screen that came up last still takes no touch (0 once it does).
+    double appearingLeft() const;
     // Destroys a scene that is not current (the current one and unknown names are left alone). A
     // scene still on screen, such as the one being left, first gets the hide phases it has not had
     // yet. The object itself is released once the engine call on the stack returns.

@@ -160,6 +160,29 @@ INSTANTIATE_TEST_SUITE_P(
                    "Животные", "packs.tsv"},
         BrokenCase{"PackGrowingEasier", "levels/pack2.tsv", "", "2\tЗамыкающий\tmeadow\tкот груша лимон\n",
                    "pack 2 grows easier", "Животные", "packs.tsv"},
+        // Variety: a word met in most levels of a pack, a level whose things all come back in a
+        // bigger one, and too many levels that are nearly the same.
+        BrokenCase{"WordInTooManyLevelsOfItsPack", "levels/pack2.tsv", "",
+                   "2\tВторая\tmeadow\tкорова банан лимон\n3\tТретья\tmeadow\tкорова морковь портфель\n",
+                   "'корова' is in 3 of the 3 levels of pack 2; at most 2", "Животные", "packs.tsv"},
+        BrokenCase{"LevelInsideAnother", "levels/pack2.tsv", "",
+                   "2\tБольше\tmeadow\tкорова собака самолёт лимон\n",
+                   "every word of level 2-1 is also in level 2-2", "Больше"},
+        BrokenCase{"LevelInsideALevelOfAnotherPack", "levels/pack2.tsv", "корова собака самолёт",
+                   "корова груша банан яблоко", "every word of level 1-1 is also in level 2-1", "Ферма"},
+        BrokenCase{
+            "NearPairsOverTheCap", "levels/pack1.tsv", "",
+            "3\tТретий\tgarden\tяблоко груша лимон банан\n4\tЧетвёртый\tgarden\tяблоко груша лимон "
+            "корова\n5\tПятый\tgarden\tяблоко груша лимон самолёт\n",
+            "pack 1 has 7 pairs of levels that share three words and differ by at most two each; at most 6: "
+            "1-1 1-3, 1-2 1-3, 1-2 1-4, 1-2 1-5, 1-3 1-4, 1-3 1-5, 1-4 1-5",
+            "Фрукты", "packs.tsv"},
+        // The first pack is for beginners: its words are no longer than those of the pack after it.
+        BrokenCase{"FirstPackWithLongerWords", "levels/pack2.tsv", "корова собака самолёт",
+                   "кот груша портфель банан лимон",
+                   "pack 1 has longer words than the pack after it: 2.29 syllables and 5.57 letters a word, "
+                   "pack 2 has 1.80 and 5.20",
+                   "Фрукты", "packs.tsv"},
         BrokenCase{"WinterThingOnAMeadow", "lexicon.tsv", "transport air", "transport air winter",
                    "'самолёт' is a thing of winter on the meadow backdrop", "Ферма", "levels/pack2.tsv"},
         BrokenCase{"PackNumberGap", "packs.tsv", "2\tЖивотные", "3\tЖивотные", "out of order", "Животные"},

@@ -91,6 +91,9 @@ TEST_F(DailyFromMenu, WithoutAdvertsTheDailyPuzzlePlaysWithoutAVideoOnceADay) {
     run("tapName dailyPuzzle");
     advance(1100);
     ASSERT_EQ(currentName(), "selectTheme");
+    auto* title = dynamic_cast<engine::Text*>(engine::findByName(engine::stage(), "flagTitle"));
+    ASSERT_TRUE(title) << "the ribbon carries the screen's title";
+    EXPECT_EQ(title->text(), zorvel::translations().get("DailyPuzzleTitle"));
     EXPECT_FALSE(shown("video")) << "Go promises no video";
     EXPECT_FALSE(shown("ad_label_yellow"));
     run("tapName playBtn");

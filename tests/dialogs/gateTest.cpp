@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../services/servicesFixture.h"
+#include "../support/appearWait.h"
 #include "../support/childWait.h"
 #include "platform/app.h"
 #include "platform/database.h"
@@ -116,7 +117,7 @@ protected:
         engine::sdk::setGameCenter(nullptr);
         engine::app().shutdown();
     }
-    void run(const std::string& command) { ASSERT_EQ(engine::app().runCommand(command), "") << command; }
+    void run(const std::string& command) { ASSERT_EQ(testsupport::runAsAPlayer(command), "") << command; }
     // Taps the keys of the age gate: digits, "e" for erase, "k" for OK.
     void type(const std::string& keys) {
         for (char c : keys) {

@@ -18,9 +18,9 @@
 
 namespace {
 
-const char* const kSources[] = {"lexicon.tsv",  "packs.tsv",    "levels/pack1.tsv", "themes.tsv",
-                                "themes/1.txt", "texts.tsv",    "publisher.tsv",    "phrases.txt",
-                                "settings.tsv", "conflicts.tsv"};
+const char* const kSources[] = {"lexicon.tsv",  "packs.tsv",     "levels/pack1.tsv", "themes.tsv",
+                                "themes/1.txt", "texts.tsv",     "publisher.tsv",    "phrases.txt",
+                                "settings.tsv", "conflicts.tsv", "themeRules.tsv"};
 
 // The shipped content, with the levels of its first pack and the words of its first theme only:
 // the check compares every level with every other, so all the packs would make each input pay
@@ -97,6 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         readAndCheck(set, name, text);
     } else if (name == "settings.tsv") {
         Kept settings(set.settings);
+        readAndCheck(set, name, text);
+    } else if (name == "themeRules.tsv") {
+        Kept rules(set.themeRules);
         readAndCheck(set, name, text);
     } else {
         Kept conflicts(set.conflicts);

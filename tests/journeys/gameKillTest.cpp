@@ -412,7 +412,11 @@ TEST_F(KilledMidWord, OnLevelThreeTheNextStartsBubbleComesFirstAndTheLevelPlaysO
     zorvel_test::Screen s = look();
     for (int steps = 0;
          steps < 40 && !(s.current == "gameScene" && s.overlay.empty() && s.canTap("wordCell1")); ++steps) {
-        pilot.step();
+        // A screen still appearing is looked at again, not played on.
+        if (s.appearing)
+            advance(100);
+        else
+            pilot.step();
         s = look();
     }
     ASSERT_TRUE(s.canTap("wordCell1")) << s.current << " / " << s.overlay;

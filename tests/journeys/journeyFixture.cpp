@@ -64,7 +64,8 @@ void JourneyTest::stop() {
 zorvel_test::Screen JourneyTest::waitFor(const std::string& current, const std::string& overlay, double ms) {
     zorvel_test::Screen s = look();
     for (double waited = 0; waited < ms; waited += 100) {
-        if (s.current == current && (overlay == "*" || s.overlay == overlay)) return s;
+        // A person taps the screen once it is there: when it has appeared.
+        if (s.current == current && (overlay == "*" || s.overlay == overlay) && !s.appearing) return s;
         advance(100);
         s = look();
     }

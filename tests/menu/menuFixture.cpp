@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "../support/appearWait.h"
 #include "../support/standInScene.h"
 #include "platform/app.h"
 #include "platform/system.h"
@@ -182,7 +183,7 @@ void MenuTest::run(const std::string& command) {
 }
 
 std::string MenuTest::tryRun(const std::string& command) {
-    return engine::app().runCommand(command);
+    return testsupport::runAsAPlayer(command);
 }
 
 void MenuTest::setReachable(bool reachable) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "../support/appearWait.h"
 #include "../support/standInScene.h"
 #include "platform/app.h"
 #include "platform/database.h"
@@ -133,7 +134,7 @@ zorvel::game& PlayTest::play() {
 }
 
 void PlayTest::run(const std::string& command) {
-    const std::string error = engine::app().runCommand(command);
+    const std::string error = testsupport::runAsAPlayer(command);
     ASSERT_EQ(error, "") << command;
 }
 

@@ -159,6 +159,53 @@ TEST_F(DbUpgradeTest, From26To27KeepsProgressAndTheHalfPlayedLevel) {
     EXPECT_EQ(db().readWordsForLevel(0, 0, "dailyPuzzle", 1).slogs, (std::vector<std::string>{"ко*шка"}));
 }
 
+// From the release before the levels were drawn again: progress, coins and completed levels all
+// carry; a half-played level keeps its state only where its words stayed.
+TEST_F(DbUpgradeTest, From27To28KeepsProgressAndOnlyTheStatesOfUnchangedLevels) {
+    const std::vector<std::string> withSyllables = {
+        "ALTER TABLE themesWords ADD COLUMN slogs TEXT NOT NULL DEFAULT ''",
+        "UPDATE themesWords SET slogs = 'ко*шка'"};
+    GameDbPlan old = version(27);
+    old.packs = 8;
+    old.themeWords = {"кошка"};
+    old.afterSql = withSyllables;
+    for (const std::string& sql :
+         {std::string("UPDATE settings SET value = 444 WHERE name = 'coins'"),
+          std::string("UPDATE settings SET value = 1234 WHERE name = 'scores'"),
+          std::string("UPDATE achievements SET open = 1 WHERE id IN (1, 2)"),
+          std::string("UPDATE pack SET completed = 1 WHERE id IN (1, 2, 3, 4)"),
+          std::string("UPDATE pack SET open = 1 WHERE id = 5"),
+          std::string("UPDATE level SET completed = 1 WHERE pack <= 4 OR (pack = 5 AND level < 10)"),
+          std::string("UPDATE level SET open = 1 WHERE pack <= 4 OR (pack = 5 AND level <= 10)"),
+          everyLevelSaved(), std::string("UPDATE themes SET used = 1 WHERE id = 4")})
+        old.afterSql.push_back(sql);
+    GameDbPlan shipped = version(28);
+    shipped.packs = 8;
+    shipped.themeWords = {"кошка"};
+    shipped.afterSql = withSyllables;
+    upgrade(old, shipped);
+
+    const Settings s = db().readAllValueFromSettingsTable();
+    EXPECT_EQ(s.at("versionDB"), 28);
+    EXPECT_EQ(s.at("coins"), 444);
+    EXPECT_EQ(s.at("scores"), 1234);
+    EXPECT_EQ(db().readAllValueFromAchTable(), (std::vector<int>{1, 1, 0, 0, 0}));
+    EXPECT_EQ(pack(4).completed, 1);
+    EXPECT_EQ(pack(5).open, 1);
+    EXPECT_EQ(level(5, 9).completed, 1);
+    EXPECT_EQ(level(5, 10).open, 1);
+    EXPECT_EQ(level(5, 10).completed, 0);
+    for (const LevelRow& l : db().readLevelAllString()) {
+        const bool kept = (l.pack == 1 && l.level <= 3) || (l.pack == 2 && l.level != 4 && l.level != 20);
+        const std::string saved =
+            "{\"p\":" + std::to_string(l.pack) + ",\"l\":" + std::to_string(l.level) + "}";
+        EXPECT_EQ(l.loadData, kept ? saved : "NULL") << "pack " << l.pack << " level " << l.level;
+        EXPECT_EQ(l.completed, l.pack <= 4 || (l.pack == 5 && l.level < 10) ? 1 : 0)
+            << "pack " << l.pack << " level " << l.level;
+    }
+    for (const ThemeRow& t : db().readAllValueFromThemesTable()) EXPECT_EQ(t.used, t.id == 4) << t.id;
+}
+
 TEST_F(DbUpgradeTest, SavedStatesDroppedByOldVersion) {
     struct Case {
         std::int64_t oldVersion;

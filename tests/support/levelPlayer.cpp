@@ -222,10 +222,19 @@ bool tappable(const nlohmann::json& n, const std::string& name) {
             if (tappable(c, name)) return true;
     return false;
 }
+
+// The blocker that holds touches off a screen while it appears: invisible, but listening then.
+bool holdsTouches(const nlohmann::json& n) {
+    if (n.value("name", "") == "appearBlocker") return n.value("touchable", false);
+    if (n.contains("children"))
+        for (const auto& c : n["children"])
+            if (holdsTouches(c)) return true;
+    return false;
+}
 }  // namespace
 
 bool Screen::canTap(const std::string& name) const {
-    return tappable(tree, name);
+    return !appearing && tappable(tree, name);
 }
 
 std::string Screen::touchable() const {
@@ -243,6 +252,7 @@ Screen readScreen(const std::string& dumpOutput) {
     s.overlay = j["scenes"].value("overlay", "");
     s.previous = j["scenes"].value("previous", "");
     s.tree = j["tree"];
+    s.appearing = holdsTouches(s.tree);
     collectTiles(s.tree, true, s.tiles);
     return s;
 }
@@ -268,7 +278,14 @@ bool LevelPlayer::waitForGrid(double ms) {
 }
 
 void LevelPlayer::takeBackSelection(const Screen& screen) {
-    for (const auto& t : screen.tiles)
+    if (std::none_of(screen.tiles.begin(), screen.tiles.end(), [](const Tile& t) { return t.selected; }))
+        return;
+    Screen s = screen;
+    for (int waited = 0; s.appearing && waited < 10; ++waited) {
+        run_("advance 100");
+        s = look();
+    }
+    for (const auto& t : s.tiles)
         if (t.selected) run_("tapName wordCell" + std::to_string(t.index));
 }
 
@@ -277,7 +294,8 @@ bool LevelPlayer::spell(const Spelling& word) {
         const Screen screen = look();
         std::vector<bool> used(screen.tiles.size(), false);
         std::vector<int> taps;
-        bool listening = true;
+        // Nothing listens while a screen that has just come up appears.
+        bool listening = !screen.appearing;
         for (const auto& piece : word) {
             bool found = false;
             // Bright tiles first: a faded one may not answer.

@@ -63,9 +63,11 @@ struct Screen {
     std::string current, previous, overlay;
     std::vector<Tile> tiles;
     nlohmann::json tree;
+    // The screen has just come up and takes no touch yet (the engine's hold while it appears).
+    bool appearing = false;
     // Whether a shown node of that name (or, with byText, a shown text) is on the screen.
     bool has(const std::string& key, bool byText = false) const;
-    // Whether a shown node of that name listens for taps now.
+    // Whether a shown node of that name listens for taps now (never while the screen appears).
     bool canTap(const std::string& name) const;
     // The names of the shown nodes that answer a touch, for messages.
     std::string touchable() const;

@@ -82,16 +82,21 @@ async function run(page, line) {
   if (!out.startsWith("ok\n")) throw new Error(`${line}: ${out}`);
   return out.slice(3);
 }
+// A screen that has just come up takes no touch for a moment: the engine's blocker listens then.
+const appearing = (node) =>
+  node.name === "appearBlocker" ? Boolean(node.touchable) : (node.children || []).some(appearing);
 async function scenes(page) {
   const out = await run(page, "dump");
-  return JSON.parse(out.slice(out.indexOf("{"))).scenes;
+  const dump = JSON.parse(out.slice(out.indexOf("{")));
+  return { ...dump.scenes, appearing: appearing(dump.tree) };
 }
+// Waits for the screen, and for it to have appeared, as a person does before tapping it.
 async function waitFor(page, current, overlay = "", ms = 20000) {
   const end = Date.now() + ms;
   let s;
   while (Date.now() < end) {
     s = await scenes(page);
-    if (s.current === current && (overlay === "*" || s.overlay === overlay)) return s;
+    if (s.current === current && (overlay === "*" || s.overlay === overlay) && !s.appearing) return s;
     await page.waitForTimeout(150);
   }
   throw new Error(`waited for ${current}/${overlay}, saw ${JSON.stringify(s)}`);

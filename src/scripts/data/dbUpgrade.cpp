@@ -21,6 +21,13 @@ struct StaleStates {
     std::int64_t changedIn = 0;  // the content version that changed them: a file older than that keeps them
 };
 
+// Levels `first` to 30, the last of every shipped pack.
+std::vector<int> levelsFrom(int first) {
+    std::vector<int> levels;
+    for (int level = first; level <= 30; ++level) levels.push_back(level);
+    return levels;
+}
+
 const std::vector<StaleStates>& staleStates() {
     static const std::vector<StaleStates> rules = {
         {[](std::int64_t o) { return o <= 6; }, 1, {8, 19}},
@@ -48,6 +55,16 @@ const std::vector<StaleStates>& staleStates() {
          27},
         {[](std::int64_t o) { return o < 27; }, 7, {1, 7, 10, 13, 16, 19, 22, 25, 28}, 27},
         {[](std::int64_t o) { return o < 27; }, 8, {5, 7, 13, 27, 28}, 27},
+        // Levels drawn again for variety, shorter words in pack 1 and captions that say what the
+        // things share: pack 1 kept only its first three levels, pack 2 changed two, packs 3 to 8 all.
+        {[](std::int64_t o) { return o < 28; }, 1, levelsFrom(4), 28},
+        {[](std::int64_t o) { return o < 28; }, 2, {4, 20}, 28},
+        {[](std::int64_t o) { return o < 28; }, 3, levelsFrom(1), 28},
+        {[](std::int64_t o) { return o < 28; }, 4, levelsFrom(1), 28},
+        {[](std::int64_t o) { return o < 28; }, 5, levelsFrom(1), 28},
+        {[](std::int64_t o) { return o < 28; }, 6, levelsFrom(1), 28},
+        {[](std::int64_t o) { return o < 28; }, 7, levelsFrom(1), 28},
+        {[](std::int64_t o) { return o < 28; }, 8, levelsFrom(1), 28},
     };
     return rules;
 }

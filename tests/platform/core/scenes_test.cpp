@@ -196,7 +196,10 @@ TEST_F(ScenesTest, AModalOverlayTakesEveryTouchAndANonModalOneLetsThemThrough) {
             auto ok = newRect(&s.view(), 160, 300, 50, 20);
             ok->onTouch = [&](const TouchEvent&) { return ++overlayTouches, true; };
         }});
+    // Each screen is tapped once it has appeared.
+    auto appeared = [] { timeline().advance(SceneManager::kAppearMs); };
     scenes().gotoScene("game");
+    appeared();
     auto tap = [](Point p) {
         touches().dispatch(TouchPhase::Began, 0, p, 0);
         touches().dispatch(TouchPhase::Ended, 0, p, 0);
@@ -208,11 +211,13 @@ TEST_F(ScenesTest, AModalOverlayTakesEveryTouchAndANonModalOneLetsThemThrough) {
     for (Case c : {Case{true, 0}, Case{false, 1}}) {
         sceneTouches = overlayTouches = 0;
         scenes().showOverlay("dialog", {.isModal = c.modal});
+        appeared();
         tap({20, 20});
         EXPECT_EQ(sceneTouches, c.sceneAfterTapOutside * 2) << c.modal;  // began and ended
         tap({160, 300});
         EXPECT_EQ(overlayTouches, 2) << c.modal;
         scenes().hideOverlay();
+        appeared();
     }
     sceneTouches = 0;
     tap({20, 20});
@@ -233,6 +238,7 @@ TEST_F(ScenesTest, AnOverlayClosedByItsOwnButtonLivesUntilTheTouchReturns) {
         }});
     scenes().gotoScene("game");
     scenes().showOverlay("dialog");
+    timeline().advance(SceneManager::kAppearMs);
     take();
     touches().dispatch(TouchPhase::Began, 0, {160, 240}, 0);
     touches().dispatch(TouchPhase::Ended, 0, {160, 240}, 0);
@@ -289,6 +295,86 @@ TEST_F(ScenesTest, ChangesAskedForDuringATransitionWaitForIt) {
     EXPECT_EQ(take(), (V{"a:hideDid", "b:showDid", "c:create", "b:hideWill", "c:showWill", "b:hideDid",
                          "c:showDid"}));
     EXPECT_DOUBLE_EQ(scenes().findScene("b")->view().alpha, 1);
+}
+
+// A quick second tap lands where the first did: on the screen the first one brought up, which
+// takes no touch until it has appeared; fingers down at a change belong to the screen that went.
+TEST_F(ScenesTest, AScreenTakesNoTouchUntilItHasAppeared) {
+    std::map<std::string, std::vector<TouchPhase>> seen;
+    auto button = [&](const std::string& name) {
+        return [&, name](Scene& s, const Params&) {
+            auto r = newRect(&s.view(), 160, 240, 100, 100);
+            r->onTouch = [&, name](const TouchEvent& e) { return seen[name].push_back(e.phase), true; };
+        };
+    };
+    add("menu", {.create = button("menu")});
+    add("packs", {.create = button("packs")});
+    add("dialog", {.create = button("dialog")});
+    add("slow", {.create = button("slow")});
+    auto finger = [](TouchPhase phase, int id = 0) {
+        touches().dispatch(phase, id, {160, 240}, timeline().now());
+    };
+    using P = std::vector<TouchPhase>;
+
+    struct Change {
+        const char* name;
+        std::function<void()> change;
+        const char* after;  // the screen that should take the tap once it has appeared
+    };
+    const Change changes[] = {
+        {"scene", [] { scenes().gotoScene("packs"); }, "packs"},
+        {"overlay shown", [] { scenes().showOverlay("dialog"); }, "dialog"},
+        {"overlay hidden", [] { scenes().hideOverlay(); }, "packs"},
+    };
+    scenes().gotoScene("menu");
+    timeline().advance(SceneManager::kAppearMs);
+    for (const auto& c : changes) {
+        seen.clear();
+        finger(TouchPhase::Began, 1);  // a second finger rests on the screen
+        c.change();
+        finger(TouchPhase::Ended, 1);
+        timeline().advance(SceneManager::kAppearMs - 100);
+        finger(TouchPhase::Began);  // the second tap of a double tap
+        timeline().advance(100);    // lifted after the screen has appeared: still nothing
+        finger(TouchPhase::Ended);
+        EXPECT_EQ(seen[c.after], P{}) << c.name;
+        finger(TouchPhase::Began);
+        finger(TouchPhase::Ended);
+        EXPECT_EQ(seen[c.after], (P{TouchPhase::Began, TouchPhase::Ended})) << c.name;
+    }
+    // The finger that rested on the dialog as it closed went down there and never came up anywhere.
+    EXPECT_EQ(seen["dialog"], P{TouchPhase::Began});
+
+    // A change that takes longer than the hold has appeared when it ends.
+    scenes().gotoScene("slow", {.effect = "fade", .time = 400});
+    timeline().advance(400);
+    seen.clear();
+    finger(TouchPhase::Began);
+    finger(TouchPhase::Ended);
+    EXPECT_EQ(seen["slow"], (P{TouchPhase::Began, TouchPhase::Ended}));
+    EXPECT_EQ(scenes().appearingLeft(), 0);
+}
+
+// The finger whose release changes the screen is done with: it is not cancelled on top of it.
+TEST_F(ScenesTest, TheTapThatChangesTheScreenEndsAsATap) {
+    std::vector<TouchPhase> phases;
+    add("menu", {.create = [&](Scene& s, const Params&) {
+            auto r = newRect(&s.view(), 160, 240, 100, 100);
+            r->onTouch = [&, node = r.get()](const TouchEvent& e) {
+                phases.push_back(e.phase);
+                if (e.phase == TouchPhase::Began) touches().setFocus(node, e.id);
+                if (e.phase == TouchPhase::Ended) scenes().gotoScene("packs");
+                return true;
+            };
+        }});
+    add("packs");
+    scenes().gotoScene("menu");
+    timeline().advance(SceneManager::kAppearMs);
+    touches().dispatch(TouchPhase::Began, 0, {160, 240}, 0);
+    touches().dispatch(TouchPhase::Ended, 0, {160, 240}, 0);
+    EXPECT_EQ(scenes().getSceneName("current"), "packs");
+    EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended}));
+    EXPECT_DOUBLE_EQ(scenes().appearingLeft(), SceneManager::kAppearMs);
 }
 
 // A scene whose files are still on their way: the change waits on the current scene, asking

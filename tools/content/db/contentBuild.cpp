@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include "content/db/contentCheck.h"
+#include "content/db/pages.h"
 #include "content/db/textTable.h"
 #include "content/db/voiceLines.h"
 
@@ -222,8 +224,20 @@ bool buildContent(const ContentSet& content, const BuildOptions& options, BuildR
     if (!buildVoices(voices, options.paths.cacheDir, staging, &report->voicesMade, error)) return false;
     if (!buildDatabase(content, layouts, staging / "zorvel.db", error)) return false;
     if (!writeFileAtomically(staging / "texts.json", textTableJson(content), error)) return false;
-    for (const auto& page : content.pages)
-        if (!copyInto(page, staging / "docs" / page.filename(), error)) return false;
+    for (const auto& page : content.pages) {
+        std::ifstream in(page, std::ios::binary);
+        if (!in) {
+            *error = "cannot read " + page.string();
+            return false;
+        }
+        const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::error_code made;
+        fs::create_directories(staging / "docs", made);
+        // The publisher's values go into the page; what depends on an empty one stays out.
+        if (!writeFileAtomically(staging / "docs" / page.filename(),
+                                 fillPage(content, html, pageLanguage(page)), error))
+            return false;
+    }
     for (const auto& text : licenceTexts(options.paths.sourceDir))
         if (!copyInto(text, staging / "docs/licenses" / text.filename(), error)) return false;
 

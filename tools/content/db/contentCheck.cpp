@@ -9,6 +9,7 @@
 #include <set>
 
 #include "content/common/contentCommon.h"
+#include "content/db/pages.h"
 #include "content/db/syllables.h"
 
 namespace content {
@@ -145,6 +146,19 @@ std::vector<PackDifficulty> difficultyCurve(const ContentSet& content) {
             if (lv.pack == pack.id) tiles.push_back(levelTiles(content, lv));
         PackDifficulty d;
         d.pack = pack.id;
+        int words = 0, syllables = 0, letters = 0;
+        for (const auto& lv : content.levels)
+            if (lv.pack == pack.id)
+                for (const auto& w : lv.words)
+                    if (const LexiconEntry* entry = content.findWord(w)) {
+                        ++words;
+                        syllables += static_cast<int>(splitAll(entry->slogs, '*').size());
+                        letters += std::max(0, letterCount(w));
+                    }
+        if (words > 0) {
+            d.syllablesPerWord = static_cast<double>(syllables) / words;
+            d.lettersPerWord = static_cast<double>(letters) / words;
+        }
         if (!tiles.empty()) {
             auto mean = [&](size_t from, size_t to) {
                 double sum = 0;
@@ -162,11 +176,12 @@ std::vector<PackDifficulty> difficultyCurve(const ContentSet& content) {
 }
 
 std::string difficultyReport(const ContentSet& content) {
-    std::string text = "tiles per level: pack  average  (first third -> last third)\n";
-    char line[96];
+    std::string text =
+        "tiles per level: pack  average  (first third -> last third)  syllables, letters a word\n";
+    char line[128];
     for (const auto& d : difficultyCurve(content)) {
-        std::snprintf(line, sizeof line, "  pack %d  %5.1f  (%4.1f -> %4.1f)\n", d.pack, d.average,
-                      d.firstThird, d.lastThird);
+        std::snprintf(line, sizeof line, "  pack %d  %5.1f  (%4.1f -> %4.1f)  %4.2f  %4.2f\n", d.pack,
+                      d.average, d.firstThird, d.lastThird, d.syllablesPerWord, d.lettersPerWord);
         text += line;
     }
     return text;
@@ -426,6 +441,88 @@ void checkPacksAndLevels(const ContentSet& content, std::vector<Problem>* out) {
     }
 }
 
+// A pack whose levels keep showing the same things feels like one level played again: no word in
+// more than a fifth of a pack's levels, no level whose things all come back in a bigger one, and
+// few pairs that share three things and differ by at most two each.
+void checkVariety(const ContentSet& content, std::vector<Problem>* out) {
+    auto name = [](const LevelSource& lv) {
+        return std::to_string(lv.pack) + "-" + std::to_string(lv.level);
+    };
+    std::vector<std::set<std::string>> wordSets;
+    wordSets.reserve(content.levels.size());
+    for (const auto& lv : content.levels) wordSets.emplace_back(lv.words.begin(), lv.words.end());
+
+    for (size_t i = 0; i < content.levels.size(); ++i)
+        for (size_t j = 0; j < content.levels.size(); ++j) {
+            const auto& small = wordSets[i];
+            const auto& big = wordSets[j];
+            if (i == j || small.empty() || small.size() >= big.size()) continue;
+            if (std::includes(big.begin(), big.end(), small.begin(), small.end())) {
+                const LevelSource& later = content.levels[std::max(i, j)];
+                out->push_back({later.at, "every word of level " + name(content.levels[i]) +
+                                              " is also in level " + name(content.levels[j])});
+            }
+        }
+
+    for (const auto& pack : content.packs) {
+        std::vector<size_t> mine;
+        std::map<std::string, int> levelsOf;
+        for (size_t i = 0; i < content.levels.size(); ++i)
+            if (content.levels[i].pack == pack.id) {
+                mine.push_back(i);
+                for (const auto& w : wordSets[i]) ++levelsOf[w];
+            }
+        const int most = std::max(ContentLimits::wordLevelsAlways,
+                                  static_cast<int>(mine.size()) / ContentLimits::wordShareOfLevels);
+        for (const auto& [word, count] : levelsOf)
+            if (count > most)
+                out->push_back({pack.at, "'" + word + "' is in " + std::to_string(count) + " of the " +
+                                             std::to_string(mine.size()) + " levels of pack " +
+                                             std::to_string(pack.id) + "; at most " + std::to_string(most)});
+
+        std::vector<std::string> near;
+        for (size_t a = 0; a < mine.size(); ++a)
+            for (size_t b = a + 1; b < mine.size(); ++b) {
+                const auto& x = wordSets[mine[a]];
+                const auto& y = wordSets[mine[b]];
+                size_t shared = 0;
+                for (const auto& w : x) shared += y.count(w);
+                if (shared >= 3 && x.size() - shared <= 2 && y.size() - shared <= 2)
+                    near.push_back(name(content.levels[mine[a]]) + " " + name(content.levels[mine[b]]));
+            }
+        if (static_cast<int>(near.size()) > ContentLimits::maxNearPairs) {
+            std::string pairs;
+            for (const auto& p : near) pairs += (pairs.empty() ? "" : ", ") + p;
+            out->push_back({pack.at, "pack " + std::to_string(pack.id) + " has " +
+                                         std::to_string(near.size()) +
+                                         " pairs of levels that share three words and differ by at most two "
+                                         "each; at most " +
+                                         std::to_string(ContentLimits::maxNearPairs) + ": " + pairs});
+        }
+    }
+}
+
+// The first pack teaches reading by syllables, so its words are the shortest of the game: no more
+// syllables or letters a word than the pack after it.
+void checkFirstPackEase(const ContentSet& content, std::vector<Problem>* out) {
+    std::vector<PackDifficulty> curve = difficultyCurve(content);
+    if (curve.size() < 2 || content.packs.size() < 2) return;
+    const PackDifficulty& first = curve[0];
+    const PackDifficulty& second = curve[1];
+    // Compared as printed, to a hundredth.
+    auto above = [](double a, double b) { return std::lround(a * 100) > std::lround(b * 100); };
+    char figures[160];
+    if (above(first.syllablesPerWord, second.syllablesPerWord) ||
+        above(first.lettersPerWord, second.lettersPerWord)) {
+        std::snprintf(figures, sizeof figures,
+                      "%.2f syllables and %.2f letters a word, pack %d has %.2f and %.2f",
+                      first.syllablesPerWord, first.lettersPerWord, second.pack, second.syllablesPerWord,
+                      second.lettersPerWord);
+        out->push_back({content.packs[0].at, "pack " + std::to_string(first.pack) +
+                                                 " has longer words than the pack after it: " + figures});
+    }
+}
+
 // The school split of a theme word, for an author to start from.
 std::string formatSchool(const std::string& word) {
     std::string text;
@@ -499,6 +596,80 @@ void checkThemes(const ContentSet& content, std::vector<Problem>* out) {
                     if (seen.count(p))
                         out->push_back(
                             {w.at, "theme word '" + w.word + "' repeats '" + p + "' of the same theme"});
+        }
+    }
+}
+
+// The rules of themeRules.tsv over every theme's list: words a theme must not hold, two names of
+// one thing, a general name beside its kinds, names that keep their capital.
+void checkThemeRules(const ContentSet& content, std::vector<Problem>* out) {
+    const std::string rules = content.display + "themeRules.tsv";
+    auto ruleLine = [&](const ThemeRule& rule) { return rules + ":" + std::to_string(rule.at.line); };
+    for (const auto& rule : content.themeRules) {
+        const bool forOneTheme = rule.kind == ThemeRule::Kind::Refused || rule.kind == ThemeRule::Kind::Names;
+        if (forOneTheme && std::none_of(content.themes.begin(), content.themes.end(),
+                                        [&](const ThemeSource& t) { return t.id == rule.theme; }))
+            out->push_back({rule.at, "the rule is for theme " + std::to_string(rule.theme) +
+                                         ", which themes.tsv does not list"});
+    }
+    for (const auto& t : content.themes) {
+        // A rule's word meets the entry that reads the same, whatever its capital.
+        std::map<std::string, const ThemeWord*> entries;
+        for (const auto& w : t.words) entries.emplace(lowerRussian(w.word), &w);
+        auto entry = [&](const std::string& word) -> const ThemeWord* {
+            auto it = entries.find(lowerRussian(word));
+            return it == entries.end() ? nullptr : it->second;
+        };
+        auto quoted = [](const ThemeWord& w) {
+            return "'" + w.word + "' (line " + std::to_string(w.at.line) + ")";
+        };
+        for (const auto& rule : content.themeRules) {
+            switch (rule.kind) {
+                case ThemeRule::Kind::Refused:
+                    if (rule.theme != t.id) break;
+                    for (const auto& word : rule.words)
+                        if (const ThemeWord* w = entry(word))
+                            out->push_back({w->at, "theme word '" + w->word + "' does not belong in theme " +
+                                                       std::to_string(t.id) + ": " + rule.why + " (" +
+                                                       ruleLine(rule) + ")"});
+                    break;
+                case ThemeRule::Kind::Synonyms: {
+                    std::vector<const ThemeWord*> present;
+                    for (const auto& word : rule.words)
+                        if (const ThemeWord* w = entry(word)) present.push_back(w);
+                    std::sort(present.begin(), present.end(),
+                              [](const ThemeWord* a, const ThemeWord* b) { return a->at.line < b->at.line; });
+                    for (size_t i = 1; i < present.size(); ++i)
+                        out->push_back(
+                            {present[i]->at, "theme word '" + present[i]->word +
+                                                 "' names the same thing as " + quoted(*present[0]) +
+                                                 " of the same theme: keep one (" + ruleLine(rule) + ")"});
+                    break;
+                }
+                case ThemeRule::Kind::Kinds: {
+                    const ThemeWord* general = entry(rule.general);
+                    if (!general) break;
+                    for (const auto& word : rule.words)
+                        if (const ThemeWord* kind = entry(word))
+                            out->push_back({general->at, "theme word '" + general->word +
+                                                             "' is the general name of " + quoted(*kind) +
+                                                             " of the same theme: list the kinds or the "
+                                                             "general name, not both (" +
+                                                             ruleLine(rule) + ")"});
+                    break;
+                }
+                case ThemeRule::Kind::Names:
+                    if (rule.theme != t.id) break;
+                    for (const auto& w : t.words)
+                        for (const auto& part : splitAll(w.word, ' '))
+                            for (const auto& name : rule.words)
+                                if (part != name && lowerRussian(part) == lowerRussian(name))
+                                    out->push_back({w.at, "theme word '" + w.word + "': '" + part +
+                                                              "' is a name in theme " + std::to_string(t.id) +
+                                                              ", written '" + name + "' (" + ruleLine(rule) +
+                                                              ")"});
+                    break;
+            }
         }
     }
 }
@@ -616,10 +787,14 @@ std::vector<Problem> checkContent(const ContentSet& content,
     std::vector<Problem> out;
     checkLexicon(content, pictureExists, &out);
     checkPacksAndLevels(content, &out);
+    checkVariety(content, &out);
+    checkFirstPackEase(content, &out);
     checkThemes(content, &out);
+    checkThemeRules(content, &out);
     checkTexts(content, &out);
     checkSettingsAndPhrases(content, &out);
     checkLicencePages(content, &out);
+    for (auto& p : checkPages(content)) out.push_back(std::move(p));
     return out;
 }
 
@@ -630,12 +805,22 @@ std::vector<Problem> checkContentAfter(const ContentSet& content, const std::str
     if (name == "lexicon.tsv") {
         checkLexicon(content, pictureExists, &out);
         checkPacksAndLevels(content, &out);
-    } else if (name == "packs.tsv" || name == "conflicts.tsv" || under("levels/")) {
+        checkFirstPackEase(content, &out);
+    } else if (name == "packs.tsv" || under("levels/")) {
+        checkPacksAndLevels(content, &out);
+        checkVariety(content, &out);
+        checkFirstPackEase(content, &out);
+    } else if (name == "conflicts.tsv") {
         checkPacksAndLevels(content, &out);
     } else if (name == "themes.tsv" || under("themes/")) {
         checkThemes(content, &out);
+        checkThemeRules(content, &out);
+    } else if (name == "themeRules.tsv") {
+        checkThemeRules(content, &out);
     } else if (name == "texts.tsv" || name == "publisher.tsv") {
         checkTexts(content, &out);
+        // The pages show the publisher's values and promise only what is set.
+        for (auto& p : checkPages(content)) out.push_back(std::move(p));
     } else if (name == "settings.tsv" || name == "phrases.txt") {
         checkSettingsAndPhrases(content, &out);
     } else {

@@ -25,13 +25,20 @@ struct ContentLimits {
     static constexpr int minContentVersion = 24;
     static constexpr std::uintmax_t maxPictureBytes = 400 * 1024;
     static constexpr std::uintmax_t maxAllPictureBytes = 60ull * 1024 * 1024;
+    // Variety inside a pack: a word in at most a fifth of its levels (but always in two), and at
+    // most this many pairs of levels that share three words and differ by at most two each.
+    static constexpr int wordShareOfLevels = 5;
+    static constexpr int wordLevelsAlways = 2;
+    static constexpr int maxNearPairs = 6;
 };
 
 // How hard the packs are: tiles per level on average, over the whole pack and over its first and
-// last thirds (a pack ramps up within itself).
+// last thirds (a pack ramps up within itself), and how long its words are (syllables and letters a
+// word, over every word of every level, so a word met twice counts twice).
 struct PackDifficulty {
     int pack = 0;
     double average = 0, firstThird = 0, lastThird = 0;
+    double syllablesPerWord = 0, lettersPerWord = 0;
 };
 std::vector<PackDifficulty> difficultyCurve(const ContentSet& content);
 // The curve as the check prints it, one pack a line.

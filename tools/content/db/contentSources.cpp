@@ -260,6 +260,68 @@ void takeConflicts(ContentSet& set, const std::vector<Row>& rows, std::vector<Pr
     }
 }
 
+// One rule a line: its kind first, then what the kind needs (see themeRules.tsv's own header).
+void takeThemeRules(ContentSet& set, const std::vector<Row>& rows, std::vector<Problem>* problems) {
+    set.themeRules.clear();
+    for (const auto& row : rows) {
+        const std::string& kind = row.cols[0];
+        ThemeRule rule;
+        rule.at = row.at;
+        auto theme = [&](const std::string& text) {
+            long long id = 0;
+            if (!parseInt(text, &id) || id < 1 || id > 1000000) {
+                problems->push_back({row.at, "theme number '" + text + "' is not a whole number above 0"});
+                return false;
+            }
+            rule.theme = static_cast<int>(id);
+            return true;
+        };
+        if (kind == "refused") {
+            if (!needColumns(row, 4, "a refused rule (refused, theme, words, why)", problems) ||
+                !theme(row.cols[1]))
+                continue;
+            rule.kind = ThemeRule::Kind::Refused;
+            rule.words = words(row.cols[2]);
+            rule.why = row.cols[3];
+            if (rule.words.empty() || rule.why.empty()) {
+                problems->push_back({row.at, "a refused rule needs its words and why they are refused"});
+                continue;
+            }
+        } else if (kind == "synonyms") {
+            if (!needColumns(row, 2, "a synonyms rule (synonyms, words)", problems)) continue;
+            rule.kind = ThemeRule::Kind::Synonyms;
+            rule.words = words(row.cols[1]);
+            if (rule.words.size() < 2) {
+                problems->push_back({row.at, "a synonyms rule needs at least two words"});
+                continue;
+            }
+        } else if (kind == "kinds") {
+            if (!needColumns(row, 3, "a kinds rule (kinds, general name, its kinds)", problems)) continue;
+            rule.kind = ThemeRule::Kind::Kinds;
+            rule.general = row.cols[1];
+            rule.words = words(row.cols[2]);
+            if (words(rule.general).size() != 1 || rule.words.empty()) {
+                problems->push_back({row.at, "a kinds rule needs one general name and at least one kind"});
+                continue;
+            }
+        } else if (kind == "names") {
+            if (!needColumns(row, 3, "a names rule (names, theme, names)", problems) || !theme(row.cols[1]))
+                continue;
+            rule.kind = ThemeRule::Kind::Names;
+            rule.words = words(row.cols[2]);
+            if (rule.words.empty()) {
+                problems->push_back({row.at, "a names rule needs at least one name"});
+                continue;
+            }
+        } else {
+            problems->push_back(
+                {row.at, "unknown theme rule '" + kind + "' (refused, synonyms, kinds or names)"});
+            continue;
+        }
+        set.themeRules.push_back(std::move(rule));
+    }
+}
+
 // The number in "levels/pack12.tsv" or "themes/12.txt", or nothing when the name is not of that form.
 std::optional<int> numberIn(const std::string& name, const std::string& before, const std::string& after) {
     if (name.size() <= before.size() + after.size() || name.rfind(before, 0) != 0 ||
@@ -295,6 +357,8 @@ bool readContentFile(ContentSet& set, const std::string& name, std::string_view 
         takeSettings(set, rows, problems);
     } else if (name == "conflicts.tsv") {
         takeConflicts(set, rows, problems);
+    } else if (name == "themeRules.tsv") {
+        takeThemeRules(set, rows, problems);
     } else if (name == "refused.tsv") {
         set.refused.clear();
         for (const auto& row : rows) set.refused.push_back(Phrase{row.cols[0], row.at});
@@ -339,6 +403,7 @@ ContentSet readContent(const fs::path& contentDir, const std::string& displayRoo
         read(file);
 
     if (fs::exists(contentDir / "refused.tsv")) read("refused.tsv");
+    if (fs::exists(contentDir / "themeRules.tsv")) read("themeRules.tsv");
 
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(contentDir / "pages", ec))

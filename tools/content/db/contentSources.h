@@ -102,6 +102,22 @@ struct ConflictLine {
     SourceLine at;
 };
 
+// A rule the daily-puzzle themes keep (themeRules.tsv), so that a list mended once stays mended.
+struct ThemeRule {
+    enum class Kind {
+        Refused,   // `theme` never holds `words` (a kitchen knife among the weapons of the past), `why`
+        Synonyms,  // `words` name one thing: a theme holds at most one of them
+        Kinds,     // `general` never stands in a theme beside one of its kinds, `words`
+        Names,     // `words` are names in `theme`, written there with their capital
+    };
+    Kind kind = Kind::Refused;
+    int theme = 0;
+    std::string general;
+    std::vector<std::string> words;
+    std::string why;
+    SourceLine at;
+};
+
 // Everything in content/, in file order.
 struct ContentSet {
     std::filesystem::path root;  // the content directory
@@ -115,6 +131,7 @@ struct ContentSet {
     std::vector<Setting> settings;
     std::vector<ConflictLine> conflicts;
     std::vector<Phrase> refused;  // words no level or theme may show (refused.tsv), the reason beside
+    std::vector<ThemeRule> themeRules;
     std::vector<std::filesystem::path> pages;  // pages shipped in the asset tree (privacy, terms, ...)
 
     const LexiconEntry* findWord(const std::string& word) const;
