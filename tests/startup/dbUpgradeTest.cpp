@@ -196,7 +196,8 @@ TEST_F(DbUpgradeTest, From27To28KeepsProgressAndOnlyTheStatesOfUnchangedLevels) 
     EXPECT_EQ(level(5, 10).open, 1);
     EXPECT_EQ(level(5, 10).completed, 0);
     for (const LevelRow& l : db().readLevelAllString()) {
-        const bool kept = (l.pack == 1 && l.level <= 3) || (l.pack == 2 && l.level != 4 && l.level != 20);
+        const bool kept = (l.pack == 1 && l.level <= 3) ||
+                          (l.pack == 2 && l.level != 4 && l.level != 7 && l.level != 20 && l.level != 23);
         const std::string saved =
             "{\"p\":" + std::to_string(l.pack) + ",\"l\":" + std::to_string(l.level) + "}";
         EXPECT_EQ(l.loadData, kept ? saved : "NULL") << "pack " << l.pack << " level " << l.level;

@@ -56,9 +56,9 @@ const std::vector<StaleStates>& staleStates() {
         {[](std::int64_t o) { return o < 27; }, 7, {1, 7, 10, 13, 16, 19, 22, 25, 28}, 27},
         {[](std::int64_t o) { return o < 27; }, 8, {5, 7, 13, 27, 28}, 27},
         // Levels drawn again for variety, shorter words in pack 1 and captions that say what the
-        // things share: pack 1 kept only its first three levels, pack 2 changed two, packs 3 to 8 all.
+        // things share: pack 1 kept only its first three levels, pack 2 changed four, packs 3 to 8 all.
         {[](std::int64_t o) { return o < 28; }, 1, levelsFrom(4), 28},
-        {[](std::int64_t o) { return o < 28; }, 2, {4, 20}, 28},
+        {[](std::int64_t o) { return o < 28; }, 2, {4, 7, 20, 23}, 28},
         {[](std::int64_t o) { return o < 28; }, 3, levelsFrom(1), 28},
         {[](std::int64_t o) { return o < 28; }, 4, levelsFrom(1), 28},
         {[](std::int64_t o) { return o < 28; }, 5, levelsFrom(1), 28},
