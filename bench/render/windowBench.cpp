@@ -11,9 +11,12 @@
 //    frame, against a steady frame of that screen (a whole frame drawn and presented), goal 2x;
 //  - memory: resident memory after 50 levels, each followed by its level end, against that after
 //    the first (goal 1.10x).
+//  - the level end's turning rays and the spinning wheel: a frame as the window draws it against a
+//    full-screen opaque picture copied and presented in the same window, goal at most 2x.
 // The app runs with SDL's dummy audio device, which keeps a mixing thread busy like a real one while
-// it is open; the bare loop opens none. Each measurement runs in a child process of its own, so one
-// never inherits another's memory.
+// it is open, and plays its music there; the bare loop opens the same device the same way and,
+// when the screen's music played, plays a game track, so the floor carries the same mixing. Each measurement
+// runs in a child process of its own, so one never inherits another's memory.
 #include <SDL.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -36,6 +39,7 @@
 #include <vector>
 
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 #include "benchReport.h"
 
 #include "platform/app.h"
@@ -45,7 +49,9 @@
 #include "platform/system.h"
 #include "platform/timeline.h"
 #include "scenes/launch.h"
+#include "scenes/levelEnd.h"
 #include "scenes/registry.h"
+#include "scenes/selectTheme.h"
 #include "scripts/core/atlases.h"
 #include "scripts/core/gv.h"
 #include "scripts/data/db.h"
@@ -235,8 +241,10 @@ int stillChild(const std::string& flag, bool counting) {
             measuring = true;
             after(kIdleMs, [] {
                 const double cpu = cpuMs() - cpu0;
-                std::printf("frames %" PRIu64 " changed %" PRIu64 " cpu %.3f\n",
-                            engine::app().framesPresented() - frames0, changed, cpu);
+                // Whether the screen's music plays: the bare loop then plays the same track.
+                const bool music = Mix_PlayingMusic() && !Mix_PausedMusic();
+                std::printf("frames %" PRIu64 " changed %" PRIu64 " cpu %.3f music %d\n",
+                            engine::app().framesPresented() - frames0, changed, cpu, music ? 1 : 0);
                 std::fflush(stdout);
                 engine::sys().requestExit();
             });
@@ -246,8 +254,21 @@ int stillChild(const std::string& flag, bool counting) {
 
 // The cost of presenting alone: a window of the same size with a renderer of the same kind that
 // presents `frames` frames of one full-screen picture, evenly over the measured stretch.
-int bareChild(int frames) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return 1;
+int bareChild(int frames, bool withMusic) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_AUDIO) != 0) return 1;
+    // The audio as the game opens it (44.1 kHz stereo, 1024-frame buffers) and, when the screen's
+    // music played, a game track looping at the game's music volume.
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    Mix_Music* music = nullptr;
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+        Mix_AllocateChannels(8);
+        if (withMusic)
+            music = Mix_LoadMUS((std::string(ZORVEL_ASSETS_DIR) + "/sounds/game_music1.mp3").c_str());
+        if (music) {
+            Mix_VolumeMusic(static_cast<int>(0.2 * MIX_MAX_VOLUME));
+            Mix_PlayMusic(music, -1);
+        }
+    }
     SDL_Window* w = SDL_CreateWindow("baseline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                      height, SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* r =
@@ -289,6 +310,9 @@ int bareChild(int frames) {
     SDL_DestroyTexture(picture);
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(w);
+    if (music) Mix_FreeMusic(music);
+    Mix_CloseAudio();
+    Mix_Quit();
     SDL_Quit();
     return 0;
 }
@@ -336,7 +360,7 @@ int firstFrameChild(const std::string& which) {
     static const std::vector<Step> steps = {
         {"packs", "playBtn", "selectPack", [] { engine::scenes().gotoScene("mainScene"); }},
         {"levels", "playBtn", "selectLevel", [] { engine::scenes().gotoScene("selectPack"); }},
-        {"level", "levelCell_2", "gameScene",
+        {"level", "levelCell_1", "gameScene",
          [] {
              engine::scenes().gotoScene("selectLevel", {.params = {{"pack", 1}}});
          }},
@@ -393,6 +417,66 @@ int firstFrameChild(const std::string& which) {
         });
     });
 }
+// A frame of a screen that keeps turning (the level end's rays, the spinning wheel) as the window
+// draws it, turned on by one frame's angle each time, against a full-screen opaque picture (the
+// level end's background) copied and presented in the same window: the median of 40 of each, in
+// turn.
+int turningFrameChild(const std::string& which) {
+    static const bool wheel = which == "wheel";
+    if (!wheel && which != "levelEnd") return 2;
+    return runApp("turning", [] {
+        if (wheel) {
+            engine::scenes().gotoScene("selectTheme");
+        } else {
+            gotoLevelEnd(1, 2);
+        }
+        after(kSettleMs, [] {
+            engine::Renderer* r = engine::app().renderer();
+            engine::GroupPtr turning;
+            if (auto* end = dynamic_cast<zorvel::levelEnd*>(engine::scenes().findScene("levelEnd")))
+                turning = end->lights()->getImgGroup();
+            if (auto* daily = dynamic_cast<zorvel::selectTheme*>(engine::scenes().findScene("selectTheme"))) {
+                daily->wheel()->roll([] {});
+                turning = daily->wheel()->drum();
+            }
+            SDL_Texture* picture =
+                r ? IMG_LoadTexture(
+                        r->sdl(),
+                        (std::string(ZORVEL_ASSETS_DIR) + "/images/main_background_standart.jpg").c_str())
+                  : nullptr;
+            if (!turning || !picture) {
+                std::printf("no turning screen\n");
+                engine::sys().requestExit();
+                return;
+            }
+            SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+            SDL_Renderer* sdl = r->sdl();
+            // The rays turn 1.5 degrees a frame at 60 frames a second, the spinning drum 5.
+            const double step = wheel ? 5 : 1.5;
+            std::vector<double> frames, copies;
+            for (int i = 0; i < 40; ++i) {
+                double t0 = nowMs();
+                turning->rotation += step;
+                r->drawChanges(engine::stage(), false);
+                SDL_RenderPresent(sdl);
+                SDL_RenderFlush(sdl);
+                frames.push_back(nowMs() - t0);
+                t0 = nowMs();
+                SDL_RenderCopy(sdl, picture, nullptr, nullptr);
+                SDL_RenderPresent(sdl);
+                SDL_RenderFlush(sdl);
+                copies.push_back(nowMs() - t0);
+            }
+            std::sort(frames.begin(), frames.end());
+            std::sort(copies.begin(), copies.end());
+            std::printf("frame %.3f picture %.3f\n", frames[frames.size() / 2], copies[copies.size() / 2]);
+            std::fflush(stdout);
+            SDL_DestroyTexture(picture);
+            engine::sys().requestExit();
+        });
+    });
+}
+
 // The displays the children draw on (each tall enough for a 1080x1920 window), one child to a
 // display at a time: windows of children side
 // by side on one display would cover and uncover each other, and each exposure is a frame.
@@ -461,12 +545,15 @@ pid_t startXvfb(std::string& display) {
 struct Still {
     unsigned long long frames = 0, changed = 0;
     double cpu = 0;
+    int music = 0;
     bool ok = false;
 };
 
 Still parseStill(const std::string& out) {
     Still s;
     s.ok = std::sscanf(out.c_str(), "frames %llu changed %llu cpu %lf", &s.frames, &s.changed, &s.cpu) == 3;
+    if (const auto at = out.find(" music "); at != std::string::npos)
+        s.music = std::atoi(out.c_str() + at + 7);
     return s;
 }
 
@@ -489,12 +576,14 @@ Spread spread(std::vector<double> v) {
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     setvbuf(stdout, nullptr, _IOLBF, 0);  // each row as it comes
-    if (argc > 4 && (mode == "--still" || mode == "--count" || mode == "--bare" || mode == "--first")) {
+    if (argc > 4 && (mode == "--still" || mode == "--count" || mode == "--bare" || mode == "--first" ||
+                     mode == "--turning")) {
         width = std::atoi(argv[3]);
         height = std::atoi(argv[4]);
         if (mode == "--still") return stillChild(argv[2], false);
         if (mode == "--count") return stillChild(argv[2], true);
-        if (mode == "--bare") return bareChild(std::atoi(argv[2]));
+        if (mode == "--bare") return bareChild(std::atoi(argv[2]), argc > 5 && std::atoi(argv[5]) != 0);
+        if (mode == "--turning") return turningFrameChild(argv[2]);
         return firstFrameChild(argv[2]);
     }
     if (mode == "--memory") return memoryChild();
@@ -550,16 +639,18 @@ int main(int argc, char** argv) {
                 row.counted = parseStill(counted[i]);
                 std::vector<double> cpus, frames;
                 row.ok = row.counted.ok;
+                int music = 0;
                 for (int run = 0; run < runs; ++run) {
                     const Still t = parseStill(timed[run * n + i]);
                     row.ok = row.ok && t.ok;
                     cpus.push_back(t.cpu);
                     frames.push_back(static_cast<double>(t.frames));
+                    music = std::max(music, t.music);
                 }
                 row.cpu = spread(cpus), row.frames = spread(frames);
                 for (int run = 0; run < runs; ++run)
                     bare.push_back("--bare " + std::to_string(static_cast<int>(row.frames.median)) + " " +
-                                   size());
+                                   size() + " " + std::to_string(music));
             }
             const auto bareOuts = children(self, bare, driver);
             for (size_t i = 0; i < n; ++i) {
@@ -594,6 +685,41 @@ int main(int argc, char** argv) {
                 bench_report::ratio(
                     tag + what + ": CPU over 10 s against a bare loop presenting as many frames", cpu.median,
                     b.median, 2.0);
+            }
+            // The turning screens' frames against a full-screen opaque picture, every run.
+            {
+                std::vector<std::string> turning;
+                const char* screens[] = {"levelEnd", "wheel"};
+                for (int run = 0; run < runs; ++run)
+                    for (const char* t : screens)
+                        turning.push_back("--turning " + std::string(t) + " " + size());
+                const auto outs = children(self, turning, driver);
+                for (size_t k = 0; k < std::size(screens); ++k) {
+                    std::vector<double> ratios, frameMs, pictureMs;
+                    for (int run = 0; run < runs; ++run) {
+                        double f = 0, p = 0;
+                        if (std::sscanf(outs[run * std::size(screens) + k].c_str(), "frame %lf picture %lf",
+                                        &f, &p) == 2 &&
+                            f > 0 && p > 0) {
+                            ratios.push_back(f / p);
+                            frameMs.push_back(f);
+                            pictureMs.push_back(p);
+                        }
+                    }
+                    const std::string what =
+                        std::string(k == 0 ? "level end, rays turning" : "wheel spinning") +
+                        ": frame against an opaque picture";
+                    if (ratios.empty()) {
+                        std::printf("%-9s %-9s %s: the run failed\n", driver, sz.c_str(), what.c_str());
+                        continue;
+                    }
+                    const Spread r = spread(ratios), f = spread(frameMs), p = spread(pictureMs);
+                    std::printf("%-9s %-9s %-46s %10.2fms %10.2fms %7.2fx 2x (%.2f-%.2f over %zu runs)\n",
+                                driver, sz.c_str(), what.c_str(), f.median, p.median, r.median, r.low, r.high,
+                                ratios.size());
+                    bench_report::figure(tag + what + " (a full-screen picture copied and presented)",
+                                         r.median, "x", "at most 2 x", r.median <= 2);
+                }
             }
             // First frames from the tap, at the first size only.
             if (runs > 1) {

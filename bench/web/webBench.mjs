@@ -97,19 +97,16 @@ const site = JSON.parse(await readFile(path.join(SITE, "site.json"), "utf8"));
 const testSite = JSON.parse(await readFile(path.join(TEST_SITE, "site.json"), "utf8"));
 
 // Sizes.
-const laterOf = (re) => Object.entries(site.later || {}).filter(([f]) => re.test(f)).reduce((n, [, b]) => n + b, 0);
 atMost("web: zorvel.wasm", site.wasmBytes / MB, "MB", 4);
 atMost("web: zorvel.js", site.jsBytes / MB, "MB", 0.5);
 atMost("web: core data (fonts, effects, texts, database, pictures)", site.packs.core / MB, "MB", 6);
 for (const [pack, bytes] of Object.entries(site.packs).filter(([p]) => p.startsWith("bucket_")))
   atMost(`web: picture bucket ${pack.slice(7)}`, bytes / MB, "MB", 7);
-row("web: photographs and thumbnails, fetched when a level asks", laterOf(/^images\//) / MB, "MB", "fetched on demand", true);
-row("web: voice, fetched as a level asks", laterOf(/^voice\//) / MB, "MB", "fetched on demand", true);
-row("web: music, fetched once the menu shows", laterOf(/^sounds\//) / MB, "MB", "after the menu", true);
 
 // Bytes to the menu, by screen size: a first visit, consent and age passed by taps. The test
 // page is the one with the hook that reads the scenes; its WASM and script are counted at the
 // deployed page's sizes.
+const earlyLater = [];
 const hookExtra = { "zorvel.wasm": testSite.wasmBytes - site.wasmBytes, "zorvel.js": testSite.jsBytes - site.jsBytes };
 for (const [label, viewport, scale] of [["1080x1920", { width: 360, height: 640 }, 3],
                                         ["720x1280", { width: 360, height: 640 }, 2],
@@ -126,10 +123,20 @@ for (const [label, viewport, scale] of [["1080x1920", { width: 360, height: 640 
   const entries = all.filter((e) => e.start < menuAt);
   const bytes = entries.reduce((n, e) => n + e.bytes - (hookExtra[path.basename(e.name)] || 0), 0);
   const later = entries.filter((e) => e.name.includes("/later/")).map((e) => e.name);
+  earlyLater.push(...later);
   if (later.length) console.log(`  files that come later, fetched before the menu at ${label}: ${later.join(" ")}`);
   console.log(`  after the menu at ${label}: ${all.filter((e) => e.start >= menuAt).map((e) => e.name).join(" ")}`);
   atMost(`web: bytes to the main menu at ${label}`, bytes / MB, "MB", 15);
   await context.close();
+}
+
+// What comes later, and whether any of it came before the menu at some screen size.
+for (const [what, folder] of [["photographs, thumbnails and theme pictures", "images/"], ["voice", "voice/"],
+                              ["music", "sounds/"]]) {
+  const early = earlyLater.filter((n) => n.includes("/later/" + folder)).length;
+  const bytes = Object.entries(site.later || {}).filter(([f]) => f.startsWith(folder)).reduce((n, [, b]) => n + b, 0);
+  row(`web: ${what}, fetched when the game asks (${early} fetched before the menu)`, bytes / MB, "MB",
+      "none before the menu", early === 0);
 }
 
 // Navigation to the first frame, and a returning player's navigation to the menu, on the link,
@@ -174,14 +181,15 @@ for (const [label, viewport, scale] of [["1080x1920", { width: 360, height: 640 
   await context.close();
 }
 
-// A level's whole frame: pack 1 level 2 at 1080x1920, settled, 120 frames each side.
-const FRAMES = 120;
+// A level's whole frame: pack 1 level 2 at 1080x1920, settled, 120 frames a round, three rounds
+// each side (the machine is shared: the median of the rounds' medians is compared).
+const FRAMES = 120, ROUNDS = 3;
 const parseFrames = (line) => {
   const m = /median ([\d.]+) low ([\d.]+) high ([\d.]+)/.exec(line);
   if (!m) throw new Error("no frame times in: " + line);
   return { median: +m[1], low: +m[2], high: +m[3] };
 };
-let web;
+const web = [];
 {
   const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, hasTouch: true });
   const page = await context.newPage();
@@ -190,18 +198,22 @@ let web;
   await command(page, 'goto gameScene {"gameType":"standart","pack":1,"level":2,"completed":0}');
   await until(page, inScene("gameScene", "-"));
   await page.waitForTimeout(3000);
-  web = parseFrames(await command(page, `frameTimes ${FRAMES}`));
+  for (let round = 0; round < ROUNDS; ++round) web.push(parseFrames(await command(page, `frameTimes ${FRAMES}`)));
   await context.close();
 }
 await browser.close();
 server.close();
-const desktop = await new Promise((resolve, reject) =>
-  execFile("xvfb-run", ["-a", "-s", "-screen 0 1200x2000x24", process.env.ZORVEL_LEVEL_FRAMES, "1080x1920", String(FRAMES)],
-           { env: { ...process.env, SDL_AUDIODRIVER: "dummy" } },
-           (err, stdout, stderr) => (err ? reject(new Error(stderr || err.message)) : resolve(parseFrames(stdout)))));
-row(`web: a level's whole frame at 1080x1920 in Chromium against the desktop build in a window (${FRAMES} frames; ` +
-    `web ${web.median.toFixed(2)} ms, ${web.low.toFixed(2)}-${web.high.toFixed(2)}; desktop ${desktop.median.toFixed(2)} ms, ` +
-    `${desktop.low.toFixed(2)}-${desktop.high.toFixed(2)})`, web.median / desktop.median, "x", "at most 2 x",
-    web.median / desktop.median <= 2);
+const desktop = [];
+for (let round = 0; round < ROUNDS; ++round)
+  desktop.push(await new Promise((resolve, reject) =>
+    execFile("xvfb-run", ["-a", "-s", "-screen 0 1200x2000x24", process.env.ZORVEL_LEVEL_FRAMES, "1080x1920", String(FRAMES)],
+             { env: { ...process.env, SDL_AUDIODRIVER: "dummy" } },
+             (err, stdout, stderr) => (err ? reject(new Error(stderr || err.message)) : resolve(parseFrames(stdout))))));
+const rounds = (xs) => xs.map((x) => x.median.toFixed(1)).join("/");
+const w = median(web.map((x) => x.median)), d = median(desktop.map((x) => x.median));
+console.log(`  level frames: web ${web.map((x) => `${x.median} (${x.low}-${x.high})`).join(", ")}; ` +
+            `desktop ${desktop.map((x) => `${x.median} (${x.low}-${x.high})`).join(", ")} ms`);
+row(`web: a level's whole frame at 1080x1920 in Chromium against the desktop build in a window (${ROUNDS} rounds of ` +
+    `${FRAMES}; medians web ${rounds(web)} ms, desktop ${rounds(desktop)} ms)`, w / d, "x", "at most 2 x", w / d <= 2);
 
 await writeFile(TABLE, rows.join("\n") + "\n");

@@ -650,6 +650,65 @@ std::string App::screenshot(const std::string& file) {
     return error;
 }
 
+// A whole frame drawn with every baked group as its one picture, against the same frame with the
+// groups' pieces drawn one by one: the baked picture is turned and resampled, so the two agree
+// within a small tolerance rather than pixel for pixel.
+std::string App::compareBakedFrame(std::string& error) {
+    Renderer* r = impl_->renderer.get();
+    if (!impl_->started || !r) {
+        error = "the app is not running";
+        return "";
+    }
+    SDL_Renderer* sdl = r->sdl();
+    int w = 0, h = 0;
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(sdl, &viewport);
+    w = viewport.w, h = viewport.h;
+    SDL_Texture* target = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) {
+        error = std::string("cannot draw into a texture: ") + SDL_GetError();
+        return "";
+    }
+    auto frame = [&](bool baking, std::vector<Uint32>& out) {
+        out.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+        r->setBaking(baking);
+        SDL_SetRenderTarget(sdl, target);
+        r->drawFrame(engine::stage());
+        const int status = SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4);
+        SDL_SetRenderTarget(sdl, nullptr);
+        r->setBaking(true);
+        return status == 0;
+    };
+    std::vector<Uint32> baked, pieces;
+    const bool ok = frame(true, baked) && frame(false, pieces);
+    SDL_DestroyTexture(target);
+    if (!ok) {
+        error = std::string("cannot read the frames back: ") + SDL_GetError();
+        return "";
+    }
+    // The mean difference per channel, the share of pixels off by more than a sixteenth in some
+    // channel, and the largest difference.
+    double sum = 0;
+    long far = 0;
+    int most = 0;
+    for (size_t i = 0; i < baked.size(); ++i) {
+        int worst = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int d = std::abs(static_cast<int>((baked[i] >> shift) & 0xFF) -
+                                   static_cast<int>((pieces[i] >> shift) & 0xFF));
+            sum += d;
+            worst = std::max(worst, d);
+        }
+        far += worst > 16 ? 1 : 0;
+        most = std::max(most, worst);
+    }
+    const double n = static_cast<double>(std::max<size_t>(1, baked.size()));
+    char out[256];
+    std::snprintf(out, sizeof out, "{\"baked\": %zu, \"mean\": %.4f, \"farShare\": %.6f, \"most\": %d}",
+                  r->bakedPictures(), sum / (3 * n), static_cast<double>(far) / n, most);
+    return out;
+}
+
 std::string App::timeWholeFrames(int count, std::string& out) {
     Renderer* r = impl_->renderer.get();
     if (!impl_->started || !r || impl_->surface) return "timing frames needs a window";

@@ -139,6 +139,8 @@ public:
     // JSON with "partial" (drawn only in part), "share" (of the screen drawn) and "differing"
     // (pixels that are not the same), or an error message in `error`.
     std::string compareChangedFrame(std::string& error);
+    // The driver's `bakeCheck`: JSON, how far a frame with baked groups is from one without.
+    std::string compareBakedFrame(std::string& error);
     // The display tree and the scene names as JSON.
     std::string dumpTree() const;
     // Decodes an image file into the frame renderer's cache now, so that the frame that first

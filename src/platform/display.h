@@ -142,6 +142,13 @@ public:
     double clipWidth = 0;
     double clipHeight = 0;
 
+    // Drawn as one picture: the renderer draws the subtree once into a texture of its own, in the
+    // group's coordinates, and then places that picture with the group's transform, alpha and
+    // tint, so a fan of blended pieces that turns or slides as one costs one picture a frame. It
+    // is drawn again when something inside changes or the group's size on screen does. The
+    // group's alpha fades the picture as a whole, not each piece on its own.
+    bool baked = false;
+
 protected:
     void onRemoved() override;
 

@@ -61,7 +61,9 @@ std::string liveStatsJson(App* a) {
                         {"timers", timeline().activeTimerCount()},
                         {"imageTextures", r ? r->cachedImageTextures() : 0},
                         {"textTextures", r ? r->cachedTextTextures() : 0},
-                        {"textTextureBytes", r ? r->textTextureBytes() : 0}};
+                        {"textTextureBytes", r ? r->textTextureBytes() : 0},
+                        {"bakedPictures", r ? r->bakedPictures() : 0},
+                        {"bakesMade", r ? r->bakesMade() : 0}};
     return j.dump();
 }
 
@@ -368,6 +370,17 @@ void installBuiltinDriverCommands(App& app) {
         },
         "frameCheck: draws only what changed since the last frameCheck, as a window does, and a whole "
         "frame beside it; prints whether it drew, the share of the screen drawn and the pixels that differ");
+    app.addDriverCommand(
+        "bakeCheck",
+        [a](const Args& args, std::string& out) {
+            if (auto e = wantArgs(args, 0, "bakeCheck"); !e.empty()) return e;
+            std::string error;
+            out += a->compareBakedFrame(error) + "\n";
+            return error;
+        },
+        "bakeCheck: draws a whole frame with each baked group as its one picture and one with its pieces; "
+        "prints the baked pictures, the mean difference per channel, the share of pixels off by more than "
+        "16 and the largest difference");
     app.addDriverCommand(
         "screenshot",
         [a](const Args& args, std::string&) {

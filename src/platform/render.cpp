@@ -68,6 +68,19 @@ SDL_Rect pixelBox(const Affine& t, double w, double h) {
     int ix0 = static_cast<int>(std::lround(x0)), iy0 = static_cast<int>(std::lround(y0));
     return {ix0, iy0, static_cast<int>(std::lround(x1)) - ix0, static_cast<int>(std::lround(y1)) - iy0};
 }
+
+// Whether a local rectangle, `margin` units wider all round, lands wholly outside `area` (in
+// pixels, with a pixel to spare for filtering).
+bool outside(const Affine& t, const Rect& r, double margin, const SDL_Rect& area) {
+    const Rect m{r.x - margin, r.y - margin, r.width + 2 * margin, r.height + 2 * margin};
+    Point p[4] = {t.apply({m.x, m.y}), t.apply({m.x + m.width, m.y}), t.apply({m.x, m.y + m.height}),
+                  t.apply({m.x + m.width, m.y + m.height})};
+    double x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (const auto& q : p) {
+        x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+    }
+    return x1 < area.x - 1 || y1 < area.y - 1 || x0 > area.x + area.w + 1 || y0 > area.y + area.h + 1;
+}
 }  // namespace
 
 namespace {
@@ -88,6 +101,7 @@ Renderer::Renderer(SDL_Renderer* sdl, std::shared_ptr<TextEngine> text)
     SDL_RendererInfo info{};
     softwareRenderer_ =
         SDL_GetRendererInfo(sdl_, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+    bakeable_ = SDL_RenderTargetSupported(sdl_) == SDL_TRUE;
 }
 
 Renderer::~Renderer() {
@@ -98,6 +112,8 @@ Renderer::~Renderer() {
     for (auto& [key, entry] : textCache_) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     }
+    for (auto& [group, bake] : bakes_)
+        if (bake.texture) SDL_DestroyTexture(bake.texture);
     if (kept_) SDL_DestroyTexture(kept_);
 }
 
@@ -442,6 +458,7 @@ void Renderer::drawFrame(Group& root) {
     if (sceneFingerprint(root) != scenesSeen_) releaseUnusedImages(root);
     keepWithinBudget(root);
     trimTextCache();
+    dropGoneBakes();
 }
 
 void Renderer::drawTree(Group& root) {
@@ -453,6 +470,10 @@ void Renderer::drawTree(Group& root) {
 
 void Renderer::drawNodes(Group& root) {
     clipStack_.clear();
+    cullStack_.clear();
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(sdl_, &viewport);
+    cullStack_.push_back({0, 0, viewport.w, viewport.h});
     if (baseClip_) {
         clipStack_.push_back(*baseClip_);
         SDL_RenderSetClipRect(sdl_, baseClip_);
@@ -538,6 +559,9 @@ void Renderer::visit(const Node& node, const Affine& parent, double alpha, const
         case NodeKind::Group:
         case NodeKind::ScrollView: {
             const auto& g = static_cast<const Group&>(node);
+            if (g.baked && !g.clipChildren && baking() &&
+                drawBaked(g, t, vertexColor(Color{}, nodeTint, alpha)))
+                break;
             bool clipped = g.clipChildren;
             if (clipped) {
                 SDL_Rect box = pixelBox(t, g.clipWidth, g.clipHeight);
@@ -549,23 +573,38 @@ void Renderer::visit(const Node& node, const Affine& parent, double alpha, const
                 if (box.w <= 0 || box.h <= 0) return;
                 clipStack_.push_back(box);
                 SDL_RenderSetClipRect(sdl_, &box);
+                SDL_Rect cull = pixelBox(t, g.clipWidth, g.clipHeight);
+                if (!cullStack_.empty()) SDL_IntersectRect(&cull, &cullStack_.back(), &cull);
+                cullStack_.push_back(cull);
             }
             for (const auto& child : g.children()) visit(*child, t, alpha, nodeTint);
             if (clipped) {
                 clipStack_.pop_back();
+                if (!cullStack_.empty()) cullStack_.pop_back();
                 SDL_RenderSetClipRect(sdl_, clipStack_.empty() ? nullptr : &clipStack_.back());
             }
             break;
         }
         case NodeKind::Image:
+            // What a clipping group or the screen's edge hides wholly is not drawn: a long scrolled
+            // list makes no texture for its rows out of sight. (A partial frame's region does not
+            // cull: its texts must stay drawn to be kept.)
+            if (!cullStack_.empty() && outside(t, node.localBounds(), 0, cullStack_.back())) break;
             drawImage(static_cast<const Image&>(node), t, vertexColor(Color{}, nodeTint, alpha));
             break;
         case NodeKind::Rect:
             drawRect(static_cast<const RectShape&>(node), t, alpha, nodeTint);
             break;
-        case NodeKind::Text:
-            drawText(static_cast<const Text&>(node), t, alpha, nodeTint);
+        case NodeKind::Text: {
+            const auto& text = static_cast<const Text&>(node);
+            const Rect box = text.localBounds();
+            // Sized only by its texture when it has no box yet: drawn, wherever it lands.
+            if (box.width > 0 && box.height > 0 && !cullStack_.empty() &&
+                outside(t, box, text.embossed ? 1 : 0, cullStack_.back()))
+                break;
+            drawText(text, t, alpha, nodeTint);
             break;
+        }
         case NodeKind::Line: {
             const auto& l = static_cast<const Line&>(node);
             drawLine(l, t, vertexColor(l.color, nodeTint, alpha));
@@ -918,6 +957,16 @@ void Renderer::surveyNode(const Node& node, const Affine& parent, double alpha, 
         case NodeKind::Group:
         case NodeKind::ScrollView: {
             const auto& g = static_cast<const Group&>(node);
+            if (g.baked && !g.clipChildren && baking()) {
+                // One picture placed with the group's transform: it changes with what is inside
+                // and with where it goes.
+                m.word(bakedLook(g));
+                m.color(vertexColor(Color{}, nodeTint, alpha));
+                touched = g.contentBounds();
+                exactGeometry(t, touched, m);
+                resampled = upright;
+                break;
+            }
             SDL_Rect box;
             if (g.clipChildren) {
                 box = pixelBox(t, g.clipWidth, g.clipHeight);
@@ -1132,6 +1181,209 @@ void Renderer::drawRegions(Group& root, const std::vector<SDL_Rect>& regions) {
     if (sceneFingerprint(root) != scenesSeen_) releaseUnusedImages(root);
     keepWithinBudget(root);
     trimTextCache();
+    dropGoneBakes();
+}
+
+// ---- Baked groups ----
+
+std::uint64_t Renderer::bakedLook(const Group& group) const {
+    std::vector<Piece> pieces;
+    const Affine reference{scale_, 0, 0, scale_, 0, 0};
+    for (const auto& child : group.children()) surveyNode(*child, reference, 1.0, Color{}, nullptr, pieces);
+    Mix m;
+    m.word(pieces.size());
+    for (const Piece& p : pieces) m.word(p.look);
+    return m.h;
+}
+
+namespace {
+bool containsRect(const Rect& outer, const Rect& inner) {
+    constexpr double e = 1e-9;
+    return inner.x >= outer.x - e && inner.y >= outer.y - e &&
+           inner.x + inner.width <= outer.x + outer.width + e &&
+           inner.y + inner.height <= outer.y + outer.height + e;
+}
+}  // namespace
+
+bool Renderer::drawBaked(const Group& group, const Affine& t, const SDL_Color& color) {
+    const double density = std::sqrt(std::abs(t.determinant()));
+    if (!(density > 0) || group.children().empty()) return true;  // nothing lands on the screen
+    // Only what can come on the screen while the group turns about its origin is drawn in: the
+    // level end's rays reach far past the screen's edges.
+    Rect box = group.contentBounds();
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(sdl_, &viewport);
+    const Point origin = t.apply({0, 0});
+    double reach = 0;
+    for (const double cx : {0.0, static_cast<double>(viewport.w)})
+        for (const double cy : {0.0, static_cast<double>(viewport.h)})
+            reach = std::max(reach, std::hypot(cx - origin.x, cy - origin.y));
+    const double r = reach / density + 2;
+    const double x0 = std::max(box.x, -r), y0 = std::max(box.y, -r);
+    const double x1 = std::min(box.x + box.width, r), y1 = std::min(box.y + box.height, r);
+    if (x1 <= x0 || y1 <= y0) return true;
+    box = {x0, y0, x1 - x0, y1 - y0};
+    // The picture's pixels are the screen's own when the group keeps its size on screen; one
+    // that grows or shrinks is drawn in a size step ahead, and exactly once it holds still.
+    // A picture that turns is sampled once more than its pieces were; drawn in at twice the
+    // density, where that stays small, its edges stay as fine as theirs.
+    double wanted = density;
+    const double largest = std::max(box.width, box.height) * wanted;
+    if (t.b != 0 || t.c != 0) {
+        if (largest * 2 <= kFineBake) wanted *= 2;
+    }
+    if (largest > kLargestBake) wanted *= kLargestBake / largest;
+
+    auto it = bakes_.find(&group);
+    if (it != bakes_.end() && it->second.group.lock().get() != &group) {
+        dropBake(it);  // a group gone, another made in its place
+        it = bakes_.end();
+    }
+    if (it == bakes_.end()) {
+        it = bakes_.emplace(&group, Bake{}).first;
+        it->second.group = group.weak_from_this();
+    }
+    Bake& b = it->second;
+    if (b.failed) return false;
+    // A turning group's density wavers in its last bits (cosine squared plus sine squared).
+    // A picture drawn for the first time is drawn at the size it has now.
+    const bool steady = b.lastDensity == 0 || std::abs(density - b.lastDensity) <= 1e-6 * density;
+    const bool growing = !steady && density > b.lastDensity;
+    b.lastDensity = density;
+    const bool still = b.lastOrigin.x == origin.x && b.lastOrigin.y == origin.y;
+    b.lastOrigin = origin;
+    // An upright picture is copied pixel for pixel: drawn in with the fractions of a pixel its
+    // pieces have on the screen, it lands where they would. (One that slides keeps its picture
+    // until it rests.)
+    const bool upright = t.b == 0 && t.c == 0 && t.a > 0 && t.d > 0;
+    auto onWholePixels = [&](const Rect& r) {
+        const double x = t.a * r.x + t.tx, y = t.d * r.y + t.ty;
+        return std::abs(x - std::round(x)) < 1e-3 && std::abs(y - std::round(y)) < 1e-3;
+    };
+    if (upright) {
+        const double x = std::floor(t.a * box.x + t.tx), y = std::floor(t.d * box.y + t.ty);
+        const double nx = (x - t.tx) / t.a, ny = (y - t.ty) / t.d;
+        box = {nx, ny, box.width + (box.x - nx), box.height + (box.y - ny)};
+    }
+    const std::uint64_t look = bakedLook(group);
+    bool again = !b.texture || !b.whole || b.look != look || !containsRect(b.box, box) ||
+                 (upright && still && !onWholePixels(b.box));
+    if (!again) {
+        again = steady ? std::abs(b.density - wanted) > 1e-9 * wanted
+                       : b.density < wanted || b.density > 2 * wanted;
+    }
+    if (again) {
+        double at = wanted;
+        if (!steady && growing)
+            at = std::min(wanted * M_SQRT2, kLargestBake / std::max(box.width, box.height));
+        if (!bake(group, b, at, box)) {
+            b.failed = true;
+            return false;
+        }
+        b.look = look;
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(b.texture, nullptr, nullptr, &tw, &th);
+    vertices_.clear();
+    pushQuad(t, {b.box.x, b.box.y, tw / b.density, th / b.density}, 0, 0, 1, 1, color);
+    drawTriangles(b.texture, vertices_);
+    return true;
+}
+
+bool Renderer::bake(const Group& group, Bake& into, double density, const Rect& box) {
+    const int w = std::max(1, static_cast<int>(std::ceil(box.width * density)));
+    const int h = std::max(1, static_cast<int>(std::ceil(box.height * density)));
+    SDL_Texture* target = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) return false;
+    // The frame being drawn (its target, clip and draw state) is put back as it was.
+    SDL_Texture* frameTarget = SDL_GetRenderTarget(sdl_);
+    const bool frameClipped = SDL_RenderIsClipEnabled(sdl_) == SDL_TRUE;
+    SDL_Rect frameClip{};
+    SDL_RenderGetClipRect(sdl_, &frameClip);
+    SDL_BlendMode shapes = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawBlendMode(sdl_, &shapes);
+    Uint8 cr = 0, cg = 0, cb = 0, ca = 0;
+    SDL_GetRenderDrawColor(sdl_, &cr, &cg, &cb, &ca);
+    std::vector<SDL_Rect> frameClips, frameCulls;
+    frameClips.swap(clipStack_);
+    frameCulls.swap(cullStack_);
+    cullStack_.push_back({0, 0, w, h});
+    const SDL_Rect* frameBase = baseClip_;
+    baseClip_ = nullptr;
+    DrawList* recording = record_;
+    record_ = nullptr;
+    // A picture still on its way (the web page's) is drawn in when it has come: the picture is
+    // drawn again then, and the frame whole meanwhile.
+    const bool awayBefore = std::exchange(pictureAway_, false);
+
+    bool ok = SDL_SetRenderTarget(sdl_, target) == 0;
+    std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    if (ok) {
+        SDL_RenderSetClipRect(sdl_, nullptr);
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+        SDL_RenderClear(sdl_);
+        SDL_SetRenderDrawBlendMode(sdl_, shapes);
+        const Affine inPicture{density, 0, 0, density, -box.x * density, -box.y * density};
+        for (const auto& child : group.children()) visit(*child, inPicture, 1.0, Color{});
+        SDL_RenderSetClipRect(sdl_, nullptr);
+        ok = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
+    }
+    SDL_SetRenderTarget(sdl_, frameTarget);
+    SDL_RenderSetClipRect(sdl_, frameClipped ? &frameClip : nullptr);
+    SDL_SetRenderDrawBlendMode(sdl_, shapes);
+    SDL_SetRenderDrawColor(sdl_, cr, cg, cb, ca);
+    clipStack_.swap(frameClips);
+    cullStack_.swap(frameCulls);
+    into.whole = !pictureAway_;
+    pictureAway_ = pictureAway_ || awayBefore;
+    baseClip_ = frameBase;
+    record_ = recording;
+    SDL_DestroyTexture(target);
+    if (!ok) return false;
+
+    // Blending onto a clear picture leaves each colour multiplied by its alpha; divided back out,
+    // the picture blends onto the screen as its pieces would have one after another.
+    for (Uint32& p : pixels) {
+        const Uint32 a = p >> 24;
+        if (a == 0) {
+            p = 0;
+            continue;
+        }
+        auto straight = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
+        p = (a << 24) | straight((p >> 16) & 0xff) << 16 | straight((p >> 8) & 0xff) << 8 |
+            straight(p & 0xff);
+    }
+    SDL_Texture* picture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!picture || SDL_UpdateTexture(picture, nullptr, pixels.data(), w * 4) != 0) {
+        if (picture) SDL_DestroyTexture(picture);
+        return false;
+    }
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(picture, SDL_ScaleModeLinear);
+    if (into.texture) SDL_DestroyTexture(into.texture);
+    bakedBytes_ -= into.bytes;
+    into.texture = picture;
+    into.bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    bakedBytes_ += into.bytes;
+    into.density = density;
+    into.box = box;
+    ++bakesMade_;
+    return true;
+}
+
+void Renderer::dropBake(std::unordered_map<const Group*, Bake>::iterator it) {
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    bakedBytes_ -= it->second.bytes;
+    bakes_.erase(it);
+}
+
+void Renderer::dropGoneBakes() {
+    for (auto it = bakes_.begin(); it != bakes_.end();) {
+        auto next = std::next(it);
+        if (it->second.group.expired()) dropBake(it);
+        it = next;
+    }
 }
 
 }  // namespace engine

@@ -134,6 +134,19 @@ public:
     // Files that could not be loaded, fonts included; the app reports them.
     std::set<std::string> missingFiles() const;
 
+    // Pictures of baked groups (Group::baked) held right now, and what they weigh.
+    size_t bakedPictures() const { return bakes_.size(); }
+    size_t bakedBytes() const { return bakedBytes_; }
+    // Times a baked group's picture was drawn anew (tests and benchmarks).
+    std::uint64_t bakesMade() const { return bakesMade_; }
+    // A baked picture is at most this many pixels on a side; a larger group is drawn into it at a
+    // lower density.
+    static constexpr int kLargestBake = 4096;
+    // A turned picture up to this many pixels a side is drawn in at twice its density on screen.
+    static constexpr int kFineBake = 2048;
+    // Baking on or off, for comparing a baked frame with the same frame drawn piece by piece.
+    void setBaking(bool on) { bakingWanted_ = on; }
+
     size_t cachedTextTextures() const { return textCache_.size(); }
     size_t textTextureBytes() const { return textBytes_; }
     // Images drawn so far with and without blending (opaque pictures at full strength skip it).
@@ -239,6 +252,33 @@ private:
                     const SDL_Rect* clip, std::vector<Piece>& out) const;
     void drawRegions(Group& root, const std::vector<SDL_Rect>& regions);
     bool copiedPixelForPixel(const Image& image, const Affine& t) const;
+    // The picture of one baked group: the subtree drawn in the group's coordinates at `density`
+    // pixels per unit over `box`, colours straight (not premultiplied), so that it blends as its
+    // pieces did.
+    struct Bake {
+        std::weak_ptr<const Node> group;
+        SDL_Texture* texture = nullptr;
+        std::uint64_t look = 0;
+        double density = 0;
+        double lastDensity = 0;  // the group's density on screen the last time it was drawn
+        Point lastOrigin;        // and where its origin landed
+        Rect box;
+        size_t bytes = 0;
+        bool failed = false;  // the renderer could not draw it: the pieces are drawn instead
+        bool whole = false;   // every picture it draws had come when it was drawn in
+    };
+    bool drawBaked(const Group& group, const Affine& t, const SDL_Color& color);
+    bool bake(const Group& group, Bake& into, double density, const Rect& box);
+    void dropBake(std::unordered_map<const Group*, Bake>::iterator it);
+    void dropGoneBakes();
+    // A fingerprint of everything under a baked group as drawn in its own coordinates.
+    std::uint64_t bakedLook(const Group& group) const;
+    bool baking() const { return bakingWanted_ && bakeable_; }
+    std::unordered_map<const Group*, Bake> bakes_;
+    size_t bakedBytes_ = 0;
+    std::uint64_t bakesMade_ = 0;
+    bool bakeable_ = false;  // the renderer draws into textures
+    bool bakingWanted_ = true;
     bool softwareRenderer_ = false;
     SDL_Texture* kept_ = nullptr;
     bool pictureAway_ = false;  // the last frame skipped a picture that is still on its way
@@ -250,6 +290,9 @@ private:
     const SDL_Rect* baseClip_ = nullptr;  // the region a partial frame is drawn in
     std::vector<SDL_Vertex> vertices_;
     std::vector<SDL_Rect> clipStack_;
+    // The clipping groups' boxes and the drawing's edge, without a partial frame's region: what
+    // lies wholly outside is not drawn at all.
+    std::vector<SDL_Rect> cullStack_;
     DrawList* record_ = nullptr;
     const Group* drawing_ = nullptr;  // the tree being drawn
     bool movedAhead_ = false;         // its pictures have been put at the queue's front

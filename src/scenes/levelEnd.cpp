@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/assetArrival.h"
 #include "platform/system.h"
 #include "scenes/overlay/rate.h"
+#include "scenes/registry.h"
 #include "scripts/ads/ads.h"
 #include "scripts/core/atlases.h"
 #include "scripts/core/colors.h"
@@ -195,6 +197,11 @@ void levelEnd::show(engine::Phase phase, const engine::Params&) {
         ads().hide();
         return;
     }
+    // The next level's pictures are asked for while the player looks at this one's end, so that
+    // where they come later they are there when it opens.
+    if (!allLevelsComplete_)
+        for (const auto& file : picturesShownFirst("gameScene", {.pack = pack_, .level = level_}))
+            engine::askForAsset(file);
     runSequence();
 }
 

@@ -49,7 +49,7 @@ int number(const engine::Params& p, const char* key) {
 engine::SceneReadiness readinessOf(const std::string& name, const engine::Params& params) {
     std::vector<std::string> files;
     bool needed = false;
-    if (name == "gameScene") {
+    if (name == "gameScene" || name == "load") {  // the level end opens the next level through load
         const bool standart =
             !(params.is_object() && params.contains("gameType") && params.at("gameType").is_string() &&
               params.at("gameType").get<std::string>() == gv().dailyPuzzleName);

@@ -78,4 +78,45 @@ TEST(ChangedFrames, HoldTheSamePixelsAsAWholeFrame) {
     fs::remove_all(data);
 }
 
+// The level end's rays and the wheel's drum are each drawn once into a picture of their own and
+// that one picture is turned: on the screens that show them, a frame must look like the same frame
+// with every ray and theme picture drawn on its own, at several angles as they turn.
+TEST(BakedPictures, LookLikeTheirPiecesDrawnOneByOne) {
+    const fs::path data = fs::temp_directory_path() / ("zorvel-baked-pictures-" + std::to_string(getpid()));
+    fs::remove_all(data);
+    zorvel_test::GameProcess game(ZORVEL_GAME_BINARY, data, {"--seed", "7", "--screen", "1080x1920"});
+    for (const char* line : {"clock 1700000000", "advance 3000", "tapName acceptBtn", "advance 800",
+                             "tapName key2", "tapName key5", "tapName okKey", "advance 2000"})
+        game.run(line);
+    struct Screen {
+        const char* name;
+        std::string reach;
+        size_t pictures;  // baked pictures on the screen
+    };
+    const std::vector<Screen> screens = {
+        {"the level end, its rays turning",
+         "goto levelEnd {\"pack\": 1, \"level\": 3, \"oldPack\": 1, \"oldLevel\": 2, \"allLevelsComplete\": "
+         "false, "
+         "\"absLevel\": 2}",
+         1},
+        {"the wheel, its lights still", "goto selectTheme", 2},
+        {"the daily end, its rays turning", "goto levelEndThemes", 1},
+    };
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        game.run(screen.reach);
+        for (int k = 0; k < 4; ++k) {
+            game.run(k == 0 ? "advance 1500" : "advance 117");
+            const auto out = nlohmann::json::parse(game.run("bakeCheck"));
+            EXPECT_EQ(out["baked"].get<size_t>(), screen.pictures) << out.dump();
+            // Turned twice (into the picture, then the picture), hard edges land up to a pixel
+            // away: a few hundredths of the screen, along the edges, differ by more than 16.
+            EXPECT_LT(out["mean"].get<double>(), 1.5) << out.dump();
+            EXPECT_LT(out["farShare"].get<double>(), 0.03) << out.dump();
+        }
+    }
+    EXPECT_EQ(game.finish(), 0) << game.stderrText();
+    fs::remove_all(data);
+}
+
 }  // namespace

@@ -185,6 +185,12 @@ test("photographs come when a level asks for them, and offline only those fetche
   await page.waitForFunction(() => performance.getEntriesByType("resource").some((e) => /later\/sounds\/game_music/.test(e.name)),
                              null, { timeout: 20000 });
 
+  // Level selection of pack 2 waits for its thumbnails and draws them all.
+  await run(page, 'goto selectLevel {"pack":2}');
+  await waitFor(page, "selectLevel", "", 30000);
+  assert.ok((await fetched(page)).some((p) => p.startsWith("/later/images/pack2_cut/")), "the thumbnails were fetched");
+  await run(page, "screenshot /tmp/levels-2.png");
+
   // A level of pack 3 straight after the start: it waits for its photograph, then shows it.
   await run(page, 'goto gameScene {"gameType":"standart","pack":3,"level":1,"completed":0}');
   await waitFor(page, "gameScene", "*", 30000);
@@ -210,6 +216,8 @@ test("photographs come when a level asks for them, and offline only those fetche
   await waitFor(page, "mainScene", "*", 30000);
   await run(page, 'goto gameScene {"gameType":"standart","pack":4,"level":1,"completed":0}');
   await waitFor(page, "mainScene", "noInternet", 20000);
+  await page.waitForTimeout(800);
+  await page.screenshot({ path: path.join(shots, "offline-level-never-fetched-360x640@3.png") });
   await run(page, "tapName okBtn");
   await waitFor(page, "mainScene", "", 20000);
   await run(page, 'goto gameScene {"gameType":"standart","pack":3,"level":1,"completed":0}');

@@ -16,6 +16,8 @@ constexpr double kStepDegrees = 9;  // 90 degrees a second
 lightsGroup::lightsGroup(Options o) : group_(engine::newGroup()) {
     const auto& values = gv();
     group_->name = "lightsGroup";
+    // The rays never move against each other: one picture of all of them turns.
+    group_->baked = true;
     const double length = o.diameter;
     const double width = values.themesInfo ? f().getSpriteW(*values.themesInfo, "ray", length) : 0;
     for (int i = 1; i <= o.raysCount; ++i) {

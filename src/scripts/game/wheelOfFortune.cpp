@@ -35,6 +35,8 @@ std::shared_ptr<engine::Image> newThemesFrame(engine::Group* parent, const std::
 wheelOfFortune::wheelOfFortune(Options o) : group_(engine::newGroup()), drum_(engine::newGroup()) {
     group_->name = "wheelOfFortune";
     drum_->name = "drum";
+    // The drum and its theme pictures turn as one picture.
+    drum_->baked = true;
     drawPositions(o.themeId);
     auto& random = engine::sys().random();
     const double D = kDrumShare * std::max(0.0, std::min(o.maxW, o.maxH));

@@ -575,3 +575,98 @@ TEST_F(RenderTest, OnlyAChangeThatLandsOnTheScreenDrawsAFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// How far two frames are apart: the mean difference per channel and the share of pixels off by
+// more than 16 in some channel.
+struct Apart {
+    double mean = 0, farShare = 0;
+};
+Apart apart(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    Apart out;
+    long far = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        int worst = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const int d =
+                std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF));
+            out.mean += d;
+            worst = std::max(worst, d);
+        }
+        far += worst > 16;
+    }
+    out.mean /= 4.0 * static_cast<double>(std::max<size_t>(1, a.size()));
+    out.farShare = static_cast<double>(far) / static_cast<double>(std::max<size_t>(1, a.size()));
+    return out;
+}
+
+// A baked group is drawn as one picture of its pieces: it must look like the pieces drawn one by
+// one however it turns, moves or grows, follow every change inside it, and be drawn anew only for
+// those, not for turning or moving.
+TEST_F(RenderTest, ABakedGroupLooksLikeItsPiecesAndIsDrawnAnewOnlyWhenTheyChange) {
+    engine::Renderer& r = *engine::app().renderer();
+    // A ray: warm white fading out towards its tip, over a striped backdrop.
+    fixtures::writePng(dir.file("ray.png"), 16, 128, [](int, int y) {
+        return 0xFFF0C000u | static_cast<std::uint32_t>(230 * (y + 1) / 128);
+    });
+    fixtures::writePng(dir.file("stripes.png"), 32, 32,
+                       [](int x, int) { return x / 4 % 2 ? kBlue : kGreen; });
+    auto back = engine::newImage(&stage(), "stripes.png", 320, 480);
+    back->anchorX = 0, back->anchorY = 0;
+    auto fan = engine::newGroup(&stage());
+    fan->x = 150.4, fan->y = 210.7, fan->rotation = 20, fan->baked = true;
+    std::vector<std::shared_ptr<engine::Image>> rays;
+    for (int i = 0; i < 7; ++i) {
+        auto ray = engine::newImage(fan.get(), "ray.png", 26, 150);
+        ray->anchorY = 1, ray->rotation = i * 360.0 / 7;
+        rays.push_back(ray);
+    }
+    engine::newText(fan.get(),
+                    {.text = "луч", .x = 0, .y = 0, .font = fixtures::dejaVuSans(), .fontSize = 20});
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool drawnAnew;
+    } cases[] = {
+        {"as built", [] {}, true},
+        {"turned", [&] { fan->rotation += 33.3; }, false},
+        {"moved by a fraction of a pixel", [&] { fan->x += 7.37, fan->y -= 3.11; }, false},
+        {"a ray tinted",
+         [&] {
+             rays[2]->tint = {1, 0.3, 0.3, 1};
+         },
+         true},
+        {"a ray hidden", [&] { rays[4]->visible = false; }, true},
+        {"faded as a whole", [&] { fan->alpha = 0.6; }, false},
+        {"grown and held", [&] { fan->xScale = fan->yScale = 1.3; }, true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        const std::uint64_t before = r.bakesMade();
+        r.drawFrame(stage());
+        r.drawFrame(stage());  // held still: a picture drawn a size ahead is drawn at its size
+        const auto baked = framePixels(r.sdl());
+        EXPECT_EQ(r.bakesMade() > before, c.drawnAnew);
+        EXPECT_EQ(r.bakedPictures(), 1u);
+        r.setBaking(false);
+        r.drawFrame(stage());
+        r.setBaking(true);
+        const Apart d = apart(baked, framePixels(r.sdl()));
+        // Sampled twice, hard edges may land a pixel away; nothing else differs.
+        EXPECT_LT(d.mean, 1.5);
+        EXPECT_LT(d.farShare, 0.03);
+    }
+    // Gone with its group.
+    fan->removeSelf();
+    fan.reset();
+    rays.clear();
+    r.drawFrame(stage());
+    r.drawFrame(stage());
+    EXPECT_EQ(r.bakedPictures(), 0u);
+    EXPECT_EQ(r.bakedBytes(), 0u);
+}
+
+}  // namespace
