@@ -14,24 +14,13 @@ namespace {
 namespace fs = std::filesystem;
 using content::Problem;
 
-std::vector<Problem> check(const fixture::ContentFixture& f) {
-    std::vector<Problem> problems;
-    content::ContentSet set = content::readContent(f.contentDir(), "content/", &problems);
-    auto known = [](const std::string& cp) { return fixture::pictures().count(cp) > 0; };
-    std::vector<Problem> more = content::checkContent(set, known);
-    problems.insert(problems.end(), more.begin(), more.end());
-    return problems;
-}
+using fixture::check;
 
-std::string all(const std::vector<Problem>& problems) {
-    std::string text;
-    for (const auto& p : problems) text += content::formatProblem(p) + "\n";
-    return text;
-}
+using fixture::listed;
 
 TEST(ContentCheck, FixtureIsClean) {
     fixture::ContentFixture f;
-    EXPECT_EQ(all(check(f)), "");
+    EXPECT_EQ(listed(check(f)), "");
 }
 
 struct BrokenCase {
@@ -61,7 +50,7 @@ TEST_P(BrokenContent, IsReportedWithFileAndLine) {
         found = found || (p.message.find(c.expect) != std::string::npos &&
                           p.at.file == "content/" + reported && p.at.line == line);
     EXPECT_TRUE(found) << "expected '" << c.expect << "' at content/" << reported << ":" << line << ", got:\n"
-                       << all(problems);
+                       << listed(problems);
 }
 
 // The same break read as that one file's text over the clean content (as the fuzzer feeds it):
@@ -71,7 +60,7 @@ TEST_P(BrokenContent, IsFoundTheSameWhenTheFileIsReadAlone) {
     fixture::ContentFixture f;
     std::vector<Problem> problems;
     content::ContentSet set = content::readContent(f.contentDir(), "content/", &problems);
-    ASSERT_EQ(all(problems), "");
+    ASSERT_EQ(listed(problems), "");
     if (std::string(c.from).empty())
         f.append(c.file, c.to);
     else
@@ -90,11 +79,11 @@ TEST_P(BrokenContent, IsFoundTheSameWhenTheFileIsReadAlone) {
         found = found || (p.message.find(c.expect) != std::string::npos &&
                           p.at.file == "content/" + reported && p.at.line == line);
     EXPECT_TRUE(found) << "expected '" << c.expect << "' at content/" << reported << ":" << line << ", got:\n"
-                       << all(problems);
+                       << listed(problems);
     // The lists of packs and themes also say which other files a whole read opens.
     const std::string file = c.file;
     if (file != "packs.tsv" && file != "themes.tsv") {
-        EXPECT_EQ(all(read) + all(content::checkContent(set, known)), all(check(f)))
+        EXPECT_EQ(listed(read) + listed(content::checkContent(set, known)), listed(check(f)))
             << "the same set as a whole read gives";
     }
 }
@@ -228,14 +217,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ContentCheck, ThemeNamesMayBeginWithACapital) {
     fixture::ContentFixture f;
     f.append("themes/3.txt", "Новая Зеландия\tН+о*ва*я Зе*л+ан*ди*я\nОскар\t+О*скар\nЁлкино\tЁл*ки*но\n");
-    EXPECT_EQ(all(check(f)), "");
+    EXPECT_EQ(listed(check(f)), "");
 }
 
 // The refused words stay out of the themes and the lexicon, whatever the picture.
 TEST(ContentCheck, RefusedWordsAreReportedWhereTheyAppear) {
     fixture::ContentFixture f;
     f.write("refused.tsv", "# word<TAB>why\nволк\tfrightening\nгруша\tnot a fruit here\n");
-    const std::string found = all(check(f));
+    const std::string found = listed(check(f));
     EXPECT_NE(found.find("content/themes/1.txt:7: theme word 'волк' is refused for children"),
               std::string::npos)
         << found;
@@ -248,10 +237,10 @@ TEST(ContentCheck, LicenceTextMissingFromTheLicencesPage) {
     f.write("pages/licenses_en.html", "<a href=\"licenses/font-a.txt\">Font A</a>\n");
     fs::create_directories(f.root() / "licenses");
     std::ofstream(f.root() / "licenses/font-a.txt") << "licence a\n";
-    EXPECT_EQ(all(check(f)), "");
+    EXPECT_EQ(listed(check(f)), "");
     std::ofstream(f.root() / "licenses/font-b.txt") << "licence b\n";
     EXPECT_EQ(
-        all(check(f)),
+        listed(check(f)),
         "content/pages/licenses_en.html: the page does not link the licence text licenses/font-b.txt\n");
 }
 
@@ -259,7 +248,7 @@ TEST(ContentCheck, LicenceTextMissingFromTheLicencesPage) {
 TEST(ContentCheck, ThemeBeyondThePicturesAndWithoutWordsIsReported) {
     fixture::ContentFixture f;
     f.append("themes.tsv", "9\tДевятая\tОписание.\n15\tЛишняя\tОписание.\n");
-    std::string text = all(check(f));
+    std::string text = listed(check(f));
     EXPECT_NE(text.find("missing file content/themes/9.txt"), std::string::npos) << text;
     EXPECT_NE(text.find("theme 15 out of order"), std::string::npos) << text;
     EXPECT_NE(text.find("theme 15 has no picture"), std::string::npos) << text;
@@ -286,7 +275,7 @@ TEST(ContentCheck, LevelOverTwentyFiveTiles) {
         words += (words.empty() ? "" : " ") + word;
     }
     f.append("levels/pack2.tsv", "2\tДлинный\tmeadow\t" + words + "\n");
-    std::string text = all(check(f));
+    std::string text = listed(check(f));
     EXPECT_NE(text.find("content/levels/pack2.tsv:2: level 2-2 has 30 tiles; at most 25"), std::string::npos)
         << text;
     // Two of them share one picture with 'яблоко' — that is reported as well, but 25 exactly is fine.
@@ -307,7 +296,7 @@ TEST(ContentCheck, PicturesMissingOrOversized) {
           "images/pack2/img_2-1.jpg", "images/pack2_cut/img_2-1.jpg"})
         put(name, 1000);
     put("images/pack1/img_1-1.jpg", content::ContentLimits::maxPictureBytes + 1);
-    std::string text = all(content::checkPictures(set, assets));
+    std::string text = listed(content::checkPictures(set, assets));
     EXPECT_NE(text.find("content/levels/pack1.tsv:3: missing picture images/pack1/img_1-2.jpg"),
               std::string::npos)
         << text;

@@ -118,4 +118,19 @@ int ContentFixture::lineOf(const std::string& file, const std::string& text) con
     return 0;
 }
 
+std::vector<content::Problem> check(const ContentFixture& f) {
+    std::vector<content::Problem> problems;
+    content::ContentSet set = content::readContent(f.contentDir(), "content/", &problems);
+    std::vector<content::Problem> more =
+        content::checkContent(set, [](const std::string& cp) { return pictures().count(cp) > 0; });
+    problems.insert(problems.end(), more.begin(), more.end());
+    return problems;
+}
+
+std::string listed(const std::vector<content::Problem>& problems) {
+    std::string text;
+    for (const auto& p : problems) text += content::formatProblem(p) + "\n";
+    return text;
+}
+
 }  // namespace fixture

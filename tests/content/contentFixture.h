@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
+
+#include "content/db/contentCheck.h"
 
 namespace fixture {
 
@@ -29,5 +32,10 @@ public:
 private:
     std::filesystem::path root_;
 };
+
+// Every problem the reader and the check find in the fixture's content, the reader's first.
+std::vector<content::Problem> check(const ContentFixture& f);
+// The problems as the check prints them, a line each: the message of a failing assertion.
+std::string listed(const std::vector<content::Problem>& problems);
 
 }  // namespace fixture

@@ -31,11 +31,7 @@ void setMail(fixture::ContentFixture& f) {
     f.replace("publisher.tsv", "SupportEMail\t\t", std::string("SupportEMail\t") + kMail + "\t" + kMail);
 }
 
-std::string all(const std::vector<Problem>& problems) {
-    std::string text;
-    for (const auto& p : problems) text += content::formatProblem(p) + "\n";
-    return text;
-}
+using fixture::listed;
 
 const char* const kPage =
     "<h1>Политика</h1>\n"
@@ -98,7 +94,7 @@ TEST(Pages, CheckRefusesWhatWouldPromiseOrShowAnEmptyAddress) {
         f.write("pages/privacy_ru.html", c.page);
         const auto problems = content::checkPages(read(f));
         if (c.line == 0) {
-            EXPECT_EQ(all(problems), "") << c.name;
+            EXPECT_EQ(listed(problems), "") << c.name;
             continue;
         }
         bool found = false;
@@ -106,7 +102,7 @@ TEST(Pages, CheckRefusesWhatWouldPromiseOrShowAnEmptyAddress) {
             found = found || (p.at.file == "content/pages/privacy_ru.html" && p.at.line == c.line &&
                               p.message.find(c.expect) != std::string::npos);
         EXPECT_TRUE(found) << c.name << ": expected '" << c.expect << "' at line " << c.line << ", got:\n"
-                           << all(problems);
+                           << listed(problems);
     }
 }
 
@@ -117,10 +113,10 @@ TEST(Pages, APromiseIsFoundWhenThePublisherTableChanges) {
     f.write("pages/privacy_ru.html", "<p>Пишите в поддержку: {{SupportEMail}}</p>\n");
     content::ContentSet set = read(f);
     auto known = [](const std::string& cp) { return fixture::pictures().count(cp) > 0; };
-    EXPECT_EQ(all(content::checkContent(set, known)), "");
+    EXPECT_EQ(listed(content::checkContent(set, known)), "");
     std::vector<Problem> problems;
     ASSERT_TRUE(content::readContentFile(set, "publisher.tsv", "SupportEMail\t\t\n", &problems));
-    const std::string found = all(content::checkContentAfter(set, "publisher.tsv", known));
+    const std::string found = listed(content::checkContentAfter(set, "publisher.tsv", known));
     EXPECT_NE(found.find("content/pages/privacy_ru.html:1: {{SupportEMail}} is empty"), std::string::npos)
         << found;
     EXPECT_NE(found.find("content/pages/privacy_ru.html:1: the page promises a contact"), std::string::npos)

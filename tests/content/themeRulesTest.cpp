@@ -25,19 +25,9 @@ bool knownPicture(const std::string& cp) {
     return fixture::pictures().count(cp) > 0;
 }
 
-std::vector<Problem> check(const fixture::ContentFixture& f) {
-    std::vector<Problem> problems;
-    content::ContentSet set = content::readContent(f.contentDir(), "content/", &problems);
-    std::vector<Problem> more = content::checkContent(set, knownPicture);
-    problems.insert(problems.end(), more.begin(), more.end());
-    return problems;
-}
+using fixture::check;
 
-std::string all(const std::vector<Problem>& problems) {
-    std::string text;
-    for (const auto& p : problems) text += content::formatProblem(p) + "\n";
-    return text;
-}
+using fixture::listed;
 
 bool has(const std::vector<Problem>& problems, const std::string& file, int line, const std::string& part) {
     for (const auto& p : problems)
@@ -50,7 +40,7 @@ bool has(const std::vector<Problem>& problems, const std::string& file, int line
 TEST(ThemeRules, ShippedRulesPassOnThemesThatKeepThem) {
     fixture::ContentFixture f;
     f.write("themeRules.tsv", shippedRules());
-    EXPECT_EQ(all(check(f)), "");
+    EXPECT_EQ(listed(check(f)), "");
 }
 
 struct Fault {
@@ -94,7 +84,7 @@ TEST_P(ThemeFault, IsRefusedAtTheWordsLine) {
     f.append(c.theme, c.words);
     const auto problems = check(f);
     EXPECT_TRUE(has(problems, c.theme, f.lineOf(c.theme, std::string(c.reported) + "\t"), c.expect))
-        << all(problems);
+        << listed(problems);
 }
 
 // An author who edits one theme file, or the rules alone, meets the same problem.
@@ -104,7 +94,7 @@ TEST_P(ThemeFault, IsFoundWhenOnlyTheChangedFileIsReadAgain) {
     f.write("themeRules.tsv", shippedRules());
     std::vector<Problem> problems;
     content::ContentSet set = content::readContent(f.contentDir(), "content/", &problems);
-    ASSERT_EQ(all(problems), "");
+    ASSERT_EQ(listed(problems), "");
     f.append(c.theme, c.words);
     std::ifstream in(f.contentDir() / c.theme, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -143,8 +133,8 @@ TEST(ThemeRules, MalformedRulesAreReportedWhereTheyStand) {
         fixture::ContentFixture f;
         f.write("themeRules.tsv", std::string("# rules\n") + c.line + "\n");
         const auto problems = check(f);
-        EXPECT_TRUE(has(problems, "themeRules.tsv", 2, c.expect)) << c.line << "\n" << all(problems);
-        EXPECT_EQ(problems.size(), 1u) << c.line << "\n" << all(problems);
+        EXPECT_TRUE(has(problems, "themeRules.tsv", 2, c.expect)) << c.line << "\n" << listed(problems);
+        EXPECT_EQ(problems.size(), 1u) << c.line << "\n" << listed(problems);
     }
 }
 
