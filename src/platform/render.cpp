@@ -1296,6 +1296,8 @@ bool Renderer::drawBaked(const Group& group, const Affine& t, const SDL_Color& c
         b.failed = true;
         return false;
     }
+    // A picture with no clear pixel (the level end's cover) covers what is below it.
+    SDL_SetTextureBlendMode(texture, b.opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     vertices_.clear();
     pushQuad(t, {b.box.x, b.box.y, b.width / b.density, b.height / b.density}, 0, 0, 1, 1, color);
     drawTriangles(texture, vertices_);
@@ -1483,8 +1485,10 @@ bool Renderer::bake(const Group& group, Bake& into, double density, const Rect& 
 
     // Blending onto a clear picture leaves each colour multiplied by its alpha; divided back out,
     // the picture blends onto the screen as its pieces would have one after another.
+    Uint32 least = 0xFF;
     for (Uint32& p : pixels) {
         const Uint32 a = p >> 24;
+        least = std::min(least, a);
         if (a == 0) {
             p = 0;
             continue;
@@ -1498,6 +1502,7 @@ bool Renderer::bake(const Group& group, Bake& into, double density, const Rect& 
     bakedBytes_ -= into.bytes;
     into.pixels = std::move(pixels);
     into.width = w, into.height = h;
+    into.opaque = least == 0xFF;
     into.bytes = 0;
     if (softwareRenderer_) {
         into.bytes = into.pixels.size() * 4;

@@ -264,6 +264,7 @@ private:
         // texture is made from them only when it is drawn upright or into a recording.
         std::vector<Uint32> pixels;
         int width = 0, height = 0;
+        bool opaque = false;  // no pixel lets anything below show through
         std::uint64_t look = 0;
         double density = 0;
         double lastDensity = 0;  // the group's density on screen the last time it was drawn
