@@ -954,6 +954,8 @@ void Renderer::surveyNode(const Node& node, const Affine& parent, double alpha, 
     if (clip) m.rect(*clip);
     Rect touched = node.localBounds();
     bool resampled = false;
+    SDL_Rect within{};
+    bool reaches = false;  // `within` bounds what it draws
     switch (node.kind()) {
         case NodeKind::Group:
         case NodeKind::ScrollView: {
@@ -961,11 +963,24 @@ void Renderer::surveyNode(const Node& node, const Affine& parent, double alpha, 
             if (g.baked && !g.clipChildren && baking()) {
                 // One picture placed with the group's transform: it changes with what is inside
                 // and with where it goes.
-                m.word(bakedLook(g));
+                const std::uint64_t look = bakedLook(g);
+                m.word(look);
                 m.color(vertexColor(Color{}, nodeTint, alpha));
                 touched = g.contentBounds();
                 exactGeometry(t, touched, m);
                 resampled = upright;
+                // Its picture, as drawn, shows nothing farther from its origin than its reach.
+                if (auto it = bakes_.find(&g); it != bakes_.end() && it->second.look == look &&
+                                               it->second.reach >= 0 && !it->second.failed &&
+                                               it->second.group.lock().get() == &g) {
+                    const Point o = t.apply({0, 0});
+                    const double r = it->second.reach * std::sqrt(std::abs(t.determinant())) + 2;
+                    const double x0 = std::floor(o.x - r), y0 = std::floor(o.y - r);
+                    within = {static_cast<int>(std::max(-1e9, x0)), static_cast<int>(std::max(-1e9, y0)),
+                              static_cast<int>(std::min(2e9, std::ceil(o.x + r) - x0)),
+                              static_cast<int>(std::min(2e9, std::ceil(o.y + r) - y0))};
+                    reaches = true;
+                }
                 break;
             }
             SDL_Rect box;
@@ -1051,6 +1066,7 @@ void Renderer::surveyNode(const Node& node, const Affine& parent, double alpha, 
         }
     }
     SDL_Rect box = touchedBox(t, touched);
+    if (reaches && !SDL_IntersectRect(&box, &within, &box)) box = {};
     if (clip) {
         SDL_Rect both;
         if (!SDL_IntersectRect(&box, clip, &both)) return;  // wholly clipped away: draws nothing
@@ -1378,8 +1394,11 @@ bool Renderer::drawTurned(const Bake& b, const Affine& t, const SDL_Color& color
     spans.resize(static_cast<size_t>(rect.h));
     for (int row = 0; row < rect.h; ++row) {
         auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(locked) + static_cast<size_t>(row) * pitch);
-        const Point start = inv.apply({rect.x + 0.5, rect.y + row + 0.5});
-        const std::int64_t u0 = std::llround(start.x * kOne), v0 = std::llround(start.y * kOne);
+        // From the row's left edge, in whole steps: a pixel samples the same texel whatever part
+        // of the frame is drawn.
+        const Point start = inv.apply({0.5, rect.y + row + 0.5});
+        const std::int64_t u0 = std::llround(start.x * kOne) + rect.x * du,
+                           v0 = std::llround(start.y * kOne) + rect.x * dv;
         // The span of the row that lands inside the picture, found on the line and then checked
         // at its ends in the same fixed point as the loop (the texel moves monotonically, so a
         // span whose ends are inside is inside throughout).
@@ -1486,16 +1505,32 @@ bool Renderer::bake(const Group& group, Bake& into, double density, const Rect& 
     // Blending onto a clear picture leaves each colour multiplied by its alpha; divided back out,
     // the picture blends onto the screen as its pieces would have one after another.
     Uint32 least = 0xFF;
-    for (Uint32& p : pixels) {
-        const Uint32 a = p >> 24;
-        least = std::min(least, a);
-        if (a == 0) {
-            p = 0;
-            continue;
+    double farthest = 0;  // squared, in the group's units
+    for (int y = 0; y < h; ++y) {
+        int first = -1, last = -1;
+        Uint32* row = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+        for (int x = 0; x < w; ++x) {
+            Uint32& p = row[x];
+            const Uint32 a = p >> 24;
+            least = std::min(least, a);
+            if (a == 0) {
+                p = 0;
+                continue;
+            }
+            if (first < 0) first = x;
+            last = x;
+            auto straight = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
+            p = (a << 24) | straight((p >> 16) & 0xff) << 16 | straight((p >> 8) & 0xff) << 8 |
+                straight(p & 0xff);
         }
-        auto straight = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
-        p = (a << 24) | straight((p >> 16) & 0xff) << 16 | straight((p >> 8) & 0xff) << 8 |
-            straight(p & 0xff);
+        // Along a row the farthest pixel from the origin is one of its ends; each pixel's corner
+        // farthest out counts.
+        if (first < 0) continue;
+        const double cy = std::max(std::abs(box.y + y / density), std::abs(box.y + (y + 1) / density));
+        for (const int x : {first, last}) {
+            const double cx = std::max(std::abs(box.x + x / density), std::abs(box.x + (x + 1) / density));
+            farthest = std::max(farthest, cx * cx + cy * cy);
+        }
     }
     if (into.texture) SDL_DestroyTexture(into.texture);
     into.texture = nullptr;
@@ -1503,6 +1538,7 @@ bool Renderer::bake(const Group& group, Bake& into, double density, const Rect& 
     into.pixels = std::move(pixels);
     into.width = w, into.height = h;
     into.opaque = least == 0xFF;
+    into.reach = std::sqrt(farthest);
     into.bytes = 0;
     if (softwareRenderer_) {
         into.bytes = into.pixels.size() * 4;

@@ -265,6 +265,10 @@ private:
         std::vector<Uint32> pixels;
         int width = 0, height = 0;
         bool opaque = false;  // no pixel lets anything below show through
+        // How far from the group's origin its farthest pixel that shows lies, in the group's
+        // units: however the group turns, nothing it draws lands farther (the wheel's drum is a
+        // disc in a square picture). Negative when not known.
+        double reach = -1;
         std::uint64_t look = 0;
         double density = 0;
         double lastDensity = 0;  // the group's density on screen the last time it was drawn

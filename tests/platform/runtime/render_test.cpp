@@ -574,6 +574,41 @@ TEST_F(RenderTest, OnlyAChangeThatLandsOnTheScreenDrawsAFrame) {
     }
 }
 
+// A baked disc in a square picture (the wheel's drum) turning: the frame redraws the disc's box,
+// not the larger box of the turned square, and its pixels are those of a whole frame.
+TEST_F(RenderTest, ATurningBakedDiscRedrawsNoMoreThanTheDiscsBox) {
+    engine::Renderer* r = engine::app().renderer();
+    ASSERT_NE(r, nullptr);
+    fixtures::writePng(dir.file("disc.png"), 64, 64, [](int x, int y) {
+        const double dx = x + 0.5 - 32, dy = y + 0.5 - 32;
+        return dx * dx + dy * dy <= 30 * 30 ? (x < 32 ? kRed : kGreen) : 0u;
+    });
+    auto back = engine::newRect(&stage(), 160, 240, 320, 480);
+    back->fill = {0, 0, 1, 1};
+    auto drum = engine::newGroup(&stage());
+    drum->x = 160, drum->y = 240, drum->baked = true;
+    engine::newImage(drum.get(), "disc.png", 200, 200);
+    ASSERT_TRUE(r->drawChanges(stage(), true));
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r->sdl(), &w, &h);
+    const double pixelsPerUnit = w / 320.0;
+    // The disc lies within the picture's upright square, however it turns (turned 45 degrees,
+    // the square's own box is twice as large); a few pixels to spare.
+    const double disc = 200 * pixelsPerUnit + 6;
+    const double discShare = disc * disc / (static_cast<double>(w) * h);
+    for (const double turn : {45.0, 30.0, 17.5}) {
+        SCOPED_TRACE(turn);
+        drum->rotation += turn;
+        ASSERT_TRUE(r->drawChanges(stage(), false));
+        EXPECT_GT(r->changeStats().lastShare, 0);
+        EXPECT_LE(r->changeStats().lastShare, discShare);
+        const auto shown = framePixels(r->sdl());
+        r->drawFrame(stage());
+        EXPECT_EQ(shown, framePixels(r->sdl()));
+        ASSERT_TRUE(r->drawChanges(stage(), true));
+    }
+}
+
 // Whole frames one after another go straight into the window without the kept frame; the first
 // small change after them draws the kept frame whole again, and the next is partial, each frame
 // as the window shows it the same as one drawn afresh.
