@@ -816,6 +816,11 @@ bool App::handleSdlEvent(const SDL_Event& ev) {
                 deliverSystemEvent(SystemEvent::ApplicationResume);
             }
             break;
+        case SDL_RENDER_TARGETS_RESET:
+            // Textures drawn into lost what they held: the kept frame and the baked pictures.
+            if (impl_->renderer) impl_->renderer->targetsLost();
+            impl_->mustRedraw = true;
+            break;
         case SDL_WINDOWEVENT:
             if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 impl_->layoutWindow();

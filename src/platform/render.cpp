@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -102,6 +103,16 @@ Renderer::Renderer(SDL_Renderer* sdl, std::shared_ptr<TextEngine> text)
     softwareRenderer_ =
         SDL_GetRendererInfo(sdl_, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
     bakeable_ = SDL_RenderTargetSupported(sdl_) == SDL_TRUE;
+    if (bakeable_ && !softwareRenderer_) {
+        const SDL_BlendMode premultiplied = SDL_ComposeCustomBlendMode(
+            SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+            SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+        if (SDL_Texture* probe =
+                SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1)) {
+            if (SDL_SetTextureBlendMode(probe, premultiplied) == 0) premultipliedBlend_ = premultiplied;
+            SDL_DestroyTexture(probe);
+        }
+    }
 }
 
 Renderer::~Renderer() {
@@ -1312,10 +1323,19 @@ bool Renderer::drawBaked(const Group& group, const Affine& t, const SDL_Color& c
         b.failed = true;
         return false;
     }
-    // A picture with no clear pixel (the level end's cover) covers what is below it.
-    SDL_SetTextureBlendMode(texture, b.opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    // A picture with no clear pixel (the level end's cover) covers what is below it. One whose
+    // colours are multiplied by their alpha fades by its colours too.
+    SDL_Color placed = color;
+    if (b.premultiplied) {
+        SDL_SetTextureBlendMode(texture, premultipliedBlend_);
+        for (Uint8* c : {&placed.r, &placed.g, &placed.b})
+            *c = static_cast<Uint8>((*c * placed.a + 127) / 255);
+    } else {
+        SDL_SetTextureBlendMode(texture,
+                                b.opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
     vertices_.clear();
-    pushQuad(t, {b.box.x, b.box.y, b.width / b.density, b.height / b.density}, 0, 0, 1, 1, color);
+    pushQuad(t, {b.box.x, b.box.y, b.width / b.density, b.height / b.density}, 0, 0, 1, 1, placed);
     drawTriangles(texture, vertices_);
     return true;
 }
@@ -1477,7 +1497,10 @@ bool Renderer::bake(const Group& group, Bake& into, double density, const Rect& 
     const bool awayBefore = std::exchange(pictureAway_, false);
 
     bool ok = SDL_SetRenderTarget(sdl_, target) == 0;
-    std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    // Where the renderer blends colours multiplied by their alpha, the texture drawn into is the
+    // picture; otherwise it is read back and its colours divided out.
+    const bool premultiplied = premultipliedBlend_ != SDL_BLENDMODE_INVALID;
+    std::vector<Uint32> pixels(premultiplied ? 0 : static_cast<size_t>(w) * static_cast<size_t>(h));
     if (ok) {
         SDL_RenderSetClipRect(sdl_, nullptr);
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
@@ -1487,7 +1510,8 @@ bool Renderer::bake(const Group& group, Bake& into, double density, const Rect& 
         const Affine inPicture{density, 0, 0, density, -box.x * density, -box.y * density};
         for (const auto& child : group.children()) visit(*child, inPicture, 1.0, Color{});
         SDL_RenderSetClipRect(sdl_, nullptr);
-        ok = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
+        if (!premultiplied)
+            ok = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
     }
     SDL_SetRenderTarget(sdl_, frameTarget);
     SDL_RenderSetClipRect(sdl_, frameClipped ? &frameClip : nullptr);
@@ -1499,11 +1523,40 @@ bool Renderer::bake(const Group& group, Bake& into, double density, const Rect& 
     pictureAway_ = pictureAway_ || awayBefore;
     baseClip_ = frameBase;
     record_ = recording;
+    if (!ok) {
+        SDL_DestroyTexture(target);
+        return false;
+    }
+    if (premultiplied) {
+        if (into.texture) SDL_DestroyTexture(into.texture);
+        bakedBytes_ -= into.bytes;
+        SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
+        into.texture = target;
+        into.pixels = {};
+        into.width = w, into.height = h;
+        into.bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+        bakedBytes_ += into.bytes;
+        into.premultiplied = true;
+        into.opaque = false;
+        into.reach = -1;  // not read back: not known
+        into.density = density;
+        into.box = box;
+        ++bakesMade_;
+        return true;
+    }
     SDL_DestroyTexture(target);
-    if (!ok) return false;
 
     // Blending onto a clear picture leaves each colour multiplied by its alpha; divided back out,
     // the picture blends onto the screen as its pieces would have one after another.
+    // A colour c at alpha a is c * 255 / a again, looked up rather than divided (the level end's
+    // rays are 6.6 million pixels).
+    static const auto straightColours = [] {
+        std::array<std::array<Uint8, 256>, 256> table{};
+        for (Uint32 a = 1; a < 256; ++a)
+            for (Uint32 c = 0; c < 256; ++c)
+                table[a][c] = static_cast<Uint8>(std::min<Uint32>(255, (c * 255 + a / 2) / a));
+        return table;
+    }();
     Uint32 least = 0xFF;
     double farthest = 0;  // squared, in the group's units
     for (int y = 0; y < h; ++y) {
@@ -1519,9 +1572,10 @@ bool Renderer::bake(const Group& group, Bake& into, double density, const Rect& 
             }
             if (first < 0) first = x;
             last = x;
-            auto straight = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
-            p = (a << 24) | straight((p >> 16) & 0xff) << 16 | straight((p >> 8) & 0xff) << 8 |
-                straight(p & 0xff);
+            if (a == 0xFF) continue;
+            const Uint8* straight = straightColours[a].data();
+            p = (a << 24) | Uint32{straight[(p >> 16) & 0xff]} << 16 |
+                Uint32{straight[(p >> 8) & 0xff]} << 8 | straight[p & 0xff];
         }
         // Along a row the farthest pixel from the origin is one of its ends; each pixel's corner
         // farthest out counts.
@@ -1559,6 +1613,11 @@ void Renderer::dropBake(std::unordered_map<const Group*, Bake>::iterator it) {
     if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     bakedBytes_ -= it->second.bytes;
     bakes_.erase(it);
+}
+
+void Renderer::targetsLost() {
+    keptValid_ = false;
+    while (!bakes_.empty()) dropBake(bakes_.begin());
 }
 
 void Renderer::dropGoneBakes() {

@@ -87,6 +87,9 @@ public:
     // frame drawn straight into the window, or when the renderer has none).
     SDL_Texture* keptFrame() const { return keptValid_ ? kept_ : nullptr; }
     bool keepsFrames() const { return kept_ != nullptr; }
+    // The renderer's textures drawn into lost their pixels (SDL_RENDER_TARGETS_RESET): the kept
+    // frame is drawn whole again and the baked pictures anew.
+    void targetsLost();
     // What drawChanges did so far.
     struct ChangeStats {
         std::uint64_t unchanged = 0;  // calls with nothing to draw
@@ -265,6 +268,9 @@ private:
         std::vector<Uint32> pixels;
         int width = 0, height = 0;
         bool opaque = false;  // no pixel lets anything below show through
+        // The texture is the picture as drawn into, colours multiplied by their alpha, and is
+        // placed with a blend that takes them so (renderers that have one): no read-back.
+        bool premultiplied = false;
         // How far from the group's origin its farthest pixel that shows lies, in the group's
         // units: however the group turns, nothing it draws lands farther (the wheel's drum is a
         // disc in a square picture). Negative when not known.
@@ -291,6 +297,9 @@ private:
     size_t bakedBytes_ = 0;
     std::uint64_t bakesMade_ = 0;
     bool bakeable_ = false;  // the renderer draws into textures
+    // The blend for pictures whose colours are multiplied by their alpha, where the renderer has
+    // it (not SDL's software renderer).
+    SDL_BlendMode premultipliedBlend_ = SDL_BLENDMODE_INVALID;
     bool bakingWanted_ = true;
     bool softwareRenderer_ = false;
     SDL_Texture* kept_ = nullptr;

@@ -760,4 +760,67 @@ TEST_F(RenderTest, ABakedGroupLooksLikeItsPiecesAndIsDrawnAnewOnlyWhenTheyChange
     EXPECT_EQ(r.bakedBytes(), 0u);
 }
 
+// Where the renderer blends colours multiplied by their alpha (OpenGL, the web page's WebGL), a
+// baked picture is the texture it was drawn into, never read back: turned, faded and tinted it
+// must look like its pieces drawn one by one. Drawn through Mesa's software OpenGL on SDL's
+// offscreen video driver, with no display.
+TEST(OpenGlRenderer, ABakedPictureBlendsLikeItsPiecesTurnedFadedAndTinted) {
+    fixtures::TempDir dir;
+    fixtures::writePng(dir.file("ray.png"), 16, 128, [](int, int y) {
+        return 0xFFF0C000u | static_cast<std::uint32_t>(230 * (y + 1) / 128);
+    });
+    fixtures::writePng(dir.file("stripes.png"), 32, 32,
+                       [](int x, int) { return x / 4 % 2 ? kBlue : kGreen; });
+    ASSERT_EQ(SDL_VideoInit("offscreen"), 0) << SDL_GetError();
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    SDL_Window* window = SDL_CreateWindow("baked", 0, 0, 320, 480, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    ASSERT_NE(sdl, nullptr) << "no OpenGL renderer: " << SDL_GetError();
+    {
+        engine::Renderer r(sdl, nullptr);
+        auto root = engine::newGroup();
+        auto back = engine::newImage(root.get(), dir.file("stripes.png"), 320, 480);
+        back->anchorX = 0, back->anchorY = 0;
+        auto fan = engine::newGroup(root.get());
+        fan->x = 150.4, fan->y = 210.7, fan->rotation = 20, fan->baked = true;
+        std::vector<std::shared_ptr<engine::Image>> rays;
+        for (int i = 0; i < 7; ++i) {
+            auto ray = engine::newImage(fan.get(), dir.file("ray.png"), 26, 150);
+            ray->anchorY = 1, ray->rotation = i * 360.0 / 7;
+            rays.push_back(ray);
+        }
+        struct Case {
+            const char* what;
+            std::function<void()> change;
+        } cases[] = {
+            {"as built", [] {}},
+            {"turned", [&] { fan->rotation += 33.3; }},
+            {"faded as a whole", [&] { fan->alpha = 0.6; }},
+            {"tinted as a whole",
+             [&] {
+                 fan->tint = {1, 0.4, 0.2, 1};
+             }},
+            {"a ray hidden", [&] { rays[3]->visible = false; }},
+        };
+        for (auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            c.change();
+            r.drawFrame(*root);
+            r.drawFrame(*root);
+            const auto baked = framePixels(sdl);
+            EXPECT_EQ(r.bakedPictures(), 1u);
+            r.setBaking(false);
+            r.drawFrame(*root);
+            r.setBaking(true);
+            const Apart d = apart(baked, framePixels(sdl));
+            // Turned twice, hard edges may land a pixel away, as on the software renderer.
+            EXPECT_LT(d.mean, 1.5);
+            EXPECT_LT(d.farShare, 0.03);
+        }
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_DestroyWindow(window);
+    SDL_VideoQuit();
+}
+
 }  // namespace
