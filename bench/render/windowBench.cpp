@@ -20,6 +20,7 @@
 // runs in a child process of its own, so one never inherits another's memory.
 #include <SDL.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -491,25 +492,101 @@ int turningFrameChild(const std::string& which) {
 // by side on one display would cover and uncover each other, and each exposure is a frame.
 std::vector<std::string> displays;
 
+// A child that has not finished by then is taken for hung: a screen's runs take some 20 s, the
+// memory run (50 levels and their level ends) about two minutes. ZORVEL_BENCH_CHILD_SECONDS sets
+// one deadline for every child (to see a hung child handled, or to wait longer on a slow machine).
+int childSeconds(const std::string& mode) {
+    if (const char* given = std::getenv("ZORVEL_BENCH_CHILD_SECONDS"); given && std::atoi(given) > 0)
+        return std::atoi(given);
+    return mode.rfind("--memory", 0) == 0 ? 900 : 180;
+}
+
 // Runs this program again as each of `modes` with SDL's `driver`, as many at once as there are
 // displays (each measures its own CPU time, and a still screen leaves the others the machine),
-// returning what each printed.
+// returning what each printed. A child still running at its deadline is killed and said so; what
+// it printed does not make a row, which is then printed as failed.
 std::vector<std::string> children(const std::string& self, const std::vector<std::string>& modes,
                                   const char* driver) {
     std::vector<std::string> out(modes.size());
     for (size_t first = 0; first < modes.size(); first += displays.size()) {
-        std::vector<FILE*> pipes;
+        struct Running {
+            size_t index;
+            pid_t pid;
+            int fd;
+            std::chrono::steady_clock::time_point deadline;
+        };
+        std::vector<Running> running;
         for (size_t i = first; i < modes.size() && i < first + displays.size(); ++i) {
-            // SDL's dummy audio device stands for the player's: it runs the same mixing thread.
-            const std::string cmd = "DISPLAY=" + displays[i - first] + " SDL_RENDER_DRIVER=" + driver +
-                                    " SDL_AUDIODRIVER=dummy '" + self + "' " + modes[i] + " 2>/dev/null";
-            pipes.push_back(popen(cmd.c_str(), "r"));
+            std::vector<std::string> words;
+            for (size_t at = 0; at < modes[i].size();) {
+                const size_t end = std::min(modes[i].find(' ', at), modes[i].size());
+                if (end > at) words.push_back(modes[i].substr(at, end - at));
+                at = end + 1;
+            }
+            int fds[2];
+            if (pipe(fds) != 0) continue;
+            const pid_t pid = fork();
+            if (pid == 0) {
+                close(fds[0]);
+                dup2(fds[1], STDOUT_FILENO);
+                close(fds[1]);
+                if (const int null = open("/dev/null", O_WRONLY); null >= 0) dup2(null, STDERR_FILENO);
+                setenv("DISPLAY", displays[i - first].c_str(), 1);
+                setenv("SDL_RENDER_DRIVER", driver, 1);
+                // SDL's dummy audio device stands for the player's: it runs the same mixing thread.
+                setenv("SDL_AUDIODRIVER", "dummy", 1);
+                std::vector<char*> argv{const_cast<char*>(self.c_str())};
+                for (auto& w : words) argv.push_back(w.data());
+                argv.push_back(nullptr);
+                execv(self.c_str(), argv.data());
+                _exit(127);
+            }
+            close(fds[1]);
+            if (pid < 0) {
+                close(fds[0]);
+                continue;
+            }
+            running.push_back(
+                {i, pid, fds[0],
+                 std::chrono::steady_clock::now() + std::chrono::seconds(childSeconds(modes[i]))});
         }
-        for (size_t k = 0; k < pipes.size(); ++k) {
-            if (!pipes[k]) continue;
-            char buf[256];
-            while (std::fgets(buf, sizeof buf, pipes[k])) out[first + k] += buf;
-            pclose(pipes[k]);
+        while (!running.empty()) {
+            std::vector<pollfd> polled;
+            auto soonest = running.front().deadline;
+            for (const auto& r : running) {
+                polled.push_back({r.fd, POLLIN, 0});  // a negative descriptor (output ended) is passed over
+                soonest = std::min(soonest, r.deadline);
+            }
+            // Woken by output, else every 100 ms to see whether a child whose output ended has exited.
+            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
+                soonest - std::chrono::steady_clock::now());
+            poll(polled.data(), polled.size(),
+                 static_cast<int>(std::clamp<long long>(wait.count() + 1, 0, 100)));
+            const auto now = std::chrono::steady_clock::now();
+            for (size_t k = running.size(); k-- > 0;) {
+                Running& r = running[k];
+                if (r.fd >= 0 && (polled[k].revents & (POLLIN | POLLHUP | POLLERR))) {
+                    char buf[4096];
+                    const ssize_t n = read(r.fd, buf, sizeof buf);
+                    if (n > 0) {
+                        out[r.index].append(buf, static_cast<size_t>(n));
+                    } else {
+                        close(r.fd);
+                        r.fd = -1;
+                    }
+                }
+                bool gone = r.fd < 0 && waitpid(r.pid, nullptr, WNOHANG) == r.pid;
+                if (!gone && now >= r.deadline) {
+                    kill(r.pid, SIGKILL);
+                    waitpid(r.pid, nullptr, 0);
+                    if (r.fd >= 0) close(r.fd);
+                    std::printf("window benchmark: '%s' (%s) killed, still running after %d s\n",
+                                modes[r.index].c_str(), driver, childSeconds(modes[r.index]));
+                    out[r.index].clear();
+                    gone = true;
+                }
+                if (gone) running.erase(running.begin() + static_cast<std::ptrdiff_t>(k));
+            }
         }
     }
     return out;

@@ -764,8 +764,12 @@ std::string App::compareChangedFrame(std::string& error) {
     SDL_Texture* full = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     bool ok = full && read(kept, changed);
     if (ok) {
+        // The whole frame as SDL draws it, every scaled picture stretched as it goes: a fitted
+        // copy must hold the very pixels of the stretch it stands in for.
         SDL_SetRenderTarget(sdl, full);
+        r->setFitting(false);
         r->drawFrame(engine::stage());
+        r->setFitting(true);
         SDL_SetRenderTarget(sdl, nullptr);
         ok = read(full, whole);
     }
@@ -792,9 +796,9 @@ std::string App::compareChangedFrame(std::string& error) {
     std::snprintf(
         out, sizeof out,
         "{\"drawn\": %s, \"partial\": %s, \"share\": %.4f, \"differing\": %ld, \"where\": [%d, %d, %d, "
-        "%d], \"most\": %d}",
+        "%d], \"most\": %d, \"fitted\": %zu}",
         drew ? "true" : "false", r->changeStats().partial > partialBefore ? "true" : "false",
-        drew ? r->changeStats().lastShare : 0.0, differing, x0, y0, x1, y1, most);
+        drew ? r->changeStats().lastShare : 0.0, differing, x0, y0, x1, y1, most, r->fittedPictures());
     return out;
 }
 

@@ -399,7 +399,9 @@ void installBuiltinDriverCommands(App& app) {
             return error;
         },
         "frameCheck: draws only what changed since the last frameCheck, as a window does, and a whole "
-        "frame beside it; prints whether it drew, the share of the screen drawn and the pixels that differ");
+        "frame beside it with every scaled picture stretched by SDL; prints whether it drew, the share of "
+        "the "
+        "screen drawn, the pixels that differ and the pictures copied from fitted stretches");
     app.addDriverCommand(
         "bakeCheck",
         [a](const Args& args, std::string& out) {

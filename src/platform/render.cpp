@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -125,6 +126,8 @@ Renderer::~Renderer() {
     }
     for (auto& [group, bake] : bakes_)
         if (bake.texture) SDL_DestroyTexture(bake.texture);
+    for (auto& [key, fit] : fits_)
+        if (fit.texture) SDL_DestroyTexture(fit.texture);
     if (kept_) SDL_DestroyTexture(kept_);
     if (turnBuffer_) SDL_DestroyTexture(turnBuffer_);
 }
@@ -262,7 +265,10 @@ SDL_Texture* Renderer::imageTexture(const std::string& file) {
 }
 
 void Renderer::destroyImage(std::unordered_map<std::string, ImageEntry>::iterator it) {
-    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    if (it->second.texture) {
+        dropFits(it->second.texture);
+        SDL_DestroyTexture(it->second.texture);
+    }
     imageBytes_ -= it->second.bytes;
     images_.erase(it);
 }
@@ -462,6 +468,7 @@ void DrawList::replay(SDL_Renderer* sdl) const {
 
 void Renderer::drawFrame(Group& root) {
     ++frame_;
+    if (fitting()) ++fitFrame_;
     uploadDecoded();
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
     SDL_RenderSetClipRect(sdl_, nullptr);
@@ -471,6 +478,7 @@ void Renderer::drawFrame(Group& root) {
     keepWithinBudget(root);
     trimTextCache();
     dropGoneBakes();
+    trimFits();
 }
 
 void Renderer::drawTree(Group& root) {
@@ -625,6 +633,20 @@ void Renderer::visit(const Node& node, const Affine& parent, double alpha, const
     }
 }
 
+namespace {
+// The texture points of an atlas picture's frame (one that is in the atlas).
+void sheetCoords(const Image& image, SDL_Texture* tex, float& u0, float& v0, float& u1, float& v1) {
+    const auto& sheet = image.sheet->description().sheet;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    double sw = sheet.sheetContentWidth > 0 ? sheet.sheetContentWidth : tw;
+    double sh = sheet.sheetContentHeight > 0 ? sheet.sheetContentHeight : th;
+    const auto& f = sheet.frames[image.frame - 1];
+    u0 = static_cast<float>(f.x / sw), v0 = static_cast<float>(f.y / sh);
+    u1 = static_cast<float>((f.x + f.width) / sw), v1 = static_cast<float>((f.y + f.height) / sh);
+}
+}  // namespace
+
 void Renderer::drawImage(const Image& image, const Affine& t, SDL_Color color) {
     const std::string& file = image.sheet ? image.sheet->file() : image.file;
     if (file.empty()) return;
@@ -643,13 +665,7 @@ void Renderer::drawImage(const Image& image, const Affine& t, SDL_Color color) {
                 std::fprintf(stderr, "zorvel: frame %d is not in atlas %s\n", image.frame, file.c_str());
             return;
         }
-        int tw = 0, th = 0;
-        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-        double sw = sheet.sheetContentWidth > 0 ? sheet.sheetContentWidth : tw;
-        double sh = sheet.sheetContentHeight > 0 ? sheet.sheetContentHeight : th;
-        const auto& f = sheet.frames[image.frame - 1];
-        u0 = static_cast<float>(f.x / sw), v0 = static_cast<float>(f.y / sh);
-        u1 = static_cast<float>((f.x + f.width) / sw), v1 = static_cast<float>((f.y + f.height) / sh);
+        sheetCoords(image, tex, u0, v0, u1, v1);
     }
     vertices_.clear();
     pushQuad(t, image.localBounds(), u0, v0, u1, v1, color);
@@ -658,7 +674,7 @@ void Renderer::drawImage(const Image& image, const Affine& t, SDL_Color color) {
     const bool unblended = !image.sheet && color.a == 255 && entry->opaque;
     SDL_SetTextureBlendMode(tex, unblended ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     ++(unblended ? stats_.unblendedImages : stats_.blendedImages);
-    drawTriangles(tex, vertices_);
+    if (!drawFitted(tex)) drawTriangles(tex, vertices_);
 }
 
 void Renderer::drawRect(const RectShape& rect, const Affine& t, double alpha, const Color& tint) {
@@ -748,7 +764,10 @@ SDL_Texture* Renderer::textTexture(const Text& text, int pixelSize) {
 }
 
 void Renderer::dropText(std::map<TextKey, TextEntry, TextKeyLess>::iterator it) {
-    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    if (it->second.texture) {
+        dropFits(it->second.texture);
+        SDL_DestroyTexture(it->second.texture);
+    }
     textBytes_ -= it->second.bytes;
     textLru_.erase(it->second.lru);
     textCache_.erase(it);
@@ -789,7 +808,7 @@ void Renderer::drawText(const Text& text, const Affine& t, double alpha, const C
     auto quad = [&](double dx, double dy, const Color& c) {
         vertices_.clear();
         pushQuad(t, {box.x + dx, box.y + dy, box.width, box.height}, 0, 0, 1, 1, vertexColor(c, tint, alpha));
-        drawTriangles(tex, vertices_);
+        if (!drawFitted(tex)) drawTriangles(tex, vertices_);
     };
     if (text.embossed) {
         // One content unit up-left in the shadow colour, down-right in the highlight colour.
@@ -816,6 +835,188 @@ void Renderer::drawLine(const Line& line, const Affine& t, SDL_Color color) {
         vertices_.insert(vertices_.end(), {p0, p1, p2, p0, p2, p3});
     }
     drawTriangles(nullptr, vertices_);
+}
+
+// ---- Fitted copies of scaled pictures (the software renderer) ----
+
+std::optional<Renderer::FitKey> Renderer::fitKey(SDL_Texture* source, const SDL_Vertex& topLeft,
+                                                 const SDL_Vertex& bottomRight, const SDL_Rect* within,
+                                                 bool viewportMatters) const {
+    if (!source || !fitting()) return std::nullopt;
+    Uint32 format = 0;
+    int texw = 0, texh = 0;
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    if (SDL_QueryTexture(source, &format, nullptr, &texw, &texh) != 0 ||
+        SDL_GetTextureScaleMode(source, &mode) != 0)
+        return std::nullopt;
+    // SDL stretches other formats, and nearest sampling, by other roads than the one a fitted
+    // copy is made by.
+    if (mode != SDL_ScaleModeLinear || SDL_ISPIXELFORMAT_FOURCC(format) || SDL_BYTESPERPIXEL(format) != 4 ||
+        format == SDL_PIXELFORMAT_ARGB2101010)
+        return std::nullopt;
+    // As SDL turns an upright pair of triangles into a copy: texels from the texture points of
+    // its corners (in floats, cut to whole texels), pixels from the corners.
+    FitKey key;
+    key.source = source;
+    key.from.x = static_cast<int>(topLeft.tex_coord.x * static_cast<float>(texw));
+    key.from.y = static_cast<int>(topLeft.tex_coord.y * static_cast<float>(texh));
+    key.from.w =
+        static_cast<int>(bottomRight.tex_coord.x * static_cast<float>(texw) - static_cast<float>(key.from.x));
+    key.from.h =
+        static_cast<int>(bottomRight.tex_coord.y * static_cast<float>(texh) - static_cast<float>(key.from.y));
+    SDL_Rect textureRect{0, 0, texw, texh};
+    if (!SDL_IntersectRect(&key.from, &textureRect, &key.from)) return std::nullopt;
+    const SDL_Rect to{static_cast<int>(topLeft.position.x), static_cast<int>(topLeft.position.y),
+                      static_cast<int>(bottomRight.position.x - topLeft.position.x),
+                      static_cast<int>(bottomRight.position.y - topLeft.position.y)};
+    key.w = to.w, key.h = to.h;
+    if (key.w <= 0 || key.h <= 0 || key.w > kLargestBake || key.h > kLargestBake) return std::nullopt;
+    if (key.from.w == key.w && key.from.h == key.h) return std::nullopt;  // copied pixel for pixel already
+    SDL_Rect both;
+    if (within && (!SDL_IntersectRect(&to, within, &both) || !SDL_RectEquals(&both, &to)))
+        return std::nullopt;
+    // SDL cuts a stretch at the viewport, and stretches one reaching past the target's edge into
+    // a scratch picture first (as a fitted copy is made): where the viewport leaves part of the
+    // target uncovered, a picture reaching past it is left to SDL.
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(sdl_, &viewport);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(sdl_, &outW, &outH);
+    if (viewportMatters && (viewport.x != 0 || viewport.y != 0 || viewport.w != outW || viewport.h != outH)) {
+        const SDL_Rect inside{0, 0, viewport.w, viewport.h};
+        if (!SDL_IntersectRect(&to, &inside, &both) || !SDL_RectEquals(&both, &to)) return std::nullopt;
+    }
+    return key;
+}
+
+bool Renderer::fitted(const std::optional<FitKey>& key) const {
+    if (!key) return false;
+    auto it = fits_.find(*key);
+    return it != fits_.end() && it->second.texture;
+}
+
+bool Renderer::quadFitted(SDL_Texture* texture, const Affine& t, const Rect& r, float u0, float v0, float u1,
+                          float v1, const SDL_Rect* clip) const {
+    // As pushQuad lists it: corners snapped to whole pixels, unmirrored.
+    if (!fitting() || t.b != 0 || t.c != 0 || t.a <= 0 || t.d <= 0 || !(u0 < u1) || !(v0 < v1)) return false;
+    SDL_Vertex tl = vertex(t, r.x, r.y, SDL_Color{}, u0, v0);
+    SDL_Vertex br = vertex(t, r.x + r.width, r.y + r.height, SDL_Color{}, u1, v1);
+    for (SDL_Vertex* v : {&tl, &br}) v->position = {std::round(v->position.x), std::round(v->position.y)};
+    if (!(tl.position.x < br.position.x) || !(tl.position.y < br.position.y)) return false;
+    SDL_Rect within{};
+    if (clip && !SDL_IntersectRect(clip, &surveyScreen_, &within)) return false;
+    // Drawn into the kept frame, whose viewport is the whole of it.
+    return fitted(fitKey(texture, tl, br, clip ? &within : nullptr, !kept_));
+}
+
+size_t Renderer::fittedPictures() const {
+    size_t n = 0;
+    for (const auto& [key, fit] : fits_) n += fit.texture != nullptr;
+    return n;
+}
+
+bool Renderer::drawFitted(SDL_Texture* source) {
+    if (!fitting() || !uprightRectangle(vertices_)) return false;
+    const auto key = fitKey(source, vertices_[0], vertices_[2],
+                            cullStack_.size() > 1 ? &cullStack_.back() : nullptr, true);
+    if (!key) return false;
+    Fit& fit = fits_[*key];
+    if (!fit.texture) {
+        // Only a size held for two frames running: a picture growing or shrinking is stretched
+        // by SDL as it goes.
+        const bool held = fit.wanted != 0 && fit.wanted + 1 == fitFrame_;
+        fit.wanted = fitFrame_;
+        if (!held || fit.failed) return false;
+        const size_t bytes = static_cast<size_t>(key->w) * static_cast<size_t>(key->h) * 4;
+        if (fittedBytes_ + bytes > kFittedBytes) return false;
+        if (!makeFit(source, *key, fit)) {
+            fit.failed = true;
+            return false;
+        }
+    }
+    fit.wanted = fitFrame_;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(source, &blend);
+    SDL_SetTextureBlendMode(fit.texture, blend);
+    const SDL_FPoint corner = vertices_[0].position;
+    for (SDL_Vertex& v : vertices_)
+        v.tex_coord = {v.position.x == corner.x ? 0.0f : 1.0f, v.position.y == corner.y ? 0.0f : 1.0f};
+    geometry(fit.texture, vertices_.data(), static_cast<int>(vertices_.size()));
+    return true;
+}
+
+bool Renderer::makeFit(SDL_Texture* source, const FitKey& key, Fit& into) {
+    Uint32 format = 0;
+    SDL_QueryTexture(source, &format, nullptr, nullptr, nullptr);
+    SDL_Texture* target = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_TARGET, key.w, key.h);
+    if (!target) return false;
+    // The frame being drawn (its target and clip) and the picture's own modes are put back.
+    SDL_Texture* frameTarget = SDL_GetRenderTarget(sdl_);
+    const bool frameClipped = SDL_RenderIsClipEnabled(sdl_) == SDL_TRUE;
+    SDL_Rect frameClip{};
+    SDL_RenderGetClipRect(sdl_, &frameClip);
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(source, &blend);
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureColorMod(source, &r, &g, &b);
+    SDL_GetTextureAlphaMod(source, &a);
+    bool ok = SDL_SetRenderTarget(sdl_, target) == 0;
+    if (ok) {
+        // The stretch SDL makes for every scaled copy, before it blends or tints the result.
+        SDL_RenderSetClipRect(sdl_, nullptr);
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(source, 255, 255, 255);
+        SDL_SetTextureAlphaMod(source, 255);
+        const SDL_Rect to{0, 0, key.w, key.h};
+        ok = SDL_RenderCopy(sdl_, source, &key.from, &to) == 0 && SDL_RenderFlush(sdl_) == 0;
+        SDL_SetTextureBlendMode(source, blend);
+        SDL_SetTextureColorMod(source, r, g, b);
+        SDL_SetTextureAlphaMod(source, a);
+    }
+    SDL_SetRenderTarget(sdl_, frameTarget);
+    SDL_RenderSetClipRect(sdl_, frameClipped ? &frameClip : nullptr);
+    if (!ok) {
+        SDL_DestroyTexture(target);
+        return false;
+    }
+    SDL_SetTextureScaleMode(target, SDL_ScaleModeNearest);
+    into.texture = target;
+    into.bytes = static_cast<size_t>(key.w) * static_cast<size_t>(key.h) * 4;
+    fittedBytes_ += into.bytes;
+    return true;
+}
+
+void Renderer::fitHeldPictures() {
+    if (!fitting()) return;
+    for (auto& [key, fit] : fits_) {
+        if (fit.texture || fit.failed || fit.wanted != fitFrame_) continue;
+        const size_t bytes = static_cast<size_t>(key.w) * static_cast<size_t>(key.h) * 4;
+        if (fittedBytes_ + bytes > kFittedBytes) return;
+        fit.failed = !makeFit(key.source, key, fit);
+    }
+}
+
+void Renderer::dropFits(SDL_Texture* source) {
+    if (fits_.empty()) return;
+    auto it = fits_.lower_bound(FitKey{source, {INT_MIN, INT_MIN, INT_MIN, INT_MIN}, INT_MIN, INT_MIN});
+    while (it != fits_.end() && it->first.source == source) {
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        fittedBytes_ -= it->second.bytes;
+        it = fits_.erase(it);
+    }
+}
+
+void Renderer::trimFits() {
+    if (!fitting()) return;
+    for (auto it = fits_.begin(); it != fits_.end();) {
+        if (it->second.wanted == fitFrame_) {
+            ++it;
+            continue;
+        }
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        fittedBytes_ -= it->second.bytes;
+        it = fits_.erase(it);
+    }
 }
 
 // ---- Drawing only what changed ----
@@ -1016,6 +1217,20 @@ void Renderer::surveyNode(const Node& node, const Affine& parent, double alpha, 
             m.color(vertexColor(Color{}, nodeTint, alpha));
             upright ? snappedQuad(t, touched, m) : exactGeometry(t, touched, m);
             resampled = upright && !copiedPixelForPixel(image, t);
+            if (resampled) {
+                const std::string& file = image.sheet ? image.sheet->file() : image.file;
+                auto it = images_.find(file);
+                SDL_Texture* tex = it != images_.end() ? it->second.texture : nullptr;
+                float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+                const bool framed =
+                    !image.sheet ||
+                    (image.frame >= 1 &&
+                     image.frame <= static_cast<int>(image.sheet->description().sheet.frames.size()));
+                if (tex && framed) {
+                    if (image.sheet) sheetCoords(image, tex, u0, v0, u1, v1);
+                    resampled = !quadFitted(tex, t, touched, u0, v0, u1, v1, clip);
+                }
+            }
             break;
         }
         case NodeKind::Rect: {
@@ -1060,8 +1275,24 @@ void Renderer::surveyNode(const Node& node, const Affine& parent, double alpha, 
                                 touched.height};
                 upright ? snappedQuad(t, quad, m) : exactGeometry(t, quad, m);
             }
-            if (text.embossed) touched = grown(touched, 1);
             resampled = upright;
+            if (upright) {
+                const int basePx = fontPixelSize(text.fontSize(), scale_);
+                const int wrapPx = text.wrapWidth() > 0
+                                       ? std::max(1, static_cast<int>(std::lround(text.wrapWidth() * scale_)))
+                                       : 0;
+                auto it = textCache_.find(
+                    TextKeyView{text.text(), text.font(), pixelSize, wrapPx, basePx, text.align()});
+                if (it != textCache_.end() && it->second.texture) {
+                    resampled = false;
+                    for (int k = 0; k < (text.embossed ? 3 : 1) && !resampled; ++k) {
+                        const Rect quad{touched.x + offsets[k], touched.y + offsets[k], touched.width,
+                                        touched.height};
+                        resampled = !quadFitted(it->second.texture, t, quad, 0, 0, 1, 1, clip);
+                    }
+                }
+            }
+            if (text.embossed) touched = grown(touched, 1);
             break;
         }
         case NodeKind::Line: {
@@ -1107,8 +1338,9 @@ bool Renderer::drawChanges(Group& root, bool whole) {
             SDL_SetTextureScaleMode(kept_, SDL_ScaleModeNearest);
         }
     }
-    survey(root, nowPieces_);
     const SDL_Rect screen{0, 0, viewport.w, viewport.h};
+    surveyScreen_ = screen;
+    survey(root, nowPieces_);
     std::vector<SDL_Rect> regions;
     // A frame that went without a picture still on its way is drawn whole until it has come:
     // its coming changes no node.
@@ -1135,6 +1367,7 @@ bool Renderer::drawChanges(Group& root, bool whole) {
             ++changeStats_.unchanged;
             changeStats_.lastShare = 0;
             lastPieces_.swap(nowPieces_);
+            fitHeldPictures();
             return false;
         }
         regions = coverBoxes(std::move(boxes), kMostRegions);
@@ -1198,6 +1431,7 @@ bool Renderer::drawChanges(Group& root, bool whole) {
 
 void Renderer::drawRegions(Group& root, const std::vector<SDL_Rect>& regions) {
     ++frame_;
+    if (fitting()) ++fitFrame_;
     uploadDecoded();
     SDL_BlendMode shapes = SDL_BLENDMODE_BLEND;
     SDL_GetRenderDrawBlendMode(sdl_, &shapes);
@@ -1217,6 +1451,7 @@ void Renderer::drawRegions(Group& root, const std::vector<SDL_Rect>& regions) {
     keepWithinBudget(root);
     trimTextCache();
     dropGoneBakes();
+    trimFits();
 }
 
 // ---- Baked groups ----

@@ -9,6 +9,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -152,6 +153,20 @@ public:
     // Baking on or off, for comparing a baked frame with the same frame drawn piece by piece.
     void setBaking(bool on) { bakingWanted_ = on; }
 
+    // SDL's software renderer copies a picture drawn at another size than its texture's through
+    // a stretch made anew for every draw (into a scratch surface, when it blends), and a stretch
+    // cut by a clip rectangle samples from texels shifted by the cut. A picture that holds one
+    // size on screen for two frames is therefore stretched once into a texture of that size, the
+    // very stretch SDL makes, and copied pixel for pixel from then on: the same pixels whole or
+    // cut, so a partial frame no longer takes in every scaled picture its region touches.
+    // Pictures cut by a clipping group keep the direct stretch (the cut shifts its samples in a
+    // whole frame too). Fitted copies weigh at most kFittedBytes; one no frame draws goes.
+    static constexpr size_t kFittedBytes = size_t{64} << 20;
+    size_t fittedPictures() const;
+    size_t fittedBytes() const { return fittedBytes_; }
+    // Fitted copies on or off, for comparing a frame with the same frame stretched by SDL.
+    void setFitting(bool on) { fittingWanted_ = on; }
+
     size_t cachedTextTextures() const { return textCache_.size(); }
     size_t textTextureBytes() const { return textBytes_; }
     // Images drawn so far with and without blending (opaque pictures at full strength skip it).
@@ -293,6 +308,53 @@ private:
     // A fingerprint of everything under a baked group as drawn in its own coordinates.
     std::uint64_t bakedLook(const Group& group) const;
     bool baking() const { return bakingWanted_ && bakeable_; }
+    // Where SDL copies an upright quad from (texels) and to (pixels) on the software renderer,
+    // worked out as SDL works them out.
+    struct FitKey {
+        SDL_Texture* source = nullptr;
+        SDL_Rect from{};
+        int w = 0, h = 0;
+        bool operator<(const FitKey& o) const {
+            const auto a = reinterpret_cast<std::uintptr_t>(source),
+                       b = reinterpret_cast<std::uintptr_t>(o.source);
+            return std::tie(a, from.x, from.y, from.w, from.h, w, h) <
+                   std::tie(b, o.from.x, o.from.y, o.from.w, o.from.h, o.w, o.h);
+        }
+    };
+    struct Fit {
+        SDL_Texture* texture = nullptr;
+        size_t bytes = 0;
+        std::uint64_t wanted = 0;  // the last frame that drew the picture at this size
+        bool failed = false;
+    };
+    bool fitting() const { return fittingWanted_ && softwareRenderer_ && bakeable_; }
+    // The copy an upright quad from `source` (listed as pushQuad lists it) would be stretched
+    // by, when a fitted copy can stand in for it: scaled, not mirrored, in one colour, from a
+    // texture of four bytes a pixel, wholly inside `within` (the clipping groups' box) if given.
+    std::optional<FitKey> fitKey(SDL_Texture* source, const SDL_Vertex& topLeft,
+                                 const SDL_Vertex& bottomRight, const SDL_Rect* within,
+                                 bool viewportMatters) const;
+    // Whether the upright quad `r` of `texture` under `t` is drawn from a fitted copy now, cut
+    // by the clipping groups' box `clip` if any (the survey's question).
+    bool quadFitted(SDL_Texture* texture, const Affine& t, const Rect& r, float u0, float v0, float u1,
+                    float v1, const SDL_Rect* clip) const;
+    SDL_Rect surveyScreen_{};  // the drawing's edge, for the survey
+    // Whether the piece drawn as `key` is copied from a fitted texture now.
+    bool fitted(const std::optional<FitKey>& key) const;
+    // Draws the quad in vertices_ from its fitted copy, made now if the frame before drew it at
+    // this size too; false when it must be stretched by SDL.
+    bool drawFitted(SDL_Texture* source);
+    bool makeFit(SDL_Texture* source, const FitKey& key, Fit& into);
+    // Nothing changed since the last frame: the pictures it stretched hold their sizes, and are
+    // fitted now, ahead of the frame that next draws part of them.
+    void fitHeldPictures();
+    void dropFits(SDL_Texture* source);
+    // Ends a frame's fitted copies: those it did not draw go.
+    void trimFits();
+    std::map<FitKey, Fit> fits_;
+    size_t fittedBytes_ = 0;
+    std::uint64_t fitFrame_ = 0;  // frames drawn with fitting on
+    bool fittingWanted_ = true;
     std::unordered_map<const Group*, Bake> bakes_;
     size_t bakedBytes_ = 0;
     std::uint64_t bakesMade_ = 0;

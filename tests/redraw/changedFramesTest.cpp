@@ -1,10 +1,12 @@
 // A window draws only where something changed, over the frame it kept: every such frame must hold
-// exactly the pixels a whole frame would. The game binary is driven headless through the screens
-// that keep moving at rest (the menu's eyes and pulsing button, level selection's eyes, a level,
-// the level end's turning rays), and every frame is compared pixel for pixel. At 1080x1920 the
-// backgrounds are copied pixel for pixel, so the software renderer draws these screens in part.
+// exactly the pixels a whole frame would, drawn with every scaled picture stretched by SDL as it
+// goes. The game binary is driven headless through the screens that keep moving at rest (the
+// menu's eyes and pulsing button, level selection's eyes, a level, the level end's turning rays),
+// and every frame is compared pixel for pixel, at 1080x1920 (backgrounds copied pixel for pixel)
+// and 720x1280 (backgrounds scaled, copied from the stretch the renderer keeps of them).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -25,10 +27,12 @@ struct Screen {
     bool inPart;                     // drawn in part: the rays of the level end turn over most of the screen
 };
 
-TEST(ChangedFrames, HoldTheSamePixelsAsAWholeFrame) {
+class ChangedFrames : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ChangedFrames, HoldTheSamePixelsAsAWholeFrame) {
     const fs::path data = fs::temp_directory_path() / ("zorvel-changed-frames-" + std::to_string(getpid()));
     fs::remove_all(data);
-    zorvel_test::GameProcess game(ZORVEL_GAME_BINARY, data, {"--seed", "7", "--screen", "1080x1920"});
+    zorvel_test::GameProcess game(ZORVEL_GAME_BINARY, data, {"--seed", "7", "--screen", GetParam()});
     // The first start: the terms, then an age.
     for (const char* line : {"clock 1700000000", "advance 3000", "tapName acceptBtn", "advance 800",
                              "tapName key2", "tapName key5", "tapName okKey", "advance 2000"})
@@ -61,6 +65,7 @@ TEST(ChangedFrames, HoldTheSamePixelsAsAWholeFrame) {
         for (const auto& line : screen.reach) game.run(line);
         game.run("frameCheck");  // the screen's first frame, drawn whole
         int partial = 0, drawn = 0;
+        size_t fitted = 0;
         for (int i = 0; i < screen.frames; ++i) {
             if (i == 3 && !screen.during.empty()) game.run(screen.during);
             game.run("advance 33");
@@ -68,7 +73,10 @@ TEST(ChangedFrames, HoldTheSamePixelsAsAWholeFrame) {
             EXPECT_EQ(out["differing"].get<long>(), 0) << "frame " << i << ": " << out.dump();
             partial += out["partial"].get<bool>() ? 1 : 0;
             drawn += out["drawn"].get<bool>() ? 1 : 0;
+            fitted = std::max(fitted, out["fitted"].get<size_t>());
         }
+        // The scaled pictures are copied from their fitted stretches, and the comparison covers them.
+        EXPECT_GT(fitted, 0u);
         if (screen.inPart) {
             EXPECT_GT(partial, 0) << "something moved, and only part of the screen was drawn for it";
         }
@@ -77,6 +85,8 @@ TEST(ChangedFrames, HoldTheSamePixelsAsAWholeFrame) {
     EXPECT_EQ(game.finish(), 0) << game.stderrText();
     fs::remove_all(data);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ChangedFrames, ::testing::Values("1080x1920", "720x1280"));
 
 // The level end's rays and the wheel's drum are each drawn once into a picture of their own and
 // that one picture is turned: on the screens that show them, a frame must look like the same frame

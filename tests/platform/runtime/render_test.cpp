@@ -824,3 +824,153 @@ TEST(OpenGlRenderer, ABakedPictureBlendsLikeItsPiecesTurnedFadedAndTinted) {
 }
 
 }  // namespace
+
+namespace {
+
+size_t differingPixels(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    size_t n = a.size() != b.size() ? std::max(a.size(), b.size()) : 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+    return n;
+}
+
+// SDL's software renderer stretches a scaled picture anew at every draw; one that holds its size
+// is stretched once into a texture of its size on screen and copied from there. The copy must
+// hold the very pixels SDL's own stretch gives, however the picture is drawn; where SDL's stretch
+// would come out otherwise (cut by a clipping group, mirrored, turned) it is left to SDL.
+TEST_F(RenderTest, ScaledPicturesCopiedFromTheirStretchHeldKeepTheirPixels) {
+    engine::Renderer& r = *engine::app().renderer();
+    // Opaque and full of detail, so that a sample taken one texel off shows.
+    fixtures::writePng(dir.file("photo.png"), 37, 23, [](int x, int y) {
+        return (x * 7 + y * 13) % 5 < 2 ? kRed : 0x20C040FFu | static_cast<std::uint32_t>(x * 6) << 8;
+    });
+    fixtures::writePng(dir.file("glass.png"), 9, 9, [](int x, int y) {
+        return 0x0000FF00u | static_cast<std::uint32_t>((x * y * 29 + 40) & 0xFF);
+    });
+    auto sheet = greenAndWhiteSheet();
+    struct Case {
+        const char* what;
+        std::function<void(engine::Group&)> build;
+        bool fitted;
+    } cases[] = {
+        {"an opaque picture shrunk",
+         [](engine::Group& g) {
+             auto p = engine::newImage(&g, "photo.png", 14.3, 9.1);
+             p->x = 40.2, p->y = 50.7;
+         },
+         true},
+        {"an opaque picture grown, faded",
+         [](engine::Group& g) {
+             auto p = engine::newImage(&g, "photo.png", 131, 77);
+             p->x = 150, p->y = 200, p->alpha = 0.6;
+         },
+         true},
+        {"a see-through picture, tinted",
+         [](engine::Group& g) {
+             auto p = engine::newImage(&g, "glass.png", 51, 51);
+             p->x = 100.4, p->y = 300.2, p->tint = {1, 0.5, 0.2, 1};
+         },
+         true},
+        {"an atlas frame",
+         [&](engine::Group& g) {
+             auto p = engine::newImage(&g, sheet, 2, 33, 21);
+             p->x = 70, p->y = 70;
+         },
+         true},
+        {"text grown, embossed",
+         [](engine::Group& g) {
+             auto t = engine::newText(
+                 &g, {.text = "слог", .x = 160, .y = 240, .font = fixtures::dejaVuSans(), .fontSize = 17});
+             t->xScale = t->yScale = 1.3;
+             t->embossed = true;
+             t->shadow = {0.2, 0.1, 0, 1}, t->highlight = {1, 1, 0.8, 1};
+         },
+         true},
+        {"a picture reaching past the screen's edges",
+         [](engine::Group& g) {
+             auto p = engine::newImage(&g, "photo.png", 400, 560);
+             p->x = 150, p->y = 250;
+         },
+         true},
+        {"a picture cut by a clipping group",
+         [](engine::Group& g) {
+             auto clip = engine::newGroup(&g);
+             clip->x = 60, clip->y = 60, clip->clipChildren = true, clip->clipWidth = 50,
+             clip->clipHeight = 40;
+             auto p = engine::newImage(clip.get(), "photo.png", 77, 51);
+             p->x = 30, p->y = 20;
+         },
+         false},
+        {"a mirrored picture",
+         [](engine::Group& g) {
+             auto p = engine::newImage(&g, "photo.png", 51, 31);
+             p->x = 100, p->y = 100, p->xScale = -1;
+         },
+         false},
+        {"a turned picture",
+         [](engine::Group& g) {
+             auto p = engine::newImage(&g, "glass.png", 51, 31);
+             p->x = 100, p->y = 100, p->rotation = 17;
+         },
+         false},
+        {"a picture at its texture's size",
+         [](engine::Group& g) {
+             auto p = engine::newImage(&g, "photo.png", 18.5, 11.5);
+             p->x = 100, p->y = 100;
+         },
+         false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto root = engine::newGroup(&stage());
+        auto back = engine::newRect(root.get(), 160, 240, 320, 480);
+        back->fill = {0.3, 0.3, 0.9, 1};
+        c.build(*root);
+        r.drawFrame(stage());
+        r.drawFrame(stage());  // the same size twice: stretched once from now on
+        const auto fitted = framePixels(r.sdl());
+        EXPECT_EQ(r.fittedPictures() > 0, c.fitted);
+        r.setFitting(false);
+        r.drawFrame(stage());
+        r.setFitting(true);
+        EXPECT_EQ(differingPixels(fitted, framePixels(r.sdl())), 0u);
+        root->removeSelf();
+        r.drawFrame(stage());
+        EXPECT_EQ(r.fittedPictures(), 0u) << "gone with the frame that no longer draws it";
+        EXPECT_EQ(r.fittedBytes(), 0u);
+    }
+}
+
+// A partial frame over scaled pictures draws only the region that changed, and holds the pixels
+// of a whole frame stretched by SDL.
+TEST_F(RenderTest, APartialFrameOverScaledPicturesDrawsOnlyWhatChanged) {
+    engine::Renderer& r = *engine::app().renderer();
+    r.setScale(2);
+    fixtures::writePng(dir.file("photo.png"), 37, 23, [](int x, int y) {
+        return (x * 7 + y * 13) % 5 < 2 ? kRed : 0x20C040FFu | static_cast<std::uint32_t>(x * 6) << 8;
+    });
+    fixtures::writePng(dir.file("glass.png"), 9, 9, [](int x, int y) {
+        return 0x0000FF00u | static_cast<std::uint32_t>((x * y * 29 + 40) & 0xFF);
+    });
+    auto back = engine::newImage(&stage(), "photo.png", 330, 490);
+    back->x = 160, back->y = 240;
+    auto glass = engine::newImage(&stage(), "glass.png", 200, 150);
+    glass->x = 160, glass->y = 240;
+    auto eye = engine::newRect(&stage(), 150, 230, 6, 6);
+    ASSERT_TRUE(r.drawChanges(stage(), false));
+    EXPECT_FALSE(r.drawChanges(stage(), false)) << "nothing changed";
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE(step);
+        eye->x += 1.5;
+        ASSERT_TRUE(r.drawChanges(stage(), false));
+        EXPECT_LT(r.changeStats().lastShare, 0.01) << "the pictures under the change are not drawn whole";
+        SDL_SetRenderTarget(r.sdl(), r.keptFrame());
+        const auto kept = framePixels(r.sdl());
+        SDL_SetRenderTarget(r.sdl(), nullptr);
+        r.setFitting(false);
+        r.drawFrame(stage());
+        r.setFitting(true);
+        EXPECT_EQ(differingPixels(kept, framePixels(r.sdl())), 0u);
+    }
+}
+
+}  // namespace
