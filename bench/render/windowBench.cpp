@@ -13,7 +13,8 @@
 //  - memory: resident memory after 50 levels, each followed by its level end, against that after
 //    the first (goal 1.10x).
 //  - the level end's turning rays and the spinning wheel: a frame as the window draws it against a
-//    full-screen opaque picture copied and presented in the same window, goal at most 2x.
+//    full-screen opaque picture copied and presented in the same window, each timed to its last
+//    pixel without waiting for the display's refresh, goal at most 2x.
 // The app runs with SDL's dummy audio device, which keeps a mixing thread busy like a real one while
 // it is open, and plays its music there; the bare loop opens the same device the same way and,
 // when the screen's music played, plays a game track, so the floor carries the same mixing. Each measurement
@@ -469,6 +470,16 @@ int turningFrameChild(const std::string& which) {
             }
             SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
             SDL_Renderer* sdl = r->sdl();
+            // Each frame is timed to its last pixel: no wait for the display's refresh (which
+            // holds both kinds of frame to the same 16.7 ms), and one pixel read back, which waits
+            // until the renderer has drawn and shown it all.
+            SDL_RenderSetVSync(sdl, 0);
+            auto finish = [sdl] {
+                SDL_RenderPresent(sdl);
+                Uint32 pixel = 0;
+                const SDL_Rect one{0, 0, 1, 1};
+                SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+            };
             // The rays turn 1.5 degrees a frame at 60 frames a second, the spinning drum 5.
             const double step = wheel ? 5 : 1.5;
             std::vector<double> frames, copies;
@@ -476,13 +487,11 @@ int turningFrameChild(const std::string& which) {
                 double t0 = nowMs();
                 turning->rotation += step;
                 r->drawChanges(engine::stage(), false);
-                SDL_RenderPresent(sdl);
-                SDL_RenderFlush(sdl);
+                finish();
                 frames.push_back(nowMs() - t0);
                 t0 = nowMs();
                 SDL_RenderCopy(sdl, picture, nullptr, nullptr);
-                SDL_RenderPresent(sdl);
-                SDL_RenderFlush(sdl);
+                finish();
                 copies.push_back(nowMs() - t0);
             }
             std::sort(frames.begin(), frames.end());

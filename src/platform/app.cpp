@@ -760,17 +760,22 @@ std::string App::compareChangedFrame(std::string& error) {
     SDL_Renderer* sdl = r->sdl();
     const std::uint64_t partialBefore = r->changeStats().partial;
     const bool drew = r->drawChanges(engine::stage(), false);
+    // The frame as the window shows it: the kept frame, or the window itself after a frame drawn
+    // straight into it.
     SDL_Texture* kept = r->keptFrame();
-    if (!kept) {
+    if (!kept && !r->keepsFrames()) {
         error = "the renderer keeps no frame";
         return "";
     }
-    int w = 0, h = 0;
-    SDL_QueryTexture(kept, nullptr, nullptr, &w, &h);
+    SDL_Rect shown{};
+    SDL_RenderGetViewport(sdl, &shown);
+    int w = shown.w, h = shown.h;
+    if (kept) SDL_QueryTexture(kept, nullptr, nullptr, &w, &h);
     auto read = [&](SDL_Texture* from, std::vector<Uint32>& out) {
         out.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
         SDL_SetRenderTarget(sdl, from);
-        const int status = SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4);
+        const int status =
+            SDL_RenderReadPixels(sdl, from ? nullptr : &shown, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4);
         SDL_SetRenderTarget(sdl, nullptr);
         return status == 0;
     };

@@ -115,6 +115,7 @@ Renderer::~Renderer() {
     for (auto& [group, bake] : bakes_)
         if (bake.texture) SDL_DestroyTexture(bake.texture);
     if (kept_) SDL_DestroyTexture(kept_);
+    if (turnBuffer_) SDL_DestroyTexture(turnBuffer_);
 }
 
 std::set<std::string> Renderer::missingFiles() const {
@@ -1100,7 +1101,7 @@ bool Renderer::drawChanges(Group& root, bool whole) {
     std::vector<SDL_Rect> regions;
     // A frame that went without a picture still on its way is drawn whole until it has come:
     // its coming changes no node.
-    bool drawWhole = whole || !kept_ || !keptValid_ || std::exchange(pictureAway_, false);
+    bool drawWhole = whole || !kept_ || std::exchange(pictureAway_, false);
     if (!drawWhole) {
         // The pieces that are not in the other frame exactly as they were, old and new.
         std::vector<SDL_Rect> boxes;
@@ -1154,9 +1155,16 @@ bool Renderer::drawChanges(Group& root, bool whole) {
         drawWhole = changeStats_.lastShare > kWholeFrameShare;
     }
     lastPieces_.swap(nowPieces_);
+    // A run of whole frames (the level end's turning rays) is drawn straight into the window:
+    // copying the kept frame over would cost a whole screen more each time. The frame after the
+    // run is drawn whole into the kept frame again.
+    const bool straight = kept_ && drawWhole && lastWhole_;
+    lastWhole_ = drawWhole;
+    if (!drawWhole && !keptValid_) drawWhole = true;
     if (drawWhole) changeStats_.lastShare = 1;
     ++(drawWhole ? changeStats_.whole : changeStats_.partial);
-    if (!kept_) {
+    if (!kept_ || straight) {
+        keptValid_ = false;
         drawFrame(root);
         return true;
     }
@@ -1282,8 +1290,8 @@ bool Renderer::drawBaked(const Group& group, const Affine& t, const SDL_Color& c
         box = {nx, ny, box.width + (box.x - nx), box.height + (box.y - ny)};
     }
     const std::uint64_t look = bakedLook(group);
-    bool again = !b.texture || !b.whole || b.look != look || !containsRect(b.box, box) ||
-                 (upright && still && !onWholePixels(b.box));
+    bool again = (!b.texture && b.pixels.empty()) || !b.whole || b.look != look ||
+                 !containsRect(b.box, box) || (upright && still && !onWholePixels(b.box));
     if (!again) {
         again = steady ? std::abs(b.density - wanted) > 1e-9 * wanted
                        : b.density < wanted || b.density > 2 * wanted;
@@ -1298,11 +1306,144 @@ bool Renderer::drawBaked(const Group& group, const Affine& t, const SDL_Color& c
         }
         b.look = look;
     }
-    int tw = 0, th = 0;
-    SDL_QueryTexture(b.texture, nullptr, nullptr, &tw, &th);
+    if ((t.b != 0 || t.c != 0) && !record_ && !b.pixels.empty() && drawTurned(b, t, color)) return true;
+    SDL_Texture* texture = bakedTexture(b);
+    if (!texture) {
+        b.failed = true;
+        return false;
+    }
+    // A picture with no clear pixel (the level end's cover) covers what is below it.
+    SDL_SetTextureBlendMode(texture, b.opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     vertices_.clear();
-    pushQuad(t, {b.box.x, b.box.y, tw / b.density, th / b.density}, 0, 0, 1, 1, color);
-    drawTriangles(b.texture, vertices_);
+    pushQuad(t, {b.box.x, b.box.y, b.width / b.density, b.height / b.density}, 0, 0, 1, 1, color);
+    drawTriangles(texture, vertices_);
+    return true;
+}
+
+SDL_Texture* Renderer::bakedTexture(Bake& b) {
+    if (b.texture || b.pixels.empty()) return b.texture;
+    SDL_Texture* picture =
+        SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, b.width, b.height);
+    if (!picture || SDL_UpdateTexture(picture, nullptr, b.pixels.data(), b.width * 4) != 0) {
+        if (picture) SDL_DestroyTexture(picture);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(picture, SDL_ScaleModeLinear);
+    b.texture = picture;
+    b.bytes += b.pixels.size() * 4;
+    bakedBytes_ += b.pixels.size() * 4;
+    return picture;
+}
+
+// SDL's software renderer fills a turned triangle that blends through its slowest path, one pixel
+// at a time through generic code (about 25 ns a pixel here: 50 ms for the level end's rays at
+// 1080x1920). Turned here instead, nearest texel as SDL samples it, into a picture as large as the
+// frame, the pixels are copied upright through SDL's fast blending blit.
+bool Renderer::drawTurned(const Bake& b, const Affine& t, const SDL_Color& color) {
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(sdl_, &viewport);
+    if (viewport.w <= 0 || viewport.h <= 0) return false;
+    // Texel (u, v) of the picture lands at toScreen(u, v).
+    const Affine toScreen = t * Affine{1 / b.density, 0, 0, 1 / b.density, b.box.x, b.box.y};
+    double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+    for (const double u : {0.0, static_cast<double>(b.width)})
+        for (const double v : {0.0, static_cast<double>(b.height)}) {
+            const Point p = toScreen.apply({u, v});
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+    SDL_Rect area{0, 0, viewport.w, viewport.h};
+    if (SDL_RenderIsClipEnabled(sdl_) == SDL_TRUE) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(sdl_, &clip);
+        if (!SDL_IntersectRect(&area, &clip, &area)) return true;
+    }
+    const SDL_Rect box{static_cast<int>(std::floor(std::max(x0, -1.0))),
+                       static_cast<int>(std::floor(std::max(y0, -1.0))), 0, 0};
+    SDL_Rect reach = box;
+    reach.w = static_cast<int>(std::ceil(std::min(x1, viewport.w + 1.0))) - box.x;
+    reach.h = static_cast<int>(std::ceil(std::min(y1, viewport.h + 1.0))) - box.y;
+    SDL_Rect rect{};
+    if (!SDL_IntersectRect(&area, &reach, &rect)) return true;
+
+    if (!turnBuffer_ || turnW_ != viewport.w || turnH_ != viewport.h) {
+        if (turnBuffer_) SDL_DestroyTexture(turnBuffer_);
+        turnBuffer_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                        viewport.w, viewport.h);
+        if (!turnBuffer_) return false;
+        turnW_ = viewport.w, turnH_ = viewport.h;
+        SDL_SetTextureBlendMode(turnBuffer_, SDL_BLENDMODE_BLEND);
+    }
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(turnBuffer_, &rect, &locked, &pitch) != 0) return false;
+    const Affine inv = toScreen.inverse();
+    // Along a row the texel moves by (inv.a, inv.b) a pixel, in 16.16 fixed point; a pixel samples
+    // the texel under its centre.
+    constexpr double kOne = 65536.0;
+    const std::int64_t du = std::llround(inv.a * kOne), dv = std::llround(inv.b * kOne);
+    const std::int64_t uEnd = static_cast<std::int64_t>(b.width) << 16;
+    const std::int64_t vEnd = static_cast<std::int64_t>(b.height) << 16;
+    auto inside = [&](std::int64_t u, std::int64_t v) { return u >= 0 && u < uEnd && v >= 0 && v < vEnd; };
+    struct Span {
+        int first, last;
+        std::int64_t u, v;  // the texel at the row's first pixel
+    };
+    static thread_local std::vector<Span> spans;
+    spans.resize(static_cast<size_t>(rect.h));
+    for (int row = 0; row < rect.h; ++row) {
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(locked) + static_cast<size_t>(row) * pitch);
+        const Point start = inv.apply({rect.x + 0.5, rect.y + row + 0.5});
+        const std::int64_t u0 = std::llround(start.x * kOne), v0 = std::llround(start.y * kOne);
+        // The span of the row that lands inside the picture, found on the line and then checked
+        // at its ends in the same fixed point as the loop (the texel moves monotonically, so a
+        // span whose ends are inside is inside throughout).
+        double lo = 0, hi = rect.w;
+        auto within = [&](double at, double step, double end) {
+            if (step == 0) {
+                if (at < 0 || at >= end) hi = lo;
+                return;
+            }
+            double a = -at / step, z = (end - at) / step;
+            if (a > z) std::swap(a, z);
+            lo = std::max(lo, a), hi = std::min(hi, z);
+        };
+        within(u0 / kOne, du / kOne, b.width);
+        within(v0 / kOne, dv / kOne, b.height);
+        int first = static_cast<int>(std::clamp(std::floor(lo), 0.0, static_cast<double>(rect.w)));
+        int last = static_cast<int>(std::clamp(std::ceil(hi), 0.0, static_cast<double>(rect.w)));
+        while (first < last && !inside(u0 + first * du, v0 + first * dv)) ++first;
+        while (last > first && !inside(u0 + (last - 1) * du, v0 + (last - 1) * dv)) --last;
+        std::fill(out, out + first, 0u);
+        std::fill(out + last, out + rect.w, 0u);
+        spans[static_cast<size_t>(row)] = {first, last, u0, v0};
+    }
+    // In blocks of a few rows by a few dozen pixels: a turned row crosses the picture's rows, and
+    // a block keeps the texels it reads in the cache.
+    constexpr int kBlockRows = 16, kBlockPixels = 64;
+    const Uint32* texels = b.pixels.data();
+    const size_t stride = static_cast<size_t>(b.width);
+    for (int top = 0; top < rect.h; top += kBlockRows) {
+        const int bottom = std::min(rect.h, top + kBlockRows);
+        for (int left = 0; left < rect.w; left += kBlockPixels) {
+            const int right = std::min(rect.w, left + kBlockPixels);
+            for (int row = top; row < bottom; ++row) {
+                const Span& sp = spans[static_cast<size_t>(row)];
+                const int from = std::max(left, sp.first), to = std::min(right, sp.last);
+                if (from >= to) continue;
+                auto* out =
+                    reinterpret_cast<Uint32*>(static_cast<Uint8*>(locked) + static_cast<size_t>(row) * pitch);
+                std::int64_t u = sp.u + from * du, v = sp.v + from * dv;
+                for (int x = from; x < to; ++x, u += du, v += dv)
+                    out[x] = texels[static_cast<size_t>(v >> 16) * stride + static_cast<size_t>(u >> 16)];
+            }
+        }
+    }
+    SDL_UnlockTexture(turnBuffer_);
+    SDL_SetTextureColorMod(turnBuffer_, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(turnBuffer_, color.a);
+    SDL_RenderCopy(sdl_, turnBuffer_, &rect, &rect);
     return true;
 }
 
@@ -1360,8 +1501,10 @@ bool Renderer::bake(const Group& group, Bake& into, double density, const Rect& 
 
     // Blending onto a clear picture leaves each colour multiplied by its alpha; divided back out,
     // the picture blends onto the screen as its pieces would have one after another.
+    Uint32 least = 0xFF;
     for (Uint32& p : pixels) {
         const Uint32 a = p >> 24;
+        least = std::min(least, a);
         if (a == 0) {
             p = 0;
             continue;
@@ -1370,18 +1513,22 @@ bool Renderer::bake(const Group& group, Bake& into, double density, const Rect& 
         p = (a << 24) | straight((p >> 16) & 0xff) << 16 | straight((p >> 8) & 0xff) << 8 |
             straight(p & 0xff);
     }
-    SDL_Texture* picture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!picture || SDL_UpdateTexture(picture, nullptr, pixels.data(), w * 4) != 0) {
-        if (picture) SDL_DestroyTexture(picture);
-        return false;
-    }
-    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(picture, SDL_ScaleModeLinear);
     if (into.texture) SDL_DestroyTexture(into.texture);
+    into.texture = nullptr;
     bakedBytes_ -= into.bytes;
-    into.texture = picture;
-    into.bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-    bakedBytes_ += into.bytes;
+    into.pixels = std::move(pixels);
+    into.width = w, into.height = h;
+    into.opaque = least == 0xFF;
+    into.bytes = 0;
+    if (softwareRenderer_) {
+        into.bytes = into.pixels.size() * 4;
+        bakedBytes_ += into.bytes;
+    } else {
+        const bool made = bakedTexture(into) != nullptr;
+        // Only the software renderer samples the pixels themselves.
+        into.pixels = {};
+        if (!made) return false;
+    }
     into.density = density;
     into.box = box;
     ++bakesMade_;

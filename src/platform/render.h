@@ -83,8 +83,10 @@ public:
     // when most of the screen changed or when the renderer cannot keep a frame. False, with
     // nothing drawn, when no piece changed: there is nothing new to present.
     bool drawChanges(Group& root, bool whole);
-    // The frame kept by drawChanges (null before the first or when the renderer has none).
-    SDL_Texture* keptFrame() const { return kept_; }
+    // The frame kept by drawChanges, when the window shows it (null before the first, after a
+    // frame drawn straight into the window, or when the renderer has none).
+    SDL_Texture* keptFrame() const { return keptValid_ ? kept_ : nullptr; }
+    bool keepsFrames() const { return kept_ != nullptr; }
     // What drawChanges did so far.
     struct ChangeStats {
         std::uint64_t unchanged = 0;  // calls with nothing to draw
@@ -263,6 +265,11 @@ private:
     struct Bake {
         std::weak_ptr<const Node> group;
         SDL_Texture* texture = nullptr;
+        // With SDL's software renderer the picture's own pixels, sampled by drawTurned; its
+        // texture is made from them only when it is drawn upright or into a recording.
+        std::vector<Uint32> pixels;
+        int width = 0, height = 0;
+        bool opaque = false;  // no pixel lets anything below show through
         std::uint64_t look = 0;
         double density = 0;
         double lastDensity = 0;  // the group's density on screen the last time it was drawn
@@ -273,6 +280,8 @@ private:
         bool whole = false;   // every picture it draws had come when it was drawn in
     };
     bool drawBaked(const Group& group, const Affine& t, const SDL_Color& color);
+    bool drawTurned(const Bake& b, const Affine& t, const SDL_Color& color);
+    SDL_Texture* bakedTexture(Bake& b);
     bool bake(const Group& group, Bake& into, double density, const Rect& box);
     void dropBake(std::unordered_map<const Group*, Bake>::iterator it);
     void dropGoneBakes();
@@ -286,9 +295,12 @@ private:
     bool bakingWanted_ = true;
     bool softwareRenderer_ = false;
     SDL_Texture* kept_ = nullptr;
+    SDL_Texture* turnBuffer_ = nullptr;  // drawTurned's pixels, as large as the frame
+    int turnW_ = 0, turnH_ = 0;
     bool pictureAway_ = false;  // the last frame skipped a picture that is still on its way
     int keptW_ = 0, keptH_ = 0;
     bool keptValid_ = false;
+    bool lastWhole_ = false;    // the last frame drawChanges drew was whole
     bool noKeptFrame_ = false;  // the renderer cannot draw to a texture
     std::vector<Piece> lastPieces_, nowPieces_;
     ChangeStats changeStats_;

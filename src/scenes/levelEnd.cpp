@@ -103,7 +103,8 @@ void levelEnd::create(engine::Group& view, const engine::Params& params) {
     phrase->visible = false;
     phrase_ = phrase;
 
-    cover_ = std::make_unique<packImage>(packImage::Options{.pack = std::max(oldPack_, 1)});
+    cover_ =
+        std::make_unique<packImage>(packImage::Options{.pack = std::max(oldPack_, 1), .bakedAtRest = true});
     auto cover = cover_->getImgGroup();
     const auto picture = cover_->picture();
     // At the picture's own aspect, its longer side the band's square.

@@ -98,7 +98,7 @@ TEST(BakedPictures, LookLikeTheirPiecesDrawnOneByOne) {
          "goto levelEnd {\"pack\": 1, \"level\": 3, \"oldPack\": 1, \"oldLevel\": 2, \"allLevelsComplete\": "
          "false, "
          "\"absLevel\": 2}",
-         1},
+         2},  // and the cover, still once its pieces have flown
         {"the wheel, its lights still", "goto selectTheme", 2},
         {"the daily end, its rays turning", "goto levelEndThemes", 1},
     };

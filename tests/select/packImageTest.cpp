@@ -121,5 +121,25 @@ TEST_F(PackCover, NewPiecesFlyOffAndAreDeleted) {
     advance(2000);
 }
 
+// The level end's cover is one picture while it is still, its pieces while some fly (a picture
+// of pieces in flight would be drawn anew every frame); the pack pages' covers never are.
+TEST_F(PackCover, ACoverBakedAtRestIsDrawnByItsPiecesOnlyWhileTheyFly) {
+    zorvel::packImage page(zorvel::packImage::Options{.pack = 2});
+    EXPECT_FALSE(page.getImgGroup()->baked);
+    zorvel::packImage cover(zorvel::packImage::Options{.pack = 2, .bakedAtRest = true});
+    engine::stage().insert(cover.getImgGroup());
+    EXPECT_TRUE(cover.getImgGroup()->baked);
+    cover.openRectsWithTransition(4, 6, 30, 1000);
+    EXPECT_FALSE(cover.getImgGroup()->baked) << "two pieces on their way";
+    advance(800);
+    EXPECT_FALSE(cover.getImgGroup()->baked);
+    advance(600);
+    EXPECT_TRUE(cover.getImgGroup()->baked) << "both gone";
+    cover.openRectsWithTransition(6, 6, 30, 1000);
+    EXPECT_TRUE(cover.getImgGroup()->baked) << "nothing flies";
+    cover.deleteSelf();
+    page.deleteSelf();
+}
+
 }  // namespace
 }  // namespace select_test

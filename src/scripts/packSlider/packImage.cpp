@@ -81,6 +81,8 @@ int packImage::piecesFor(int completed, int total) {
 packImage::packImage(Options o) : pack_(clampPack(o.pack)), group_(engine::newGroup()) {
     const auto& values = gv();
     group_->name = "packImage_" + std::to_string(pack_);
+    bakedAtRest_ = o.bakedAtRest;
+    group_->baked = bakedAtRest_;
 
     const std::string pictureName = "picture_" + std::to_string(pack_);
     SpriteSize whole;
@@ -147,6 +149,8 @@ void packImage::openRectsWithTransition(int before, int after, int total, double
         auto& p = byRank_[rank - 1];
         if (!p || p->alpha == 0) continue;
         p->toFront();
+        ++flying_;
+        group_->baked = false;
         const double dx = random.nextInt(-static_cast<int>(values.W), static_cast<int>(values.W)) / scaleX;
         const double angle = random.nextInt(0, 720);
         engine::timeline().to(p, {.time = time,
@@ -160,6 +164,7 @@ void packImage::openRectsWithTransition(int before, int after, int total, double
                                               byRank_[rank - 1].reset();
                                               gone->removeSelf();
                                           }
+                                          if (--flying_ == 0) group_->baked = bakedAtRest_;
                                       },
                                   .owner = &lifetime_});
     }

@@ -20,6 +20,9 @@ public:
 
     struct Options {
         int pack = 1;  // 1 to 8
+        // Drawn as one picture while no piece flies (the level end's cover, still behind its
+        // turning rays): 31 pictures scaled one by one cost a frame more than the rays.
+        bool bakedAtRest = false;
     };
     explicit packImage(Options options);
     ~packImage();
@@ -50,6 +53,8 @@ private:
     std::shared_ptr<engine::Image> picture_;
     std::array<std::shared_ptr<engine::Image>, kPieces> byRank_{};  // index rank - 1
     engine::Lifetime lifetime_;
+    bool bakedAtRest_ = false;
+    int flying_ = 0;  // pieces on their way off the picture
 };
 
 }  // namespace zorvel

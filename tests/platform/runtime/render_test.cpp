@@ -574,6 +574,61 @@ TEST_F(RenderTest, OnlyAChangeThatLandsOnTheScreenDrawsAFrame) {
     }
 }
 
+// Whole frames one after another go straight into the window without the kept frame; the first
+// small change after them draws the kept frame whole again, and the next is partial, each frame
+// as the window shows it the same as one drawn afresh.
+TEST_F(RenderTest, ARunOfWholeFramesSkipsTheKeptFrameAndPartialFramesComeBackAfterIt) {
+    engine::Renderer* r = engine::app().renderer();
+    ASSERT_NE(r, nullptr);
+    auto back = engine::newRect(&stage(), 160, 240, 320, 480);
+    back->fill = {0, 0, 1, 1};
+    auto cover = engine::newRect(&stage(), 160, 240, 300, 400);
+    cover->fill = {1, 0.5, 0, 1};
+    auto dot = engine::newRect(&stage(), 20, 20, 10, 10);
+    // A whole frame drawn afresh, beside the window.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r->sdl(), &w, &h);
+    SDL_Texture* fresh =
+        SDL_CreateTexture(r->sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    ASSERT_NE(fresh, nullptr);
+    auto afresh = [&] {
+        SDL_SetRenderTarget(r->sdl(), fresh);
+        r->drawFrame(stage());
+        auto pixels = framePixels(r->sdl());
+        SDL_SetRenderTarget(r->sdl(), nullptr);
+        return pixels;
+    };
+    // From a partial frame on.
+    ASSERT_TRUE(r->drawChanges(stage(), false));
+    dot->x += 1;
+    ASSERT_TRUE(r->drawChanges(stage(), false));
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool partial, kept;
+    } steps[] = {
+        {"most of the screen changed", [&] { cover->x += 7; }, false, true},
+        {"and again", [&] { cover->x -= 5; }, false, false},
+        {"and again, turned", [&] { cover->rotation = 3; }, false, false},
+        {"a small change after the run", [&] { dot->x += 40; }, false, true},
+        {"another small change", [&] { dot->y += 40; }, true, true},
+        {"most of the screen once", [&] { cover->rotation = 0; }, false, true},
+        {"then a small change", [&] { dot->x -= 40; }, true, true},
+    };
+    for (auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        const auto partialBefore = r->changeStats().partial;
+        ASSERT_TRUE(r->drawChanges(stage(), false));
+        EXPECT_EQ(r->changeStats().partial > partialBefore, s.partial);
+        EXPECT_EQ(r->keptFrame() != nullptr, s.kept);
+        const auto shown = framePixels(r->sdl());
+        EXPECT_EQ(shown, afresh());
+    }
+    SDL_DestroyTexture(fresh);
+}
+
 }  // namespace
 
 namespace {
@@ -640,6 +695,7 @@ TEST_F(RenderTest, ABakedGroupLooksLikeItsPiecesAndIsDrawnAnewOnlyWhenTheyChange
          true},
         {"a ray hidden", [&] { rays[4]->visible = false; }, true},
         {"faded as a whole", [&] { fan->alpha = 0.6; }, false},
+        {"turned past the screen's corner", [&] { fan->x = -20, fan->y = -30, fan->rotation = 71; }, false},
         {"grown and held", [&] { fan->xScale = fan->yScale = 1.3; }, true},
     };
     for (auto& c : cases) {
