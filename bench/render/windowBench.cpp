@@ -7,8 +7,9 @@
 //    none under a modal dialog; and the CPU time against a bare SDL loop that presents as many
 //    frames of one full-screen picture in a window of the same size with the same renderer (the
 //    cost of presenting alone), goal at most 2x;
-//  - the first frame from the tap that changes the screen to the new screen's first presented
-//    frame, against a steady frame of that screen (a whole frame drawn and presented), goal 2x;
+//  - the first frame from the tap that changes the screen (at a random moment of a frame, as a
+//    player's) to the new screen's first presented frame, against a steady frame of that screen (a
+//    whole frame drawn and presented), goal 2x;
 //  - memory: resident memory after 50 levels, each followed by its level end, against that after
 //    the first (goal 1.10x).
 //  - the level end's turning rays and the spinning wheel: a frame as the window draws it against a
@@ -27,6 +28,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -35,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -55,6 +58,7 @@
 #include "scenes/registry.h"
 #include "scenes/selectTheme.h"
 #include "scripts/core/atlases.h"
+#include "scripts/core/daudio.h"
 #include "scripts/core/gv.h"
 #include "scripts/data/db.h"
 #include "scripts/services/gameNetwork.h"
@@ -353,7 +357,9 @@ int memoryChild() {
 // The first frame from a tap: the screen `from` is put up, and once settled a tap on `button`
 // (mouse events through SDL, as a player's) goes to `to`; the time from the tap to the first
 // frame presented with `to` current, then a steady frame of `to`: a whole frame drawn and
-// presented, the best of 20.
+// presented, the best of 20. A player's tap lands anywhere in a frame of the screen it leaves, so
+// it is pushed from a thread of its own at a random moment within two frames, not at the start of
+// a step of the loop (which would wait out that whole step every time).
 int firstFrameChild(const std::string& which) {
     struct Step {
         const char *flag, *button, *to;
@@ -372,9 +378,14 @@ int firstFrameChild(const std::string& which) {
     for (const auto& s : steps)
         if (which == s.flag) step = &s;
     if (!step) return 2;
-    static double tapAt = 0, first = 0;
+    static std::atomic<double> tapAt{0};
+    static double first = 0;
+    static std::thread tapper;
     return runApp("first", [] {
         engine::App& app = engine::app();
+        // Every player comes through the main menu, which loads the game's sounds; a screen put up
+        // straight away would load them with its first tap.
+        zorvel::daudio();
         app.onFramePresented([] {
             const std::string& to = step->to;
             const bool there = engine::scenes().getSceneName("current") == to ||
@@ -392,17 +403,24 @@ int firstFrameChild(const std::string& which) {
             }
             const engine::Rect b = button->localBounds();
             const engine::Point c = button->localToContent({b.x + b.width / 2, b.y + b.height / 2});
-            for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-                SDL_Event e{};
-                e.type = type;
-                e.button.button = SDL_BUTTON_LEFT;
-                e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-                e.button.x = static_cast<int>(c.x * r->scale());
-                e.button.y = static_cast<int>(c.y * r->scale());
-                SDL_PushEvent(&e);
-            }
-            tapAt = nowMs();
+            const int x = static_cast<int>(c.x * r->scale()), y = static_cast<int>(c.y * r->scale());
+            std::mt19937 random(std::random_device{}());
+            const double delayMs = std::uniform_real_distribution<double>(0, 2000.0 / 60)(random);
+            tapper = std::thread([x, y, delayMs] {
+                std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(delayMs * 1000)));
+                tapAt = nowMs();
+                for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+                    SDL_Event e{};
+                    e.type = type;
+                    e.button.button = SDL_BUTTON_LEFT;
+                    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+                    e.button.x = x;
+                    e.button.y = y;
+                    SDL_PushEvent(&e);
+                }
+            });
             after(kSettleMs, [] {
+                tapper.join();
                 engine::Renderer* r = engine::app().renderer();
                 double best = 1e9;
                 for (int i = 0; i < 20; ++i) {
@@ -807,8 +825,8 @@ int main(int argc, char** argv) {
                                          r.median, "x", "at most 2 x", r.median <= 2);
                 }
             }
-            // First frames from the tap, at the first size only.
-            if (runs > 1) {
+            // First frames from the tap, at both sizes.
+            {
                 std::vector<std::string> firsts;
                 const char* targets[] = {"packs", "levels", "level", "about"};
                 for (int run = 0; run < runs; ++run)
@@ -816,15 +834,15 @@ int main(int argc, char** argv) {
                         firsts.push_back("--first " + std::string(t) + " " + size());
                 const auto outs = children(self, firsts, driver);
                 for (size_t k = 0; k < std::size(targets); ++k) {
-                    std::vector<double> ratios;
-                    double firstMs = 0, steadyMs = 0;
+                    std::vector<double> ratios, firstMs, steadyMs;
                     for (int run = 0; run < runs; ++run) {
                         double f = 0, st = 0;
                         if (std::sscanf(outs[run * std::size(targets) + k].c_str(), "first %lf steady %lf",
                                         &f, &st) == 2 &&
                             f > 0 && st > 0) {
                             ratios.push_back(f / st);
-                            firstMs = f, steadyMs = st;
+                            firstMs.push_back(f);
+                            steadyMs.push_back(st);
                         }
                     }
                     if (ratios.empty()) {
@@ -832,10 +850,11 @@ int main(int argc, char** argv) {
                                     targets[k]);
                         continue;
                     }
-                    const Spread r = spread(ratios);
-                    std::printf("%-9s %-9s %-46s %10.1fms %10.1fms %7.2fx 2x (%.2f-%.2f)\n", driver,
-                                sz.c_str(), ("first frame from the tap: " + std::string(targets[k])).c_str(),
-                                firstMs, steadyMs, r.median, r.low, r.high);
+                    const Spread r = spread(ratios), f = spread(firstMs), st = spread(steadyMs);
+                    std::printf("%-9s %-9s %-46s %10.1fms %10.1fms %7.2fx 2x (%.2f-%.2f over %zu runs)\n",
+                                driver, sz.c_str(),
+                                ("first frame from the tap: " + std::string(targets[k])).c_str(), f.median,
+                                st.median, r.median, r.low, r.high, ratios.size());
                     bench_report::figure(
                         tag + "first frame from the tap against a steady frame: " + targets[k], r.median, "x",
                         "at most 2 x", r.median <= 2);

@@ -34,6 +34,10 @@
 namespace engine {
 
 namespace {
+// Between frames the loop uploads decoded pictures for about this long a step, so that a tap
+// that comes meanwhile waits little.
+constexpr double kUploadMsPerStep = 4;
+
 std::filesystem::path defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME");
         xdg && *xdg && std::filesystem::path(xdg).is_absolute())
@@ -128,6 +132,21 @@ struct App::Impl {
     // An event the game has no use for: reading it is all the work it deserves, so the loop
     // sleeps on instead of taking a step.
     bool ignorable(const SDL_Event& event) const;
+    // A press, a release, a key or the end: handled at once, not at the next frame.
+    static bool takenAtOnce(const SDL_Event& event) {
+        switch (event.type) {
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+            case SDL_QUIT:
+                return true;
+            default:
+                return false;
+        }
+    }
     std::string eventName(const SDL_Event& event) const;
     bool touching() const { return mouseDown || !fingers.empty(); }
     double drawScale = 1;  // pixels per content unit in the window
@@ -1071,6 +1090,10 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
                     loop.drawnOnce = true;
                     impl_->mustRedraw = false;
                 }
+                // Pictures decoded ahead for the screen to come become textures while this one
+                // waits, a few milliseconds a step, instead of all in the frame of the tap that
+                // opens that screen.
+                const bool uploading = !hidden && impl_->renderer->uploadDecodedFor(kUploadMsPerStep);
 
                 if (sys().exitRequested()) return false;
                 if (!mayWait) return true;
@@ -1084,12 +1107,26 @@ int App::run(const AppOptions& options, const std::function<void()>& onStart) {
                         nextCause =
                             impl_->touching() ? "frame: finger down" : "frame: " + timeline().nextDue();
                     plannedWait = std::max(0.0, frameMs - spent);
-                    if (spent < frameMs - 1) SDL_Delay(static_cast<Uint32>(frameMs - spent));
+                    if (spent < frameMs - 1) {
+                        // A press, a release or a key is taken at once rather than after the rest
+                        // of the frame, so the screen it opens comes up to a frame sooner. Anything
+                        // else (the pointer dragging) waits out the frame, so that a fast mouse
+                        // does not step the loop faster.
+                        wokenBy = sleepUntilNeeded(frameMs - spent);
+                        const double now = (SDL_GetPerformanceCounter() - frameStart) * 1000.0 / loop.freq;
+                        if (wokenBy && !impl_->takenAtOnce(ev) && now < frameMs - 1)
+                            SDL_Delay(static_cast<Uint32>(frameMs - now));
+                    }
                 } else {
                     // Hidden, the game's moving pieces go on at a few steps a second.
-                    const std::optional<double> wait = idle && hidden ? std::max(*idle, 250.0) : idle;
+                    std::optional<double> wait = idle && hidden ? std::max(*idle, 250.0) : idle;
+                    // The workers wake nobody: while they decode, the loop looks each frame.
+                    const bool polling = uploading && (!wait || *wait > frameMs);
+                    if (polling) wait = frameMs;
                     plannedWait = wait ? *wait : 0;
-                    if (impl_->tracing) nextCause = (hidden ? "hidden: " : "") + timeline().nextDue();
+                    if (impl_->tracing)
+                        nextCause = polling ? "uploading decoded pictures"
+                                            : (hidden ? "hidden: " : "") + timeline().nextDue();
                     // The event that ended the sleep is handled first in the next step (pushing it
                     // back could put it behind SDL's own bookkeeping of what a poll has seen).
                     wokenBy = sleepUntilNeeded(wait);

@@ -57,6 +57,8 @@ public:
     // Drops what is queued and frees what was decoded and not taken.
     void clear();
     Stats stats() const;
+    // Workers decode: a picture asked for finishes without the caller's help.
+    bool threaded() const { return !workers_.empty(); }
 
     // Decodes one file on the calling thread.
     static Decoded decodeFile(const std::string& path);

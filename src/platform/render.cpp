@@ -201,6 +201,22 @@ void Renderer::uploadDecoded() {
     }
 }
 
+bool Renderer::uploadDecodedFor(double budgetMs) {
+    // Without worker threads nothing finishes between frames: the frames decode what is asked for.
+    if (requestedPaths_.empty() || !decoder_.threaded()) return false;
+    const Uint64 freq = SDL_GetPerformanceFrequency(), start = SDL_GetPerformanceCounter();
+    std::vector<std::pair<std::string, std::string>> ready;
+    for (const auto& [file, path] : requestedPaths_)
+        if (decoder_.finished(path)) ready.emplace_back(file, path);
+    for (size_t i = 0; i < ready.size(); ++i) {
+        if (i > 0 && (SDL_GetPerformanceCounter() - start) * 1000.0 / freq >= budgetMs) break;
+        const auto& [file, path] = ready[i];
+        requestedPaths_.erase(file);
+        upload(file, path, decoder_.take(path));
+    }
+    return !requestedPaths_.empty();
+}
+
 namespace {
 // The picture files of the nodes a frame of `node` draws, in drawing order, each once.
 void collectDrawnPictures(const Node& node, std::vector<std::string>& out,

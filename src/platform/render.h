@@ -120,6 +120,11 @@ public:
     bool imageDecoded(const std::string& file) const;
     // Uploads the pictures the workers have finished (the frame does this itself first).
     void uploadDecoded();
+    // Uploads finished pictures until `budgetMs` has gone (one at
+    // least); true while pictures asked for are still to be uploaded. The window's loop calls it
+    // between frames, so that the pictures a screen decodes ahead for the next one are textures
+    // before the tap that opens it, and that tap's frame only draws them.
+    bool uploadDecodedFor(double budgetMs);
     // Blocks until the workers have decoded everything asked for (tests and benchmarks).
     void waitForDecodes() { decoder_.waitIdle(); }
     ImageDecoder::Stats decodeStats() const { return decoder_.stats(); }

@@ -1,7 +1,10 @@
 // Image textures have an owner and a budget: a scene's pictures go with the scene (atlases stay
 // for the next screen), the least recently drawn unused ones go first when the budget is exceeded, and a
-// picture decoded on a worker ahead of its first draw is only uploaded by that frame.
+// picture decoded on a worker ahead of its first draw is uploaded by that frame, or between frames
+// by the window.
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "fixtures.h"
 #include "platform/app.h"
@@ -164,6 +167,53 @@ TEST_F(TextureLife, ADecodeAskedForEarlyFinishesBeforeTheFirstDraw) {
     renderer->waitForDecodes();
     EXPECT_EQ(renderer->imageTexture(file("nowhere.png")), nullptr);
     EXPECT_TRUE(renderer->missingFiles().count(file("nowhere.png")));
+}
+
+// Between frames the window uploads what the workers finished, within a time budget; the
+// frame that then shows those pictures takes nothing more from the decoder and looks the same
+// as one that uploads them itself.
+TEST_F(TextureLife, PicturesUploadedBetweenFramesAreDrawnAsIfTheFrameHadUploadedThem) {
+    // Pictures of their own, each a different pattern, so that a mix-up shows.
+    const std::vector<std::string> files = {file("p1.png"), file("p2.png"), file("p3.png")};
+    for (size_t i = 0; i < files.size(); ++i)
+        fixtures::writePng(files[i], 8, 8, [i](int x, int y) {
+            return ((x + y + static_cast<int>(i)) % 3 == 0 ? 0xFF000000u >> (8 * i) : 0x202020FFu) | 0xFFu;
+        });
+    auto root = engine::newGroup();
+    for (size_t i = 0; i < files.size(); ++i) {
+        auto image = engine::newImage(root.get(), files[i], 16, 16);
+        image->x = 10 + 20.0 * i;
+        image->y = 10 + 10.0 * i;
+        image->rotation = 20.0 * i;  // turned too: drawn as triangles, not copied
+    }
+
+    EXPECT_FALSE(renderer->uploadDecodedFor(0)) << "nothing asked for";
+    for (const auto& f : files) renderer->requestImage(f);
+    renderer->waitForDecodes();
+    EXPECT_TRUE(renderer->uploadDecodedFor(0)) << "a budget of nothing still uploads one, and two wait";
+    EXPECT_EQ(renderer->cachedImageTextures(), 1u);
+    EXPECT_FALSE(renderer->uploadDecodedFor(1000)) << "the rest fit the budget";
+    for (const auto& f : files) EXPECT_TRUE(renderer->holdsImage(f)) << f;
+    const auto before = renderer->decodeStats();
+    renderer->drawFrame(*root);
+    const auto after = renderer->decodeStats();
+    EXPECT_EQ(after.ready + after.waited + after.onTheSpot, before.ready + before.waited + before.onTheSpot)
+        << "the frame found every picture uploaded";
+
+    // The same tree with a renderer that uploads in its frame.
+    SDL_Surface* other = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* otherSdl = SDL_CreateSoftwareRenderer(other);
+    {
+        engine::Renderer plain(otherSdl, std::make_shared<engine::TextEngine>());
+        for (const auto& f : files) plain.requestImage(f);
+        plain.waitForDecodes();
+        plain.drawFrame(*root);
+    }
+    ASSERT_EQ(surface->pitch, other->pitch);
+    EXPECT_EQ(std::memcmp(surface->pixels, other->pixels, static_cast<size_t>(surface->pitch) * surface->h),
+              0);
+    SDL_DestroyRenderer(otherSdl);
+    SDL_FreeSurface(other);
 }
 
 TEST_F(TextureLife, NodesAndAtlasesStartTheirDecodeWhenTheyAreMade) {

@@ -8,11 +8,14 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
+#include "fixtures.h"
 #include "platform/app.h"
 #include "platform/core_testing.h"
 #include "platform/display.h"
 #include "platform/gameThread.h"
+#include "platform/render.h"
 #include "platform/system.h"
 #include "platform/timeline.h"
 
@@ -178,6 +181,38 @@ TEST_F(Wake, ATweenStillRunsFrameByFrameAndAHeldButtonFollowsThePointer) {
         if (cause.rfind("frame: tween", 0) == 0 && madeAt(cause, tweenLine)) tweenFrames += n;
     EXPECT_GE(tweenFrames, 10u) << "the tween's frames are named after it";
     EXPECT_EQ(moves, 1) << "the pointer moving with the button held is a finger moving";
+}
+
+// Pictures decoded ahead for the next screen become textures while the screen rests, without a
+// frame: the loop looks in on the workers each frame while they decode, then sleeps again.
+TEST_F(Wake, PicturesDecodedAheadAreUploadedWhileTheScreenRests) {
+    fixtures::TempDir dir;
+    const std::vector<std::string> files = {dir.file("a.png"), dir.file("b.png"), dir.file("c.png")};
+    for (const auto& f : files)
+        fixtures::writePng(f, 256, 256, [](int x, int y) { return (x ^ y) * 0x01010100u | 0xFFu; });
+    bool held = false;
+    std::uint64_t framesThen = 0, stepsThen = 0;
+    const int status = app().run(options, [&] {
+        engine::newRect(&engine::stage(), 10, 10, 40, 40);
+        // Asked for once the first frame is up, as a resting screen asks for the next one's.
+        engine::timeline().after(100, [&] {
+            for (const auto& f : files) app().decodeAhead(f);
+        });
+        engine::timeline().after(1000, [&] {
+            held = true;
+            for (const auto& f : files) held = held && app().renderer()->holdsImage(f);
+            framesThen = app().framesPresented();
+            stepsThen = app().loopSteps();
+        });
+        engine::timeline().after(2000, [] { engine::sys().requestExit(); });
+    });
+    ASSERT_EQ(status, 0);
+    EXPECT_TRUE(held) << "uploaded with no frame drawing them";
+    EXPECT_EQ(framesThen, 1u) << "uploading presents nothing";
+    const auto it = app().wakeCauses().find("uploading decoded pictures");
+    EXPECT_NE(it, app().wakeCauses().end());
+    EXPECT_LE(app().loopSteps() - stepsThen, 3u)
+        << "with everything uploaded the loop sleeps until its timer";
 }
 
 TEST(WakeEvents, OnlyEventsNobodyActsOnAreIgnored) {
