@@ -251,6 +251,10 @@ int stillChild(const std::string& flag, bool counting) {
                 const bool music = Mix_PlayingMusic() && !Mix_PausedMusic();
                 std::printf("frames %" PRIu64 " changed %" PRIu64 " cpu %.3f music %d\n",
                             engine::app().framesPresented() - frames0, changed, cpu, music ? 1 : 0);
+                // How the frames were drawn, for reading a figure (the parent passes it over).
+                const auto& st = engine::app().renderer()->changeStats();
+                std::fprintf(stderr, "drawn in part %" PRIu64 ", whole %" PRIu64 ", unchanged %" PRIu64 "\n",
+                             st.partial, st.whole, st.unchanged);
                 std::fflush(stdout);
                 engine::sys().requestExit();
             });

@@ -1160,14 +1160,6 @@ void Renderer::survey(const Group& root, std::vector<Piece>& out) const {
     Affine parent = root.parent() ? toPixels * root.parent()->contentTransform() : toPixels;
     double alpha = root.parent() ? root.parent()->contentAlpha() : 1.0;
     surveyNode(root, parent, alpha, Color{}, nullptr, out);
-    // Each piece also names the one drawn below it, so that a piece put above or below another
-    // changes, as does the piece that had it below.
-    for (size_t i = out.size(); i-- > 1;) {
-        Mix m;
-        m.word(out[i].look);
-        m.word(out[i - 1].look);
-        out[i].look = m.h;
-    }
 }
 
 void Renderer::surveyNode(const Node& node, const Affine& parent, double alpha, const Color& tint,
@@ -1330,7 +1322,7 @@ void Renderer::surveyNode(const Node& node, const Affine& parent, double alpha, 
         if (!SDL_IntersectRect(&box, clip, &both)) return;  // wholly clipped away: draws nothing
         box = both;
     }
-    out.push_back({m.h, box, resampled});
+    out.push_back({m.h, box, resampled, reinterpret_cast<std::uintptr_t>(&node)});
 }
 
 bool Renderer::drawChanges(Group& root, bool whole) {
@@ -1362,23 +1354,57 @@ bool Renderer::drawChanges(Group& root, bool whole) {
     // its coming changes no node.
     bool drawWhole = whole || !kept_ || std::exchange(pictureAway_, false);
     if (!drawWhole) {
-        // The pieces that are not in the other frame exactly as they were, old and new.
+        // The pieces not in the other frame as they were (each matched by the node that draws
+        // it), in their old and new boxes.
         std::vector<SDL_Rect> boxes;
-        auto unmatched = [&](const std::vector<Piece>& from, const std::vector<Piece>& in) {
-            std::unordered_map<std::uint64_t, int> left;
-            for (const Piece& p : in) ++left[p.look];
-            for (const Piece& p : from) {
-                auto it = left.find(p.look);
-                if (it != left.end() && it->second > 0) {
-                    --it->second;
-                    continue;
-                }
-                SDL_Rect onScreen;
-                if (SDL_IntersectRect(&p.box, &screen, &onScreen)) boxes.push_back(onScreen);
-            }
+        auto redraw = [&](const SDL_Rect& box) {
+            SDL_Rect onScreen;
+            if (SDL_IntersectRect(&box, &screen, &onScreen)) boxes.push_back(onScreen);
         };
-        unmatched(nowPieces_, lastPieces_);
-        unmatched(lastPieces_, nowPieces_);
+        std::unordered_map<std::uintptr_t, size_t> before;
+        before.reserve(lastPieces_.size());
+        for (size_t i = 0; i < lastPieces_.size(); ++i) before.emplace(lastPieces_[i].node, i);
+        std::vector<char> matched(lastPieces_.size(), 0);
+        std::vector<std::pair<size_t, size_t>> same;  // unchanged pieces: (index now, index before)
+        for (size_t j = 0; j < nowPieces_.size(); ++j) {
+            const Piece& p = nowPieces_[j];
+            auto it = before.find(p.node);
+            if (it == before.end() || matched[it->second]) {
+                redraw(p.box);
+                continue;
+            }
+            matched[it->second] = 1;
+            const Piece& q = lastPieces_[it->second];
+            if (q.look != p.look) {
+                redraw(q.box);
+                redraw(p.box);
+                continue;
+            }
+            same.emplace_back(j, it->second);
+        }
+        for (size_t i = 0; i < lastPieces_.size(); ++i)
+            if (!matched[i]) redraw(lastPieces_[i].box);
+        // And a piece put above or below another: the unchanged pieces in the longest run that
+        // keeps its order stay, every other one redraws its box (over which any other piece is
+        // drawn again, in the new order). A piece that comes or goes between two others changes
+        // neither.
+        std::vector<size_t> tails;
+        std::vector<std::ptrdiff_t> previous(same.size(), -1);
+        for (size_t k = 0; k < same.size(); ++k) {
+            auto at = std::lower_bound(tails.begin(), tails.end(), same[k].second,
+                                       [&](size_t t, size_t index) { return same[t].second < index; });
+            if (at != tails.begin()) previous[k] = static_cast<std::ptrdiff_t>(*(at - 1));
+            if (at == tails.end())
+                tails.push_back(k);
+            else
+                *at = k;
+        }
+        std::vector<char> inOrder(same.size(), 0);
+        for (std::ptrdiff_t k = tails.empty() ? -1 : static_cast<std::ptrdiff_t>(tails.back()); k >= 0;
+             k = previous[static_cast<size_t>(k)])
+            inOrder[static_cast<size_t>(k)] = 1;
+        for (size_t k = 0; k < same.size(); ++k)
+            if (!inOrder[k]) redraw(nowPieces_[same[k].first].box);
         if (boxes.empty() && nowPieces_.size() == lastPieces_.size()) {
             ++changeStats_.unchanged;
             changeStats_.lastShare = 0;

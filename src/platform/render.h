@@ -69,12 +69,13 @@ public:
     void drawFrame(Group& root);
 
     // One drawn piece as it lands on the screen: a fingerprint of its pixels (corners snapped as
-    // they are drawn, colours in 8 bits, its texture, its clip, the piece drawn just below it) and
-    // the pixel box it may touch.
+    // they are drawn, colours in 8 bits, its texture, its clip), the pixel box it may touch and
+    // the node that draws it (a frame's pieces are matched with the last frame's by their nodes).
     struct Piece {
         std::uint64_t look = 0;
         SDL_Rect box{};
-        bool resampled = false;  // an upright picture or text, which SDL may copy scaled
+        bool resampled = false;   // an upright picture or text, which SDL may copy scaled
+        std::uintptr_t node = 0;  // the node that draws it
     };
     // Every piece under `root` in drawing order, as drawFrame would draw them now.
     void survey(const Group& root, std::vector<Piece>& out) const;

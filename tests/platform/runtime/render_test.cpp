@@ -940,9 +940,11 @@ TEST_F(RenderTest, ScaledPicturesCopiedFromTheirStretchHeldKeepTheirPixels) {
     }
 }
 
-// A partial frame over scaled pictures draws only the region that changed, and holds the pixels
-// of a whole frame stretched by SDL.
-TEST_F(RenderTest, APartialFrameOverScaledPicturesDrawsOnlyWhatChanged) {
+// A partial frame draws only the boxes of the pieces that changed, over scaled pictures too, and
+// holds the pixels of a whole frame stretched by SDL: a piece that moves under another, or comes
+// between two, redraws its own box and not the other's; one put above or below another redraws
+// where they meet.
+TEST_F(RenderTest, APartialFrameDrawsOnlyTheBoxesOfWhatChanged) {
     engine::Renderer& r = *engine::app().renderer();
     r.setScale(2);
     fixtures::writePng(dir.file("photo.png"), 37, 23, [](int x, int y) {
@@ -953,16 +955,30 @@ TEST_F(RenderTest, APartialFrameOverScaledPicturesDrawsOnlyWhatChanged) {
     });
     auto back = engine::newImage(&stage(), "photo.png", 330, 490);
     back->x = 160, back->y = 240;
-    auto glass = engine::newImage(&stage(), "glass.png", 200, 150);
-    glass->x = 160, glass->y = 240;
     auto eye = engine::newRect(&stage(), 150, 230, 6, 6);
+    auto mark = engine::newRect(&stage(), 180, 250, 4, 4);
+    mark->fill = {1, 1, 0, 1};
+    mark->visible = false;
+    auto glass = engine::newImage(&stage(), "glass.png", 200, 150);  // over both, see-through
+    glass->x = 160, glass->y = 240;
     ASSERT_TRUE(r.drawChanges(stage(), false));
     EXPECT_FALSE(r.drawChanges(stage(), false)) << "nothing changed";
-    for (int step = 0; step < 3; ++step) {
-        SCOPED_TRACE(step);
-        eye->x += 1.5;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        double mostShare;  // of the screen drawn
+    } cases[] = {
+        {"a piece moving under a picture drawn over it", [&] { eye->x += 1.5; }, 0.01},
+        {"and again", [&] { eye->x += 1.5; }, 0.01},
+        {"a piece coming between two others", [&] { mark->visible = true; }, 0.01},
+        {"a piece put over all the others", [&] { eye->toFront(); }, 0.01},
+        {"a picture put under the backdrop", [&] { glass->toBack(); }, 1},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
         ASSERT_TRUE(r.drawChanges(stage(), false));
-        EXPECT_LT(r.changeStats().lastShare, 0.01) << "the pictures under the change are not drawn whole";
+        EXPECT_LE(r.changeStats().lastShare, c.mostShare);
         SDL_SetRenderTarget(r.sdl(), r.keptFrame());
         const auto kept = framePixels(r.sdl());
         SDL_SetRenderTarget(r.sdl(), nullptr);
