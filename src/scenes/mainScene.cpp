@@ -47,6 +47,8 @@ constexpr double kMusicSwitchX = -0.265, kSoundSwitchX = -0.035, kSwitchesY = 0.
 constexpr double kVoiceSwitchX = 0.275, kVoiceSwitchY = 0.12;
 
 constexpr double kCheckPeriod = 2000;  // ms between availability checks
+// The pack selection is rehearsed this long after the menu has come up, past its appearing.
+constexpr double kRehearseDelay = 600;
 constexpr double kRingPeriod = 10000;  // ms between rings
 constexpr int kUnlockTaps = 10;
 const char* const kPlayBlink = "playBtnBlink";
@@ -429,6 +431,17 @@ void mainScene::show(engine::Phase phase, const engine::Params&) {
                                                            .onFire = [this](int) { checkDailyPuzzle(); },
                                                            .owner = &lifetime()});
     decoder_.decode(picturesShownFirst("selectPack"));
+    // Once the menu has come up, the pack selection is built once off the stage, so that the tap
+    // on play finds its fonts and glyphs loaded.
+    if (rehearseTimer_ == 0)
+        rehearseTimer_ = engine::timeline().timer({.delay = kRehearseDelay,
+                                                   .count = 1,
+                                                   .onFire =
+                                                       [this](int) {
+                                                           rehearseTimer_ = 0;
+                                                           rehearseBuildOf("selectPack");
+                                                       },
+                                                   .owner = &lifetime()});
 }
 
 std::vector<std::string> mainScene::picturesOfMainScene() {
@@ -451,6 +464,8 @@ void mainScene::hide(engine::Phase phase) {
 void mainScene::cancelTimers() {
     if (ringTimer_ != 0) engine::timeline().cancelTimer(ringTimer_);
     if (checkDailyPuzzleTimer_ != 0) engine::timeline().cancelTimer(checkDailyPuzzleTimer_);
+    if (rehearseTimer_ != 0) engine::timeline().cancelTimer(rehearseTimer_);
+    rehearseTimer_ = 0;
     ringTimer_ = 0;
     checkDailyPuzzleTimer_ = 0;
 }
@@ -507,6 +522,8 @@ bool mainScene::dailyPuzzleConditionHolds() const {
 void mainScene::checkDailyPuzzle() {
     if (!dailyPuzzleConditionHolds()) return;
     if (checkDailyPuzzleTimer_ != 0) engine::timeline().cancelTimer(checkDailyPuzzleTimer_);
+    if (rehearseTimer_ != 0) engine::timeline().cancelTimer(rehearseTimer_);
+    rehearseTimer_ = 0;
     checkDailyPuzzleTimer_ = 0;
     showDailyPuzzleAvailable();
     ringClock();

@@ -94,6 +94,7 @@ private:
     bool dailyPuzzleIsAvailable_ = false;
     engine::TimerId ringTimer_ = 0;
     engine::TimerId checkDailyPuzzleTimer_ = 0;
+    engine::TimerId rehearseTimer_ = 0;
     int soundTaps_ = 0;
 
     engine::GroupPtr shelf_, radio_, mascot_, clockGroup_, storeGroup_;

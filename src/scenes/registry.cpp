@@ -121,4 +121,12 @@ std::vector<std::string> picturesShownFirst(const std::string& sceneName, const 
     return {};
 }
 
+void rehearseBuildOf(const std::string& sceneName) {
+    if (sceneName != "selectPack") return;
+    auto scene = newSelectPack();
+    auto view = engine::newGroup();
+    scene->create(*view, engine::Params::object());
+    scene->destroy();
+}
+
 }  // namespace zorvel

@@ -22,4 +22,10 @@ struct ScreenPlace {
 // a screen that keeps no such list.
 std::vector<std::string> picturesShownFirst(const std::string& sceneName, const ScreenPlace& place = {});
 
+// Builds `sceneName` off the stage and throws the build away, so that the fonts at the sizes it
+// uses and the glyphs of its texts are loaded before the player opens it: loading them is most of
+// the pack selection's build, a title and a progress line for every pack. Only for a screen whose
+// build reads and changes nothing, the pack selection; any other name does nothing.
+void rehearseBuildOf(const std::string& sceneName);
+
 }  // namespace zorvel

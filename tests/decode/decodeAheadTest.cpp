@@ -2,11 +2,14 @@
 // of that screen's first frame, and the lists they decode hold what that first frame draws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "../play/playFixture.h"
 #include "platform/app.h"
@@ -106,6 +109,54 @@ TEST_F(DecodeAhead, TheMainMenuDecodesPackSelectionAndPackSelectionTheWayBack) {
     EXPECT_FALSE(engine::app().renderer()->holdsImage("images/mm_bg.jpg"));
     advance(500);
     expectHeld(zorvel::mainScene::picturesOfMainScene(), "decoded for the back button");
+}
+
+// Every text measure a build asks for, passed on to the measurer in use.
+class RecordingMeasurer : public engine::TextMeasurer {
+public:
+    explicit RecordingMeasurer(engine::TextMeasurer& inner) : inner_(inner) {}
+    engine::TextSize measure(const std::string& text, const std::string& font, double fontSize,
+                             double wrapWidth) override {
+        asked.insert(text + "|" + font + "|" + std::to_string(fontSize) + "|" + std::to_string(wrapWidth));
+        return inner_.measure(text, font, fontSize, wrapWidth);
+    }
+    std::set<std::string> asked;
+
+private:
+    engine::TextMeasurer& inner_;
+};
+
+// The main menu builds the pack selection once off the stage while it rests, so that the fonts and
+// glyphs its tap needs are loaded: every text that build measures was measured before it, and
+// what the player then sees is what a pack selection opened without the rehearsal shows.
+TEST_F(DecodeAhead, TheMainMenuRehearsesPackSelectionsTextsAndThePackSelectionIsTheSame) {
+    sql("UPDATE level SET open = 1, completed = 1 WHERE pack = 1 AND level <= 3");
+    engine::FixedAdvanceMeasurer fixed;
+    auto recorder = std::make_shared<RecordingMeasurer>(fixed);
+    engine::setTextMeasurer(recorder);
+    auto shownTree = [] { return nlohmann::json::parse(engine::app().dumpTree())["tree"]; };
+
+    run("goto selectPack");
+    advance(1000);
+    const auto builtAlone = recorder->asked;
+    const auto alone = shownTree();
+
+    recorder->asked.clear();
+    run("goto mainScene");
+    advance(1000);
+    const auto atRest = recorder->asked;
+    EXPECT_TRUE(std::includes(atRest.begin(), atRest.end(), builtAlone.begin(), builtAlone.end()))
+        << "the resting menu measured every text the pack selection measures";
+
+    recorder->asked.clear();
+    run("tapName playBtn");
+    advance(1000);
+    ASSERT_EQ(currentName(), "selectPack");
+    const auto onTap = recorder->asked;
+    EXPECT_TRUE(std::includes(atRest.begin(), atRest.end(), onTap.begin(), onTap.end()))
+        << "nothing the tap's build measured was new";
+    EXPECT_EQ(shownTree(), alone) << "the pack selection is the same after a rehearsal";
+    engine::setTextMeasurer(nullptr);
 }
 
 TEST_F(DecodeAhead, LevelSelectionDecodesTheLevelToGoOnWith) {
