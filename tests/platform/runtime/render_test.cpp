@@ -3,7 +3,11 @@
 #include <SDL_image.h>
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cmath>
+#include <functional>
+#include <sstream>
 
 #include "fixtures.h"
 #include "platform/app.h"
@@ -763,7 +767,8 @@ TEST_F(RenderTest, ABakedGroupLooksLikeItsPiecesAndIsDrawnAnewOnlyWhenTheyChange
 // Where the renderer blends colours multiplied by their alpha (OpenGL, the web page's WebGL), a
 // baked picture is the texture it was drawn into, never read back: turned, faded and tinted it
 // must look like its pieces drawn one by one. Drawn through Mesa's software OpenGL on SDL's
-// offscreen video driver, with no display.
+// offscreen video driver, with no display, in a child process: Mesa leaves allocations behind
+// when it is unloaded, which the leak checker would count against the test.
 TEST(OpenGlRenderer, ABakedPictureBlendsLikeItsPiecesTurnedFadedAndTinted) {
     fixtures::TempDir dir;
     fixtures::writePng(dir.file("ray.png"), 16, 128, [](int, int y) {
@@ -771,56 +776,84 @@ TEST(OpenGlRenderer, ABakedPictureBlendsLikeItsPiecesTurnedFadedAndTinted) {
     });
     fixtures::writePng(dir.file("stripes.png"), 32, 32,
                        [](int x, int) { return x / 4 % 2 ? kBlue : kGreen; });
-    ASSERT_EQ(SDL_VideoInit("offscreen"), 0) << SDL_GetError();
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    SDL_Window* window = SDL_CreateWindow("baked", 0, 0, 320, 480, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    ASSERT_NE(sdl, nullptr) << "no OpenGL renderer: " << SDL_GetError();
-    {
-        engine::Renderer r(sdl, nullptr);
-        auto root = engine::newGroup();
-        auto back = engine::newImage(root.get(), dir.file("stripes.png"), 320, 480);
-        back->anchorX = 0, back->anchorY = 0;
-        auto fan = engine::newGroup(root.get());
-        fan->x = 150.4, fan->y = 210.7, fan->rotation = 20, fan->baked = true;
-        std::vector<std::shared_ptr<engine::Image>> rays;
-        for (int i = 0; i < 7; ++i) {
-            auto ray = engine::newImage(fan.get(), dir.file("ray.png"), 26, 150);
-            ray->anchorY = 1, ray->rotation = i * 360.0 / 7;
-            rays.push_back(ray);
+    const char* cases[] = {"as built", "turned", "faded as a whole", "tinted as a whole", "a ray hidden"};
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        // One line a case, "mean farShare baked-pictures", or one line that starts with "no".
+        std::string out;
+        if (SDL_VideoInit("offscreen") != 0) {
+            out = std::string("no video: ") + SDL_GetError() + "\n";
+        } else {
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+            SDL_Window* window =
+                SDL_CreateWindow("baked", 0, 0, 320, 480, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+            SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+            if (!sdl) {
+                out = std::string("no OpenGL renderer: ") + SDL_GetError() + "\n";
+            } else {
+                engine::Renderer r(sdl, nullptr);
+                auto root = engine::newGroup();
+                auto back = engine::newImage(root.get(), dir.file("stripes.png"), 320, 480);
+                back->anchorX = 0, back->anchorY = 0;
+                auto fan = engine::newGroup(root.get());
+                fan->x = 150.4, fan->y = 210.7, fan->rotation = 20, fan->baked = true;
+                std::vector<std::shared_ptr<engine::Image>> rays;
+                for (int i = 0; i < 7; ++i) {
+                    auto ray = engine::newImage(fan.get(), dir.file("ray.png"), 26, 150);
+                    ray->anchorY = 1, ray->rotation = i * 360.0 / 7;
+                    rays.push_back(ray);
+                }
+                const std::function<void()> changes[] = {
+                    [] {},
+                    [&] { fan->rotation += 33.3; },
+                    [&] { fan->alpha = 0.6; },
+                    [&] {
+                        fan->tint = {1, 0.4, 0.2, 1};
+                    },
+                    [&] { rays[3]->visible = false; },
+                };
+                for (const auto& change : changes) {
+                    change();
+                    r.drawFrame(*root);
+                    r.drawFrame(*root);
+                    const auto baked = framePixels(sdl);
+                    const size_t pictures = r.bakedPictures();
+                    r.setBaking(false);
+                    r.drawFrame(*root);
+                    r.setBaking(true);
+                    const Apart d = apart(baked, framePixels(sdl));
+                    out += std::to_string(d.mean) + " " + std::to_string(d.farShare) + " " +
+                           std::to_string(pictures) + "\n";
+                }
+            }
         }
-        struct Case {
-            const char* what;
-            std::function<void()> change;
-        } cases[] = {
-            {"as built", [] {}},
-            {"turned", [&] { fan->rotation += 33.3; }},
-            {"faded as a whole", [&] { fan->alpha = 0.6; }},
-            {"tinted as a whole",
-             [&] {
-                 fan->tint = {1, 0.4, 0.2, 1};
-             }},
-            {"a ray hidden", [&] { rays[3]->visible = false; }},
-        };
-        for (auto& c : cases) {
-            SCOPED_TRACE(c.what);
-            c.change();
-            r.drawFrame(*root);
-            r.drawFrame(*root);
-            const auto baked = framePixels(sdl);
-            EXPECT_EQ(r.bakedPictures(), 1u);
-            r.setBaking(false);
-            r.drawFrame(*root);
-            r.setBaking(true);
-            const Apart d = apart(baked, framePixels(sdl));
-            // Turned twice, hard edges may land a pixel away, as on the software renderer.
-            EXPECT_LT(d.mean, 1.5);
-            EXPECT_LT(d.farShare, 0.03);
-        }
+        const bool written = write(fds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
+        _exit(written ? 0 : 1);
     }
-    SDL_DestroyRenderer(sdl);
-    SDL_DestroyWindow(window);
-    SDL_VideoQuit();
+    close(fds[1]);
+    std::string got;
+    char buf[256];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << got;
+    ASSERT_NE(got.rfind("no", 0), 0u) << got;
+    std::istringstream lines(got);
+    for (const char* what : cases) {
+        SCOPED_TRACE(what);
+        double mean = 0, farShare = 0;
+        size_t pictures = 0;
+        ASSERT_TRUE(static_cast<bool>(lines >> mean >> farShare >> pictures)) << got;
+        EXPECT_EQ(pictures, 1u);
+        // Turned twice, hard edges may land a pixel away, as on the software renderer.
+        EXPECT_LT(mean, 1.5);
+        EXPECT_LT(farShare, 0.03);
+    }
 }
 
 }  // namespace
