@@ -448,6 +448,10 @@ int firstFrameChild(const std::string& which) {
 int turningFrameChild(const std::string& which) {
     static const bool wheel = which == "wheel";
     if (!wheel && which != "levelEnd") return 2;
+    // No wait for the display's refresh anywhere, the window's own presenting included: SDL's
+    // software renderer shows its frame through a renderer of its own, which would hold both kinds
+    // of frame to 16.7 ms.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     return runApp("turning", [] {
         if (wheel) {
             engine::scenes().gotoScene("selectTheme");
@@ -527,10 +531,13 @@ int childSeconds(const std::string& mode) {
 // displays (each measures its own CPU time, and a still screen leaves the others the machine),
 // returning what each printed. A child still running at its deadline is killed and said so; what
 // it printed does not make a row, which is then printed as failed.
+// `atOnce` 1 runs them one after another: a child that times its frames by the clock would share
+// the machine with the others (Mesa's OpenGL draws on threads of its own) and read slower.
 std::vector<std::string> children(const std::string& self, const std::vector<std::string>& modes,
-                                  const char* driver) {
+                                  const char* driver, size_t atOnce = 0) {
     std::vector<std::string> out(modes.size());
-    for (size_t first = 0; first < modes.size(); first += displays.size()) {
+    const size_t together = atOnce > 0 ? std::min(atOnce, displays.size()) : displays.size();
+    for (size_t first = 0; first < modes.size(); first += together) {
         struct Running {
             size_t index;
             pid_t pid;
@@ -538,7 +545,7 @@ std::vector<std::string> children(const std::string& self, const std::vector<std
             std::chrono::steady_clock::time_point deadline;
         };
         std::vector<Running> running;
-        for (size_t i = first; i < modes.size() && i < first + displays.size(); ++i) {
+        for (size_t i = first; i < modes.size() && i < first + together; ++i) {
             std::vector<std::string> words;
             for (size_t at = 0; at < modes[i].size();) {
                 const size_t end = std::min(modes[i].find(' ', at), modes[i].size());
@@ -801,7 +808,7 @@ int main(int argc, char** argv) {
                 for (int run = 0; run < runs; ++run)
                     for (const char* t : screens)
                         turning.push_back("--turning " + std::string(t) + " " + size());
-                const auto outs = children(self, turning, driver);
+                const auto outs = children(self, turning, driver, 1);
                 for (size_t k = 0; k < std::size(screens); ++k) {
                     std::vector<double> ratios, frameMs, pictureMs;
                     for (int run = 0; run < runs; ++run) {
@@ -836,7 +843,7 @@ int main(int argc, char** argv) {
                 for (int run = 0; run < runs; ++run)
                     for (const char* t : targets)
                         firsts.push_back("--first " + std::string(t) + " " + size());
-                const auto outs = children(self, firsts, driver);
+                const auto outs = children(self, firsts, driver, 1);
                 for (size_t k = 0; k < std::size(targets); ++k) {
                     std::vector<double> ratios, firstMs, steadyMs;
                     for (int run = 0; run < runs; ++run) {
