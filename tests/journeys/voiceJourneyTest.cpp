@@ -3,6 +3,7 @@
 // under the voice and comes back, the switch silences it all but the tap, survives a restart and
 // an upgrade, and the daily puzzle says only its words.
 
+#include <algorithm>
 #include <filesystem>
 
 #include "journeyFixture.h"
@@ -62,7 +63,21 @@ protected:
 
 TEST_F(Voice, ATapSaysItsSyllableOverTheTapSoundAndASecondTapCutsItShort) {
     intoLevel();
-    const auto first = freeTile(), second = freeTile(1);
+    // Two syllables that are not a whole word together: a word found is said too.
+    const auto levelWords = words(1, 2);
+    const auto first = freeTile();
+    zorvel_test::Tile second{};
+    bool found = false;
+    for (const auto& t : look().tiles) {
+        if (!t.free || t.selected || !t.touchable || t.index == first.index) continue;
+        if (std::find(levelWords.begin(), levelWords.end(), zorvel_test::Spelling{first.text, t.text}) !=
+            levelWords.end())
+            continue;
+        second = t;
+        found = true;
+        break;
+    }
+    ASSERT_TRUE(found) << "no second syllable that leaves the word unfinished";
     run("tapName wordCell" + std::to_string(first.index));
     advance(40);
     auto a = audio();
